@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The run command: installs what is missing, builds, starts the local backend with a demo coach
+# and then the app against it.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VESTREL_BUILD_DIR:-$root/build}"
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh"
+if [ -x "$root/localbackend/scripts/demo.sh" ]; then
+    exec bash "$root/localbackend/scripts/demo.sh" "$build/vestrel"
+fi
+exec "$build/vestrel"
