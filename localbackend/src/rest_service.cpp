@@ -146,22 +146,15 @@ std::vector<PgRow> RestService::inTransaction(const HttpCall &call, const Reques
                                               const std::string &sql, const std::vector<PgValue> &params)
 {
     PgConnection &conn = db();
-    conn.exec(readOnly ? "begin read only" : "begin");
-    try {
-        conn.exec("select set_config('search_path', 'public, extensions', true), set_config('role', $1, true), "
-                  "set_config('request.jwt.claims', $2, true), set_config('request.method', $3, true), "
-                  "set_config('request.path', $4, true)",
-                  {role.role, role.claims.dump(), call.method.toStdString(), call.path.toStdString()});
-        auto rows = conn.exec(sql, params);
-        conn.exec("commit");
-        return rows;
-    } catch (...) {
-        try {
-            conn.exec("rollback");
-        } catch (const PgError &) {
-        }
-        throw;
-    }
+    return conn.transaction(
+        [&] {
+            conn.exec("select set_config('search_path', 'public, extensions', true), set_config('role', $1, true), "
+                      "set_config('request.jwt.claims', $2, true), set_config('request.method', $3, true), "
+                      "set_config('request.path', $4, true)",
+                      {role.role, role.claims.dump(), call.method.toStdString(), call.path.toStdString()});
+            return conn.exec(sql, params);
+        },
+        readOnly ? "begin read only" : "begin");
 }
 
 HttpAnswer RestService::read(const Table &table, const HttpCall &call, const RequestRole &role)
