@@ -114,6 +114,12 @@ int main(int argc, char *argv[])
     std::unique_ptr<AuthService> auth;
     std::unique_ptr<LocalBackendServer> server;
     try {
+        // Never serve a database on which the policies would not hold.
+        const auto problems = rest.setupProblems();
+        for (const std::string &problem : problems)
+            std::fprintf(stderr, "unsafe database: %s\n", problem.c_str());
+        if (!problems.empty())
+            return 1;
         auth = std::make_unique<AuthService>(authSettings);
         server = std::make_unique<LocalBackendServer>(settings, auth.get(), &rest);
     } catch (const PgError &error) {

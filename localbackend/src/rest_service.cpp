@@ -63,6 +63,20 @@ HttpAnswer answerForDatabaseError(const PgError &error, bool anonymous)
 
 RestService::RestService(std::string conninfo) : m_conninfo(std::move(conninfo)) {}
 
+std::vector<std::string> RestService::setupProblems()
+{
+    std::vector<std::string> problems;
+    for (const PgRow &row : db().exec("select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                      "where n.nspname = 'public' and c.relkind in ('r', 'p') and not c.relrowsecurity"))
+        problems.push_back("table public." + *row.at(0) + " has no row-level security");
+    for (const PgRow &row : db().exec("select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                      "where n.nspname = 'public' and pg_has_role(current_user, c.relowner, 'USAGE')"))
+        problems.push_back("the connection role can act as the owner of public." + *row.at(0));
+    if (db().scalar("select (rolsuper or rolbypassrls)::text from pg_roles where rolname = current_user") == "true")
+        problems.push_back("the connection role bypasses row-level security");
+    return problems;
+}
+
 PgConnection &RestService::db()
 {
     if (!m_db || !m_db->healthy())
@@ -216,8 +230,10 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
     }
     if (payload.is_object())
         payload = Json::array({payload});
-    if (!payload.is_array() || payload.empty())
+    if (!payload.is_array())
         return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
+    if (payload.empty())
+        return HttpAnswer::empty(201);
     // The union of the rows' keys; a key that some rows lack becomes NULL there, keys no row has
     // keep their column default (what the official clients ask for with "columns=").
     std::vector<std::string> columns;
