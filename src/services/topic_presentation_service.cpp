@@ -6,9 +6,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSocialSciences = u"Sosyal Bilimler"_s;
-const QString kNaturalSciences = u"Fen Bilimleri"_s;
-const QString kGroupSeparator = u" - "_s;
+constexpr QStringView kSocialSciences = u"Sosyal Bilimler";
+constexpr QStringView kNaturalSciences = u"Fen Bilimleri";
+constexpr QStringView kGroupSeparator = u" - ";
 
 // The subject of every topic of the current TYT lists, which carry no subject prefix.
 const QHash<QString, QString> &fixedGroups(const QString &rawLesson)
