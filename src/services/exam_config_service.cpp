@@ -81,7 +81,7 @@ QStringList fieldLessonNames(const ExamConfigService::Field &field)
     if (field == kEqualWeight)
         return {u"Edebiyat"_s, u"Tarih-1"_s, u"Coğrafya-1"_s, u"Matematik"_s};
     if (field == kVerbal)
-        return {u"Edebiyat"_s, u"Tarih-1"_s, u"Coğrafya-1"_s, u"Tarih-2"_s,
+        return {u"Edebiyat"_s,   u"Tarih-1"_s, u"Coğrafya-1"_s, u"Tarih-2"_s,
                 u"Coğrafya-2"_s, u"Felsefe"_s, u"Din Kültürü"_s};
     return {};
 }
@@ -124,11 +124,12 @@ QList<ExamLessonConfig> ExamConfigService::getLessonsForExam(const QString &exam
     return getConfig(examType).lessons;
 }
 
-QList<ExamLessonConfig> ExamConfigService::getLessonsForExamAndField(const QString &examType, const Field &field)
+QList<ExamLessonConfig> ExamConfigService::getLessonsForExamAndField(const QString &examType,
+                                                                     const Field &field)
 {
     if (examType == kCombined)
-        return prefixedLessons(kTyt.toString(), getLessonsForExam(kTyt.toString()))
-               + prefixedLessons(kAyt.toString(), getLessonsForExamAndField(kAyt.toString(), field));
+        return prefixedLessons(kTyt.toString(), getLessonsForExam(kTyt.toString())) +
+               prefixedLessons(kAyt.toString(), getLessonsForExamAndField(kAyt.toString(), field));
     if (examType == kAyt) {
         const QStringList names = fieldLessonNames(field);
         const QList<ExamLessonConfig> all = getLessonsForExam(kAyt.toString());
@@ -167,8 +168,9 @@ QList<ExamLessonConfig> ExamConfigService::getAnalysisLessonsForExamAndField(con
                                                                              const Field &field)
 {
     if (examType == kCombined)
-        return prefixedLessons(kTyt.toString(), getAnalysisLessonsForExamAndField(kTyt.toString(), std::nullopt))
-               + prefixedLessons(kAyt.toString(), getAnalysisLessonsForExamAndField(kAyt.toString(), field));
+        return prefixedLessons(kTyt.toString(),
+                               getAnalysisLessonsForExamAndField(kTyt.toString(), std::nullopt)) +
+               prefixedLessons(kAyt.toString(), getAnalysisLessonsForExamAndField(kAyt.toString(), field));
     if (examType == kAyt && field == kEqualWeight) {
         return {
             aytLesson(u"Matematik"_s),
@@ -195,7 +197,8 @@ QStringList ExamConfigService::getRawLessonNamesForDisplay(const QString &examTy
     if (examType == kCombined) {
         const QString exam = lessonName.startsWith(u"AYT "_s) ? kAyt.toString() : kTyt.toString();
         QStringList out;
-        for (const auto &name : getRawLessonNamesForDisplay(exam, fieldForAyt(exam, field), withoutExamPrefix(lessonName)))
+        for (const auto &name :
+             getRawLessonNamesForDisplay(exam, fieldForAyt(exam, field), withoutExamPrefix(lessonName)))
             out.append(exam + u' ' + name);
         return out;
     }
@@ -216,8 +219,8 @@ QStringList ExamConfigService::getRawLessonNamesForDisplay(const QString &examTy
     return {lessonName};
 }
 
-std::optional<ExamLessonConfig> ExamConfigService::getLessonConfig(const QString &examType, const QString &lessonName,
-                                                                   const Field &field)
+std::optional<ExamLessonConfig>
+ExamConfigService::getLessonConfig(const QString &examType, const QString &lessonName, const Field &field)
 {
     if (const auto *found = findLesson(getLessonsForExamAndField(examType, field), lessonName))
         return *found;
@@ -235,12 +238,14 @@ double ExamConfigService::getLessonImpactMultiplier(const QString &examType, con
 
 bool ExamConfigService::isLightLessonName(const QString &lessonName)
 {
-    static const QStringList lightNames{u"Din Kültürü"_s, u"Vatandaşlık"_s, u"Güncel Bilgiler"_s, u"İngilizce"_s,
-                                        u"Felsefe"_s,     u"Felsefe Grubu"_s, u"İnkılap Tarihi"_s};
+    static const QStringList lightNames{u"Din Kültürü"_s,   u"Vatandaşlık"_s, u"Güncel Bilgiler"_s,
+                                        u"İngilizce"_s,     u"Felsefe"_s,     u"Felsefe Grubu"_s,
+                                        u"İnkılap Tarihi"_s};
     return lightNames.contains(withoutExamPrefix(lessonName));
 }
 
-QList<ExamLessonConfig> ExamConfigService::prefixedLessons(const QString &prefix, const QList<ExamLessonConfig> &lessons)
+QList<ExamLessonConfig> ExamConfigService::prefixedLessons(const QString &prefix,
+                                                           const QList<ExamLessonConfig> &lessons)
 {
     QList<ExamLessonConfig> out;
     out.reserve(lessons.size());
@@ -259,7 +264,8 @@ ExamLessonConfig ExamConfigService::mergeLessons(const QList<ExamLessonConfig> &
         weighted += part.impactMultiplier * part.maxNet;
     }
     const double impact = maxNet == 0 ? 1.0 : weighted / maxNet;
-    return ExamLessonConfig{name, maxNet, impact, minWeeklyMinutes, maxWeeklyPercent, true, false, u"memorization"_s};
+    return ExamLessonConfig{name, maxNet, impact,           minWeeklyMinutes, maxWeeklyPercent,
+                            true, false,  u"memorization"_s};
 }
 
 QString ExamConfigService::withoutExamPrefix(const QString &name)

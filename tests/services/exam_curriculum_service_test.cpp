@@ -29,16 +29,21 @@ private slots:
             << u"TYT"_s << 2027 << false << u"current"_s << u"Mevcut müfredat"_s;
         QTest::newRow("TYT from 2028 follows the 2028 curriculum")
             << u"TYT"_s << 2028 << true << u"maarif_2028"_s << u"Türkiye Yüzyılı Maarif Modeli"_s;
-        QTest::newRow("TYT + AYT in 2030") << u"TYT + AYT"_s << 2030 << true << u"maarif_2028"_s
-                                           << u"Türkiye Yüzyılı Maarif Modeli"_s;
-        QTest::newRow("AYT in 2028") << u"AYT"_s << 2028 << true << u"maarif_2028"_s << u"Türkiye Yüzyılı Maarif Modeli"_s;
+        QTest::newRow("TYT + AYT in 2030")
+            << u"TYT + AYT"_s << 2030 << true << u"maarif_2028"_s << u"Türkiye Yüzyılı Maarif Modeli"_s;
+        QTest::newRow("AYT in 2028") << u"AYT"_s << 2028 << true << u"maarif_2028"_s
+                                     << u"Türkiye Yüzyılı Maarif Modeli"_s;
         QTest::newRow("AYT in 2027") << u"AYT"_s << 2027 << false << u"current"_s << u"Mevcut müfredat"_s;
-        QTest::newRow("LGS in 2029") << u"LGS"_s << 2029 << true << u"maarif_2028"_s << u"Türkiye Yüzyılı Maarif Modeli"_s;
-        QTest::newRow("LGS without a year") << u"LGS"_s << 0 << false << u"current"_s << u"Sınav yılı seçilmedi"_s;
+        QTest::newRow("LGS in 2029") << u"LGS"_s << 2029 << true << u"maarif_2028"_s
+                                     << u"Türkiye Yüzyılı Maarif Modeli"_s;
+        QTest::newRow("LGS without a year")
+            << u"LGS"_s << 0 << false << u"current"_s << u"Sınav yılı seçilmedi"_s;
         QTest::newRow("KPSS in 2030 keeps its exam scope")
             << u"KPSS"_s << 2030 << false << u"current"_s << u"Mevcut sınav kapsamı"_s;
-        QTest::newRow("KPSS in 2026") << u"KPSS"_s << 2026 << false << u"current"_s << u"Mevcut sınav kapsamı"_s;
-        QTest::newRow("KPSS without a year") << u"KPSS"_s << 0 << false << u"current"_s << u"Sınav yılı seçilmedi"_s;
+        QTest::newRow("KPSS in 2026")
+            << u"KPSS"_s << 2026 << false << u"current"_s << u"Mevcut sınav kapsamı"_s;
+        QTest::newRow("KPSS without a year")
+            << u"KPSS"_s << 0 << false << u"current"_s << u"Sınav yılı seçilmedi"_s;
         QTest::newRow("an unknown exam type keeps the current curriculum")
             << u"YKS"_s << 2030 << false << u"current"_s << u"Mevcut sınav kapsamı"_s;
         QTest::newRow("exam types are compared exactly")

@@ -66,7 +66,8 @@ private slots:
         QTest::newRow("a lesson that is not grouped has one group")
             << u"TYT"_s << u"Matematik"_s << false << u"Matematik"_s << QStringList{u"Diğer:32"_s};
         QTest::newRow("AYT lessons are never grouped")
-            << u"AYT"_s << u"Felsefe Grubu"_s << false << u"AYT Felsefe Grubu"_s << QStringList{u"Diğer:18"_s};
+            << u"AYT"_s << u"Felsefe Grubu"_s << false << u"AYT Felsefe Grubu"_s
+            << QStringList{u"Diğer:18"_s};
     }
     void topicListsGroupIntoTheirSubjects()
     {
@@ -110,20 +111,23 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("display");
         QTest::newRow("a prefixed topic loses its prefix")
-            << u"Sosyal Bilimler"_s << u"Tarih - Eski Çağ Medeniyetleri"_s << u"Tarih"_s << u"Eski Çağ Medeniyetleri"_s;
+            << u"Sosyal Bilimler"_s << u"Tarih - Eski Çağ Medeniyetleri"_s << u"Tarih"_s
+            << u"Eski Çağ Medeniyetleri"_s;
         QTest::newRow("prefixes work for a combined student's lesson")
             << u"TYT Fen Bilimleri"_s << u"Kimya - Gazlar"_s << u"Kimya"_s << u"Gazlar"_s;
         QTest::newRow("a mapped topic keeps its name")
             << u"Fen Bilimleri"_s << u"Hücre Bölünmeleri"_s << u"Biyoloji"_s << u"Hücre Bölünmeleri"_s;
         QTest::newRow("mapped topics keep the typographic apostrophe")
-            << u"Sosyal Bilimler"_s << u"Türkiye\u2019nin Yer Şekilleri"_s << u"Coğrafya"_s << u"Türkiye\u2019nin Yer Şekilleri"_s;
+            << u"Sosyal Bilimler"_s << u"Türkiye\u2019nin Yer Şekilleri"_s << u"Coğrafya"_s
+            << u"Türkiye\u2019nin Yer Şekilleri"_s;
         QTest::newRow("a coach's own topic has no group")
             << u"Sosyal Bilimler"_s << u"Kendi konum"_s << QString() << u"Kendi konum"_s;
         QTest::newRow("another lesson's prefix is no group")
             << u"Fen Bilimleri"_s << u"Tarih - Osmanlı"_s << QString() << u"Tarih - Osmanlı"_s;
         QTest::newRow("another lesson's mapped topic is no group")
             << u"Fen Bilimleri"_s << u"Harita Bilgisi"_s << QString() << u"Harita Bilgisi"_s;
-        QTest::newRow("a prefix needs its blanks") << u"Sosyal Bilimler"_s << u"Tarih-Osmanlı"_s << QString() << u"Tarih-Osmanlı"_s;
+        QTest::newRow("a prefix needs its blanks")
+            << u"Sosyal Bilimler"_s << u"Tarih-Osmanlı"_s << QString() << u"Tarih-Osmanlı"_s;
         QTest::newRow("a word that only begins like a group is no prefix")
             << u"Sosyal Bilimler"_s << u"Dinamik - Konu"_s << QString() << u"Dinamik - Konu"_s;
         QTest::newRow("a lesson that is not grouped keeps every name")
