@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_support.h"
+#include "models/record_json.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <type_traits>
 
 // One value of an enumeration with the name it is stored under and the label pages show. Tables
 // of these are listed in value order, so a value's index is its place in the table.
@@ -17,19 +19,6 @@ template <class E> struct EnumText {
     QStringView name;
     QStringView label;
 };
-
-template <class E, std::size_t N> const EnumText<E> &enumEntry(const std::array<EnumText<E>, N> &table, E value)
-{
-    return table[static_cast<std::size_t>(value)];
-}
-
-template <class E, std::size_t N> QList<E> enumValues(const std::array<EnumText<E>, N> &table)
-{
-    QList<E> out;
-    for (const auto &entry : table)
-        out.append(entry.value);
-    return out;
-}
 
 // The first value whose stored name equals the text exactly (case counts); none otherwise.
 template <class E, std::size_t N>
@@ -43,17 +32,30 @@ std::optional<E> enumFromName(const std::array<EnumText<E>, N> &table, const std
     return std::nullopt;
 }
 
-// The stored name of a JSON value's text form, or the fallback when it names no value.
-template <class E, std::size_t N> E enumFromJson(const std::array<EnumText<E>, N> &table, const Json *value, E fallback)
-{
-    return enumFromName(table, jsonio::textForm(value)).value_or(fallback);
-}
+// The names, labels and values of an enumeration given by its table; each enumeration's `...Info`
+// derives from this and adds its JSON reader where it has one.
+template <const auto &Table> struct EnumInfo {
+    using Enum = decltype(Table[0].value);
+
+    static QString name(Enum value) { return Table[static_cast<std::size_t>(value)].name.toString(); }
+    static QString label(Enum value) { return Table[static_cast<std::size_t>(value)].label.toString(); }
+    static QList<Enum> values()
+    {
+        QList<Enum> out;
+        for (const auto &entry : Table)
+            out.append(entry.value);
+        return out;
+    }
+    static std::optional<Enum> fromName(const QString &text) { return enumFromName(Table, text); }
+    // The value named exactly by a JSON value's text form, or the fallback.
+    static Enum fromJson(const Json *value, Enum fallback)
+    {
+        return enumFromName(Table, jsonio::textForm(value)).value_or(fallback);
+    }
+};
 
 namespace jsonio {
 
-// A whole number that fits an int: a number's integer part, otherwise the text form parsed as a
-// whole number; none when missing, unreadable or out of range.
-std::optional<int> nullableInt32(const Json *value);
 inline int int32(const Json *value, int fallback = 0) { return nullableInt32(value).value_or(fallback); }
 inline Json integer(const std::optional<int> &number) { return number ? Json(*number) : Json(nullptr); }
 

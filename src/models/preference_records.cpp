@@ -1,40 +1,10 @@
 #include "models/preference_records.h"
 
-#include "models/enum_text.h"
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr std::array<EnumText<YksScoreType>, 5> kScoreTypes{{
-    {YksScoreType::tyt, u"tyt", u"TYT"},
-    {YksScoreType::say, u"say", u"SAY"},
-    {YksScoreType::ea, u"ea", u"EA"},
-    {YksScoreType::soz, u"soz", u"SÖZ"},
-    {YksScoreType::dil, u"dil", u"DİL"},
-}};
-
-constexpr std::array<EnumText<UniversityType>, 4> kUniversityTypes{{
-    {UniversityType::state, u"state", u"Devlet"},
-    {UniversityType::foundation, u"foundation", u"Vakıf"},
-    {UniversityType::kktc, u"kktc", u"KKTC"},
-    {UniversityType::abroad, u"abroad", u"Yurt Dışı"},
-}};
-
-constexpr std::array<EnumText<PreferenceProgramLevel>, 2> kLevels{{
-    {PreferenceProgramLevel::associate, u"associate", u"Ön lisans"},
-    {PreferenceProgramLevel::bachelor, u"bachelor", u"Lisans"},
-}};
-
-constexpr std::array<EnumText<PreferenceRiskLevel>, 5> kRiskLevels{{
-    {PreferenceRiskLevel::veryRisky, u"veryRisky", u"Çok Riskli"},
-    {PreferenceRiskLevel::risky, u"risky", u"Riskli"},
-    {PreferenceRiskLevel::realistic, u"realistic", u"Gerçekçi"},
-    {PreferenceRiskLevel::safe, u"safe", u"Güvenli"},
-    {PreferenceRiskLevel::insufficient, u"insufficient", u"Hesaplanamadı"},
-}};
 
 constexpr std::string_view kProfile = "profile";
 constexpr std::string_view kPreferenceList = "preferenceList";
@@ -51,26 +21,6 @@ constexpr std::string_view kNote = "note";
 QString newListId(const DateTime &now) { return u"preference-"_s + QString::number(now.epochMicros()); }
 
 } // namespace
-
-QString YksScoreTypeInfo::name(YksScoreType value) { return enumEntry(kScoreTypes, value).name.toString(); }
-QString YksScoreTypeInfo::label(YksScoreType value) { return enumEntry(kScoreTypes, value).label.toString(); }
-QList<YksScoreType> YksScoreTypeInfo::values() { return enumValues(kScoreTypes); }
-std::optional<YksScoreType> YksScoreTypeInfo::fromName(const QString &text) { return enumFromName(kScoreTypes, text); }
-
-QString UniversityTypeInfo::name(UniversityType value) { return enumEntry(kUniversityTypes, value).name.toString(); }
-QString UniversityTypeInfo::label(UniversityType value) { return enumEntry(kUniversityTypes, value).label.toString(); }
-QList<UniversityType> UniversityTypeInfo::values() { return enumValues(kUniversityTypes); }
-std::optional<UniversityType> UniversityTypeInfo::fromName(const QString &text) { return enumFromName(kUniversityTypes, text); }
-
-QString PreferenceProgramLevelInfo::name(PreferenceProgramLevel value) { return enumEntry(kLevels, value).name.toString(); }
-QString PreferenceProgramLevelInfo::label(PreferenceProgramLevel value) { return enumEntry(kLevels, value).label.toString(); }
-QList<PreferenceProgramLevel> PreferenceProgramLevelInfo::values() { return enumValues(kLevels); }
-std::optional<PreferenceProgramLevel> PreferenceProgramLevelInfo::fromName(const QString &text) { return enumFromName(kLevels, text); }
-
-QString PreferenceRiskLevelInfo::name(PreferenceRiskLevel value) { return enumEntry(kRiskLevels, value).name.toString(); }
-QString PreferenceRiskLevelInfo::label(PreferenceRiskLevel value) { return enumEntry(kRiskLevels, value).label.toString(); }
-QList<PreferenceRiskLevel> PreferenceRiskLevelInfo::values() { return enumValues(kRiskLevels); }
-std::optional<PreferenceRiskLevel> PreferenceRiskLevelInfo::fromName(const QString &text) { return enumFromName(kRiskLevels, text); }
 
 PreferenceRankings::PreferenceRankings(std::initializer_list<Entry> entries)
 {

@@ -2,6 +2,7 @@
 
 #include "models/clock.h"
 #include "models/date_time.h"
+#include "models/enum_text.h"
 #include "models/json_support.h"
 
 #include <QList>
@@ -16,35 +17,39 @@ enum class PreferenceProgramLevel { associate, bachelor };
 // From the riskiest level to the safest; `insufficient` (no assessment possible) comes last.
 enum class PreferenceRiskLevel { veryRisky, risky, realistic, safe, insufficient };
 
-struct YksScoreTypeInfo {
-    static QString name(YksScoreType value);
-    // "TYT", "SAY", "EA", "SÖZ", "DİL".
-    static QString label(YksScoreType value);
-    static QList<YksScoreType> values();
-    // The value whose name equals the text exactly, or none.
-    static std::optional<YksScoreType> fromName(const QString &text);
-};
+inline constexpr std::array<EnumText<YksScoreType>, 5> kYksScoreTypeTexts{{
+    {YksScoreType::tyt, u"tyt", u"TYT"},
+    {YksScoreType::say, u"say", u"SAY"},
+    {YksScoreType::ea, u"ea", u"EA"},
+    {YksScoreType::soz, u"soz", u"SÖZ"},
+    {YksScoreType::dil, u"dil", u"DİL"},
+}};
 
-struct UniversityTypeInfo {
-    static QString name(UniversityType value);
-    static QString label(UniversityType value);
-    static QList<UniversityType> values();
-    static std::optional<UniversityType> fromName(const QString &text);
-};
+inline constexpr std::array<EnumText<UniversityType>, 4> kUniversityTypeTexts{{
+    {UniversityType::state, u"state", u"Devlet"},
+    {UniversityType::foundation, u"foundation", u"Vakıf"},
+    {UniversityType::kktc, u"kktc", u"KKTC"},
+    {UniversityType::abroad, u"abroad", u"Yurt Dışı"},
+}};
 
-struct PreferenceProgramLevelInfo {
-    static QString name(PreferenceProgramLevel value);
-    static QString label(PreferenceProgramLevel value);
-    static QList<PreferenceProgramLevel> values();
-    static std::optional<PreferenceProgramLevel> fromName(const QString &text);
-};
+inline constexpr std::array<EnumText<PreferenceProgramLevel>, 2> kPreferenceProgramLevelTexts{{
+    {PreferenceProgramLevel::associate, u"associate", u"Ön lisans"},
+    {PreferenceProgramLevel::bachelor, u"bachelor", u"Lisans"},
+}};
 
-struct PreferenceRiskLevelInfo {
-    static QString name(PreferenceRiskLevel value);
-    static QString label(PreferenceRiskLevel value);
-    static QList<PreferenceRiskLevel> values();
-    static std::optional<PreferenceRiskLevel> fromName(const QString &text);
-};
+inline constexpr std::array<EnumText<PreferenceRiskLevel>, 5> kPreferenceRiskLevelTexts{{
+    {PreferenceRiskLevel::veryRisky, u"veryRisky", u"Çok Riskli"},
+    {PreferenceRiskLevel::risky, u"risky", u"Riskli"},
+    {PreferenceRiskLevel::realistic, u"realistic", u"Gerçekçi"},
+    {PreferenceRiskLevel::safe, u"safe", u"Güvenli"},
+    {PreferenceRiskLevel::insufficient, u"insufficient", u"Hesaplanamadı"},
+}};
+
+// The labels of the score types are "TYT", "SAY", "EA", "SÖZ", "DİL"; in JSON they go by name.
+struct YksScoreTypeInfo : EnumInfo<kYksScoreTypeTexts> {};
+struct UniversityTypeInfo : EnumInfo<kUniversityTypeTexts> {};
+struct PreferenceProgramLevelInfo : EnumInfo<kPreferenceProgramLevelTexts> {};
+struct PreferenceRiskLevelInfo : EnumInfo<kPreferenceRiskLevelTexts> {};
 
 // A student's success rank per score type, kept in the order the coach entered them.
 class PreferenceRankings {
