@@ -81,8 +81,8 @@ CoachResource CoachResource::fromJson(const Json &json, const Clock &clock)
     out.publisher = text(find(json, kPublisher));
     out.examType = text(find(json, kExamType), u"TYT"_s);
     out.lessonName = text(find(json, kLessonName));
-    out.type = CoachResourceTypeInfo::fromJson(find(json, kType), CoachResourceType::questionBank);
-    out.unit = CoachResourceUnitInfo::fromJson(find(json, kUnit), CoachResourceUnit::test);
+    out.type = enumByName(find(json, kType), CoachResourceType::questionBank);
+    out.unit = enumByName(find(json, kUnit), CoachResourceUnit::test);
     out.totalUnits = nullableInt32(find(json, kTotalUnits));
     out.isSystem = flag(find(json, kIsSystem));
     out.editionYear = nullableInt32(find(json, kEditionYear));
@@ -131,7 +131,7 @@ StudentResourceProgress StudentResourceProgress::fromJson(const Json &json, cons
     out.studentId = text(find(json, kStudentId));
     out.resourceId = text(find(json, kResourceId));
     out.completedUnits = int32(find(json, kCompletedUnits));
-    out.status = StudentResourceStatusInfo::fromJson(find(json, kStatus), StudentResourceStatus::notStarted);
+    out.status = enumByName(find(json, kStatus), StudentResourceStatus::notStarted);
     out.weeklyTargetStart = nullableInt32(find(json, kWeeklyTargetStart));
     out.weeklyTargetEnd = nullableInt32(find(json, kWeeklyTargetEnd));
     out.targetDate = date(find(json, kTargetDate));

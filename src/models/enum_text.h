@@ -1,56 +1,35 @@
 #pragma once
 
+#include "models/enum_support.h"
 #include "models/json_support.h"
 #include "models/record_json.h"
 
 #include <QList>
 #include <QString>
-#include <QStringView>
 
-#include <array>
-#include <cstddef>
 #include <optional>
-#include <type_traits>
 
-// One value of an enumeration with the name it is stored under and the label pages show. Tables
-// of these are listed in value order, so a value's index is its place in the table.
-template <class E> struct EnumText {
-    E value;
-    QStringView name;
-    QStringView label;
-};
-
-// The first value whose stored name equals the text exactly (case counts); none otherwise.
-template <class E, std::size_t N>
-std::optional<E> enumFromName(const std::array<EnumText<E>, N> &table, const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    for (const auto &entry : table)
-        if (entry.name == *text)
-            return entry.value;
-    return std::nullopt;
-}
-
-// The names, labels and values of an enumeration given by its table; each enumeration's `...Info`
-// derives from this and adds its JSON reader where it has one.
-template <const auto &Table> struct EnumInfo {
-    using Enum = decltype(Table[0].value);
-
-    static QString name(Enum value) { return Table[static_cast<std::size_t>(value)].name.toString(); }
-    static QString label(Enum value) { return Table[static_cast<std::size_t>(value)].label.toString(); }
-    static QList<Enum> values()
+// The names, labels and values of an enumeration that specialises EnumInfo, under the `...Info`
+// name its pages use (CoachResourceUnitInfo::label). An enumeration with a JSON reader of its own
+// adds it with its fallback.
+template <class E> struct NamedEnumInfo {
+    static QString name(E value) { return valueName(value); }
+    static QString label(E value) { return ::label(value); }
+    static QList<E> values()
     {
-        QList<Enum> out;
-        for (const auto &entry : Table)
+        QList<E> out;
+        for (const auto &entry : EnumInfo<E>::entries)
             out.append(entry.value);
         return out;
     }
-    static std::optional<Enum> fromName(const QString &text) { return enumFromName(Table, text); }
-    // The value named exactly by a JSON value's text form, or the fallback.
-    static Enum fromJson(const Json *value, Enum fallback)
+    // The value whose stored name equals the text exactly (case counts), or none.
+    static std::optional<E> fromName(const QString &text)
     {
-        return enumFromName(Table, jsonio::textForm(value)).value_or(fallback);
+        const std::string name = toStd(text);
+        for (const auto &entry : EnumInfo<E>::entries)
+            if (entry.name == name)
+                return entry.value;
+        return std::nullopt;
     }
 };
 
