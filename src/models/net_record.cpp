@@ -93,4 +93,7 @@ double NetRecord::totalNet() const
     return sum;
 }
 
-QString NetRecord::examDisplayName() const { return examDisplayNameFor(examType, field); }
+QString NetRecord::examDisplayName() const
+{
+    return examDisplayNameFor(examType, field);
+}

@@ -42,7 +42,10 @@ QString writtenAt(const Json &written, const QString &path)
     return testing_support::dump(*at);
 }
 
-Json parse(const QString &text) { return jsonio::parse(toStd(text)); }
+Json parse(const QString &text)
+{
+    return jsonio::parse(toStd(text));
+}
 
 void addReadingColumns()
 {
@@ -51,6 +54,9 @@ void addReadingColumns()
     QTest::addColumn<QString>("written");
 }
 
-void addInputColumn() { QTest::addColumn<QString>("input"); }
+void addInputColumn()
+{
+    QTest::addColumn<QString>("input");
+}
 
 } // namespace record_testing
