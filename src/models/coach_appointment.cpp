@@ -19,7 +19,10 @@ constexpr std::string_view kUpdatedAt = "updatedAt";
 
 } // namespace
 
-QString CoachAppointment::defaultTitle() { return u"Koçluk Görüşmesi"_s; }
+QString CoachAppointment::defaultTitle()
+{
+    return u"Koçluk Görüşmesi"_s;
+}
 
 CoachAppointment CoachAppointment::fromJson(const Json &json, const Clock &clock)
 {

@@ -14,32 +14,32 @@
 enum class CoachAppointmentStatus { scheduled, completed, cancelled };
 enum class CoachAppointmentRecurrence { none, weekly };
 
-template <> struct EnumInfo<CoachAppointmentStatus> {
-    static constexpr const char *typeName = "CoachAppointmentStatus";
-    static constexpr std::array<EnumEntry<CoachAppointmentStatus>, 3> entries{{
-        {CoachAppointmentStatus::scheduled, "scheduled", u"Planlandı"},
-        {CoachAppointmentStatus::completed, "completed", u"Tamamlandı"},
-        {CoachAppointmentStatus::cancelled, "cancelled", u"İptal edildi"},
-    }};
-};
+inline constexpr std::array<EnumText<CoachAppointmentStatus>, 3> kCoachAppointmentStatusTexts{{
+    {CoachAppointmentStatus::scheduled, u"scheduled", u"Planlandı"},
+    {CoachAppointmentStatus::completed, u"completed", u"Tamamlandı"},
+    {CoachAppointmentStatus::cancelled, u"cancelled", u"İptal edildi"},
+}};
 
-template <> struct EnumInfo<CoachAppointmentRecurrence> {
-    static constexpr const char *typeName = "CoachAppointmentRecurrence";
-    static constexpr std::array<EnumEntry<CoachAppointmentRecurrence>, 2> entries{{
-        {CoachAppointmentRecurrence::none, "none", u"Tek sefer"},
-        {CoachAppointmentRecurrence::weekly, "weekly", u"Her hafta"},
-    }};
-};
+inline constexpr std::array<EnumText<CoachAppointmentRecurrence>, 2> kCoachAppointmentRecurrenceTexts{{
+    {CoachAppointmentRecurrence::none, u"none", u"Tek sefer"},
+    {CoachAppointmentRecurrence::weekly, u"weekly", u"Her hafta"},
+}};
 
 // Labels are the calendar's texts.
-struct CoachAppointmentStatusInfo : NamedEnumInfo<CoachAppointmentStatus> {
+struct CoachAppointmentStatusInfo : EnumTableInfo<kCoachAppointmentStatusTexts> {
     // The value named exactly by the text form; anything else, missing included, is `scheduled`.
-    static CoachAppointmentStatus fromJson(const Json *value) { return enumByName(value, CoachAppointmentStatus::scheduled); }
+    static CoachAppointmentStatus fromJson(const Json *value)
+    {
+        return EnumTableInfo::fromJson(value, CoachAppointmentStatus::scheduled);
+    }
 };
 
-struct CoachAppointmentRecurrenceInfo : NamedEnumInfo<CoachAppointmentRecurrence> {
+struct CoachAppointmentRecurrenceInfo : EnumTableInfo<kCoachAppointmentRecurrenceTexts> {
     // The value named exactly by the text form; anything else, missing included, is `none`.
-    static CoachAppointmentRecurrence fromJson(const Json *value) { return enumByName(value, CoachAppointmentRecurrence::none); }
+    static CoachAppointmentRecurrence fromJson(const Json *value)
+    {
+        return EnumTableInfo::fromJson(value, CoachAppointmentRecurrence::none);
+    }
 };
 
 // A meeting with a student: one appointment, or a weekly series that stands for one meeting every

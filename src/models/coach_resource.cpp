@@ -33,9 +33,15 @@ constexpr std::string_view kCreatedAt = "createdAt";
 constexpr std::string_view kUpdatedAt = "updatedAt";
 
 // Flags are set only by a JSON true; the text "true" is no flag.
-bool flag(const Json *value) { return value != nullptr && value->is_boolean() && value->get<bool>(); }
+bool flag(const Json *value)
+{
+    return value != nullptr && value->is_boolean() && value->get<bool>();
+}
 
-QString idFromClock(const DateTime &now) { return QString::number(now.epochMicros()); }
+QString idFromClock(const DateTime &now)
+{
+    return QString::number(now.epochMicros());
+}
 
 struct BuiltIn {
     QStringView idPart;
@@ -81,8 +87,8 @@ CoachResource CoachResource::fromJson(const Json &json, const Clock &clock)
     out.publisher = text(find(json, kPublisher));
     out.examType = text(find(json, kExamType), u"TYT"_s);
     out.lessonName = text(find(json, kLessonName));
-    out.type = enumByName(find(json, kType), CoachResourceType::questionBank);
-    out.unit = enumByName(find(json, kUnit), CoachResourceUnit::test);
+    out.type = CoachResourceTypeInfo::fromJson(find(json, kType), CoachResourceType::questionBank);
+    out.unit = CoachResourceUnitInfo::fromJson(find(json, kUnit), CoachResourceUnit::test);
     out.totalUnits = nullableInt32(find(json, kTotalUnits));
     out.isSystem = flag(find(json, kIsSystem));
     out.editionYear = nullableInt32(find(json, kEditionYear));
@@ -131,7 +137,7 @@ StudentResourceProgress StudentResourceProgress::fromJson(const Json &json, cons
     out.studentId = text(find(json, kStudentId));
     out.resourceId = text(find(json, kResourceId));
     out.completedUnits = int32(find(json, kCompletedUnits));
-    out.status = enumByName(find(json, kStatus), StudentResourceStatus::notStarted);
+    out.status = StudentResourceStatusInfo::fromJson(find(json, kStatus), StudentResourceStatus::notStarted);
     out.weeklyTargetStart = nullableInt32(find(json, kWeeklyTargetStart));
     out.weeklyTargetEnd = nullableInt32(find(json, kWeeklyTargetEnd));
     out.targetDate = date(find(json, kTargetDate));
@@ -165,7 +171,8 @@ Json StudentResourceProgress::toJson() const
 
 namespace {
 
-template <class T> std::optional<T> patched(const std::optional<T> &current, const std::optional<T> &given, bool clear)
+template <class T>
+std::optional<T> patched(const std::optional<T> &current, const std::optional<T> &given, bool clear)
 {
     if (clear)
         return std::nullopt;
@@ -214,5 +221,6 @@ const QList<CoachResource> &builtInResources()
 bool isBuiltInResourceId(const QString &id)
 {
     const auto &all = builtInResources();
-    return std::any_of(all.begin(), all.end(), [&](const CoachResource &resource) { return resource.id == id; });
+    return std::any_of(all.begin(), all.end(),
+                       [&](const CoachResource &resource) { return resource.id == id; });
 }

@@ -14,46 +14,37 @@ enum class CoachResourceType { questionBank, trialSet, booklet, videoCourse, oth
 enum class CoachResourceUnit { test, trial, page, video, section };
 enum class StudentResourceStatus { notStarted, inProgress, completed, stopped };
 
-template <> struct EnumInfo<CoachResourceType> {
-    static constexpr const char *typeName = "CoachResourceType";
-    static constexpr std::array<EnumEntry<CoachResourceType>, 5> entries{{
-        {CoachResourceType::questionBank, "questionBank", u"Soru Bankası"},
-        {CoachResourceType::trialSet, "trialSet", u"Deneme Seti"},
-        {CoachResourceType::booklet, "booklet", u"Föy / Fasikül"},
-        {CoachResourceType::videoCourse, "videoCourse", u"Video Kursu"},
-        {CoachResourceType::other, "other", u"Diğer"},
-    }};
-};
+inline constexpr std::array<EnumText<CoachResourceType>, 5> kCoachResourceTypeTexts{{
+    {CoachResourceType::questionBank, u"questionBank", u"Soru Bankası"},
+    {CoachResourceType::trialSet, u"trialSet", u"Deneme Seti"},
+    {CoachResourceType::booklet, u"booklet", u"Föy / Fasikül"},
+    {CoachResourceType::videoCourse, u"videoCourse", u"Video Kursu"},
+    {CoachResourceType::other, u"other", u"Diğer"},
+}};
 
-template <> struct EnumInfo<CoachResourceUnit> {
-    static constexpr const char *typeName = "CoachResourceUnit";
-    static constexpr std::array<EnumEntry<CoachResourceUnit>, 5> entries{{
-        {CoachResourceUnit::test, "test", u"Test"},
-        {CoachResourceUnit::trial, "trial", u"Deneme"},
-        {CoachResourceUnit::page, "page", u"Sayfa"},
-        {CoachResourceUnit::video, "video", u"Video"},
-        {CoachResourceUnit::section, "section", u"Bölüm"},
-    }};
-};
+inline constexpr std::array<EnumText<CoachResourceUnit>, 5> kCoachResourceUnitTexts{{
+    {CoachResourceUnit::test, u"test", u"Test"},
+    {CoachResourceUnit::trial, u"trial", u"Deneme"},
+    {CoachResourceUnit::page, u"page", u"Sayfa"},
+    {CoachResourceUnit::video, u"video", u"Video"},
+    {CoachResourceUnit::section, u"section", u"Bölüm"},
+}};
 
-template <> struct EnumInfo<StudentResourceStatus> {
-    static constexpr const char *typeName = "StudentResourceStatus";
-    static constexpr std::array<EnumEntry<StudentResourceStatus>, 4> entries{{
-        {StudentResourceStatus::notStarted, "notStarted", u"Başlanmadı"},
-        {StudentResourceStatus::inProgress, "inProgress", u"Devam Ediyor"},
-        {StudentResourceStatus::completed, "completed", u"Tamamlandı"},
-        {StudentResourceStatus::stopped, "stopped", u"Bırakıldı"},
-    }};
-};
+inline constexpr std::array<EnumText<StudentResourceStatus>, 4> kStudentResourceStatusTexts{{
+    {StudentResourceStatus::notStarted, u"notStarted", u"Başlanmadı"},
+    {StudentResourceStatus::inProgress, u"inProgress", u"Devam Ediyor"},
+    {StudentResourceStatus::completed, u"completed", u"Tamamlandı"},
+    {StudentResourceStatus::stopped, u"stopped", u"Bırakıldı"},
+}};
 
-struct CoachResourceTypeInfo : NamedEnumInfo<CoachResourceType> {};
+struct CoachResourceTypeInfo : EnumTableInfo<kCoachResourceTypeTexts> {};
 
-struct CoachResourceUnitInfo : NamedEnumInfo<CoachResourceUnit> {
+struct CoachResourceUnitInfo : EnumTableInfo<kCoachResourceUnitTexts> {
     // The label in lower case, as it follows a count: "72 test", "20 bölüm".
     static QString labelLower(CoachResourceUnit value) { return label(value).toLower(); }
 };
 
-struct StudentResourceStatusInfo : NamedEnumInfo<StudentResourceStatus> {};
+struct StudentResourceStatusInfo : EnumTableInfo<kStudentResourceStatusTexts> {};
 
 // One study resource of the coach's library or of the built-in catalogue.
 struct CoachResource {

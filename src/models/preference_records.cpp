@@ -18,7 +18,10 @@ constexpr std::string_view kItems = "items";
 constexpr std::string_view kProgramCode = "programCode";
 constexpr std::string_view kNote = "note";
 
-QString newListId(const DateTime &now) { return u"preference-"_s + QString::number(now.epochMicros()); }
+QString newListId(const DateTime &now)
+{
+    return u"preference-"_s + QString::number(now.epochMicros());
+}
 
 } // namespace
 
@@ -103,7 +106,10 @@ Json PreferenceListItem::toJson() const
     return out;
 }
 
-QString StudentPreferenceList::defaultName(int year) { return QString::number(year) + u" Tercih Listesi"_s; }
+QString StudentPreferenceList::defaultName(int year)
+{
+    return QString::number(year) + u" Tercih Listesi"_s;
+}
 
 StudentPreferenceList StudentPreferenceList::fromJson(const Json &json, const Clock &clock)
 {
@@ -173,7 +179,8 @@ PreferenceWorkspace PreferenceWorkspace::fromJson(const Json &json, const Clock 
         return fresh;
     PreferenceWorkspace out;
     out.profile = profileIsObject ? PreferenceStudentProfile::fromJson(*profile, clock) : fresh.profile;
-    out.preferenceList = listIsObject ? StudentPreferenceList::fromJson(*preferenceList, clock) : fresh.preferenceList;
+    out.preferenceList =
+        listIsObject ? StudentPreferenceList::fromJson(*preferenceList, clock) : fresh.preferenceList;
     return out;
 }
 
@@ -195,6 +202,7 @@ std::optional<YearlyProgramStat> PreferenceProgram::latestStat() const
     if (stats.isEmpty())
         return std::nullopt;
     // max_element keeps the first of equal years.
-    return *std::max_element(stats.begin(), stats.end(),
-                             [](const YearlyProgramStat &a, const YearlyProgramStat &b) { return a.year < b.year; });
+    return *std::max_element(
+        stats.begin(), stats.end(),
+        [](const YearlyProgramStat &a, const YearlyProgramStat &b) { return a.year < b.year; });
 }

@@ -17,51 +17,39 @@ enum class PreferenceProgramLevel { associate, bachelor };
 // From the riskiest level to the safest; `insufficient` (no assessment possible) comes last.
 enum class PreferenceRiskLevel { veryRisky, risky, realistic, safe, insufficient };
 
-template <> struct EnumInfo<YksScoreType> {
-    static constexpr const char *typeName = "YksScoreType";
-    static constexpr std::array<EnumEntry<YksScoreType>, 5> entries{{
-        {YksScoreType::tyt, "tyt", u"TYT"},
-        {YksScoreType::say, "say", u"SAY"},
-        {YksScoreType::ea, "ea", u"EA"},
-        {YksScoreType::soz, "soz", u"SÖZ"},
-        {YksScoreType::dil, "dil", u"DİL"},
-    }};
-};
+inline constexpr std::array<EnumText<YksScoreType>, 5> kYksScoreTypeTexts{{
+    {YksScoreType::tyt, u"tyt", u"TYT"},
+    {YksScoreType::say, u"say", u"SAY"},
+    {YksScoreType::ea, u"ea", u"EA"},
+    {YksScoreType::soz, u"soz", u"SÖZ"},
+    {YksScoreType::dil, u"dil", u"DİL"},
+}};
 
-template <> struct EnumInfo<UniversityType> {
-    static constexpr const char *typeName = "UniversityType";
-    static constexpr std::array<EnumEntry<UniversityType>, 4> entries{{
-        {UniversityType::state, "state", u"Devlet"},
-        {UniversityType::foundation, "foundation", u"Vakıf"},
-        {UniversityType::kktc, "kktc", u"KKTC"},
-        {UniversityType::abroad, "abroad", u"Yurt Dışı"},
-    }};
-};
+inline constexpr std::array<EnumText<UniversityType>, 4> kUniversityTypeTexts{{
+    {UniversityType::state, u"state", u"Devlet"},
+    {UniversityType::foundation, u"foundation", u"Vakıf"},
+    {UniversityType::kktc, u"kktc", u"KKTC"},
+    {UniversityType::abroad, u"abroad", u"Yurt Dışı"},
+}};
 
-template <> struct EnumInfo<PreferenceProgramLevel> {
-    static constexpr const char *typeName = "PreferenceProgramLevel";
-    static constexpr std::array<EnumEntry<PreferenceProgramLevel>, 2> entries{{
-        {PreferenceProgramLevel::associate, "associate", u"Ön lisans"},
-        {PreferenceProgramLevel::bachelor, "bachelor", u"Lisans"},
-    }};
-};
+inline constexpr std::array<EnumText<PreferenceProgramLevel>, 2> kPreferenceProgramLevelTexts{{
+    {PreferenceProgramLevel::associate, u"associate", u"Ön lisans"},
+    {PreferenceProgramLevel::bachelor, u"bachelor", u"Lisans"},
+}};
 
-template <> struct EnumInfo<PreferenceRiskLevel> {
-    static constexpr const char *typeName = "PreferenceRiskLevel";
-    static constexpr std::array<EnumEntry<PreferenceRiskLevel>, 5> entries{{
-        {PreferenceRiskLevel::veryRisky, "veryRisky", u"Çok Riskli"},
-        {PreferenceRiskLevel::risky, "risky", u"Riskli"},
-        {PreferenceRiskLevel::realistic, "realistic", u"Gerçekçi"},
-        {PreferenceRiskLevel::safe, "safe", u"Güvenli"},
-        {PreferenceRiskLevel::insufficient, "insufficient", u"Hesaplanamadı"},
-    }};
-};
+inline constexpr std::array<EnumText<PreferenceRiskLevel>, 5> kPreferenceRiskLevelTexts{{
+    {PreferenceRiskLevel::veryRisky, u"veryRisky", u"Çok Riskli"},
+    {PreferenceRiskLevel::risky, u"risky", u"Riskli"},
+    {PreferenceRiskLevel::realistic, u"realistic", u"Gerçekçi"},
+    {PreferenceRiskLevel::safe, u"safe", u"Güvenli"},
+    {PreferenceRiskLevel::insufficient, u"insufficient", u"Hesaplanamadı"},
+}};
 
 // The labels of the score types are "TYT", "SAY", "EA", "SÖZ", "DİL"; in JSON they go by name.
-struct YksScoreTypeInfo : NamedEnumInfo<YksScoreType> {};
-struct UniversityTypeInfo : NamedEnumInfo<UniversityType> {};
-struct PreferenceProgramLevelInfo : NamedEnumInfo<PreferenceProgramLevel> {};
-struct PreferenceRiskLevelInfo : NamedEnumInfo<PreferenceRiskLevel> {};
+struct YksScoreTypeInfo : EnumTableInfo<kYksScoreTypeTexts> {};
+struct UniversityTypeInfo : EnumTableInfo<kUniversityTypeTexts> {};
+struct PreferenceProgramLevelInfo : EnumTableInfo<kPreferenceProgramLevelTexts> {};
+struct PreferenceRiskLevelInfo : EnumTableInfo<kPreferenceRiskLevelTexts> {};
 
 // A student's success rank per score type, kept in the order the coach entered them.
 class PreferenceRankings {

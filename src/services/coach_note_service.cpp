@@ -6,7 +6,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-DateTime dateOf(const DateTime &when) { return when.toLocal().startOfDay(); }
+DateTime dateOf(const DateTime &when)
+{
+    return when.toLocal().startOfDay();
+}
 
 // The day's local time at the hour and minute given, seconds zero.
 DateTime atMinute(const DateTime &day, int hour, int minute)
@@ -80,7 +83,8 @@ DateTime CoachNoteService::nextReminder(const DateTime &reminderAt, CoachNoteRep
         const DateTime t = reminderAt.toLocal();
         const int year = t.month() == 12 ? t.year() + 1 : t.year();
         const int month = t.month() == 12 ? 1 : t.month() + 1;
-        return DateTime::fromParts(year, month, std::min(t.day(), daysInMonth(year, month)), t.hour(), t.minute());
+        return DateTime::fromParts(year, month, std::min(t.day(), daysInMonth(year, month)), t.hour(),
+                                   t.minute());
     }
     case CoachNoteRepeat::none:
         break;
@@ -88,8 +92,9 @@ DateTime CoachNoteService::nextReminder(const DateTime &reminderAt, CoachNoteRep
     return reminderAt;
 }
 
-std::optional<QList<CoachNote>> CoachNoteService::completeNote(const QList<CoachNote> &notes, const CoachNote &note,
-                                                               const Clock &clock, RandomSource &random)
+std::optional<QList<CoachNote>> CoachNoteService::completeNote(const QList<CoachNote> &notes,
+                                                               const CoachNote &note, const Clock &clock,
+                                                               RandomSource &random)
 {
     const DateTime now = clock.now();
     const qsizetype index = indexOfId(notes, note.id);

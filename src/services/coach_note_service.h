@@ -2,7 +2,7 @@
 
 #include "models/clock.h"
 #include "models/coach_note.h"
-#include "models/enum_support.h"
+#include "models/enum_text.h"
 
 #include <QList>
 #include <QString>
@@ -12,16 +12,16 @@
 // A note's state on a day. The value order is the urgency rank of the overview note.
 enum class CoachNoteTiming { overdue, today, upcoming, undated, completed };
 
-template <> struct EnumInfo<CoachNoteTiming> {
-    static constexpr const char *typeName = "CoachNoteTiming";
-    static constexpr std::array<EnumEntry<CoachNoteTiming>, 5> entries{{
-        {CoachNoteTiming::overdue, "overdue", u"Gecikti"},
-        {CoachNoteTiming::today, "today", u"Bugün"},
-        {CoachNoteTiming::upcoming, "upcoming", u"Planlandı"},
-        {CoachNoteTiming::undated, "undated", u"Tarihsiz"},
-        {CoachNoteTiming::completed, "completed", u"Tamamlandı"},
-    }};
-};
+inline constexpr std::array<EnumText<CoachNoteTiming>, 5> kCoachNoteTimingTexts{{
+    {CoachNoteTiming::overdue, u"overdue", u"Gecikti"},
+    {CoachNoteTiming::today, u"today", u"Bugün"},
+    {CoachNoteTiming::upcoming, u"upcoming", u"Planlandı"},
+    {CoachNoteTiming::undated, u"undated", u"Tarihsiz"},
+    {CoachNoteTiming::completed, u"completed", u"Tamamlandı"},
+}};
+
+// The note card's labels: "Gecikti", "Bugün", "Planlandı", "Tarihsiz", "Tamamlandı".
+struct CoachNoteTimingInfo : EnumTableInfo<kCoachNoteTimingTexts> {};
 
 // Rules over a student's coach notes: timing, the attention count, adding, completing (with the
 // next occurrence of a repeating note), postponing and deleting, the quick postpone targets and the
@@ -46,8 +46,8 @@ public:
     static QList<CoachNote> upsertNote(const QList<CoachNote> &notes, const CoachNote &note);
 
     // The note moved to the reminder time and reopened; its update time becomes now.
-    static QList<CoachNote> postponeNote(const QList<CoachNote> &notes, const CoachNote &note, const DateTime &reminderAt,
-                                         const Clock &clock = Clock::system());
+    static QList<CoachNote> postponeNote(const QList<CoachNote> &notes, const CoachNote &note,
+                                         const DateTime &reminderAt, const Clock &clock = Clock::system());
 
     // The note of that id completed now and, when it repeats and has a reminder, a new open note
     // appended whose reminder is the first repeat step after now. None when nothing changes: no
@@ -68,7 +68,8 @@ public:
 
     // The most urgent open note: by timing, then important first, then the earlier reminder, then
     // the latest update. None when every note is completed.
-    static std::optional<CoachNote> overviewNote(const QList<CoachNote> &notes, const Clock &clock = Clock::system());
+    static std::optional<CoachNote> overviewNote(const QList<CoachNote> &notes,
+                                                 const Clock &clock = Clock::system());
 
     // The reminder after `reminderAt` by the repeat rule: a week later, or the same day of the
     // next month (lowered to the month's last day) at the same hour and minute.

@@ -13,7 +13,10 @@ namespace {
 
 const DateTime kNow = DateTime::fromParts(2026, 12, 16, 9, 30, 0, 0, 17);
 
-QString freshListId() { return u"preference-"_s + QString::number(kNow.epochMicros()); }
+QString freshListId()
+{
+    return u"preference-"_s + QString::number(kNow.epochMicros());
+}
 
 YearlyProgramStat statOf(int year, int rank)
 {
@@ -78,7 +81,8 @@ private slots:
             << uR"({"profile":"bozuk","preferenceList":{"id":"x","studentId":"s2","items":[{"programCode":"1"}]}})"_s
             << u"s2"_s << 0 << 1 << false;
         QTest::newRow("nothing at all gives an empty workspace") << uR"({})"_s << QString() << 0 << 0 << true;
-        QTest::newRow("a workspace that is no object gives an empty workspace") << uR"([1,2])"_s << QString() << 0 << 0 << true;
+        QTest::newRow("a workspace that is no object gives an empty workspace")
+            << uR"([1,2])"_s << QString() << 0 << 0 << true;
     }
     void workspaceTakesItsStudentFromTheProfileFirst()
     {
@@ -94,15 +98,19 @@ private slots:
         QCOMPARE(read.preferenceList.items.size(), items);
         QCOMPARE(read.preferenceList.id == freshListId(), freshList);
         if (freshList)
-            QCOMPARE(read.preferenceList, PreferenceWorkspace::empty(studentId, FixedClock(kNow)).preferenceList);
+            QCOMPARE(read.preferenceList,
+                     PreferenceWorkspace::empty(studentId, FixedClock(kNow)).preferenceList);
     }
 
     void ranksNeedAnExactNameAndAWholeNumber()
     {
         const auto profile = PreferenceStudentProfile::fromJson(
-            json(R"({"studentId":"s","rankings":{"say":12000,"Say":5,"ea":"34500","soz":"on bin","dil":null,"tyt":2500.8,"fen":1}})"),
+            json(
+                R"({"studentId":"s","rankings":{"say":12000,"Say":5,"ea":"34500","soz":"on bin","dil":null,"tyt":2500.8,"fen":1}})"),
             FixedClock(kNow));
-        QCOMPARE(profile.rankings, (PreferenceRankings{{YksScoreType::say, 12000}, {YksScoreType::ea, 34500}, {YksScoreType::tyt, 2500}}));
+        QCOMPARE(profile.rankings,
+                 (PreferenceRankings{
+                     {YksScoreType::say, 12000}, {YksScoreType::ea, 34500}, {YksScoreType::tyt, 2500}}));
         QCOMPARE(profile.rankFor(YksScoreType::ea), std::optional<int>(34500));
         QVERIFY(!profile.rankFor(YksScoreType::soz));
         QVERIFY(!profile.rankFor(YksScoreType::dil));
@@ -123,7 +131,9 @@ private slots:
     {
         QFETCH(QString, input);
         QFETCH(int, year);
-        QCOMPARE(PreferenceStudentProfile::fromJson(json(input.toUtf8().constData()), FixedClock(kNow)).examYear, year);
+        QCOMPARE(
+            PreferenceStudentProfile::fromJson(json(input.toUtf8().constData()), FixedClock(kNow)).examYear,
+            year);
     }
 
     void listFillsWhatIsMissing()
@@ -133,7 +143,8 @@ private slots:
         QCOMPARE(list.id, freshListId());
         QCOMPARE(list.name, u"2026 Tercih Listesi"_s);
         QCOMPARE(list.createdAt, kNow);
-        QCOMPARE(list.items, (QList<PreferenceListItem>{{u"102710123"_s, QString()}, {QString(), u"yedek"_s}}));
+        QCOMPARE(list.items,
+                 (QList<PreferenceListItem>{{u"102710123"_s, QString()}, {QString(), u"yedek"_s}}));
         QVERIFY(StudentPreferenceList::fromJson(json(R"({"items":{"programCode":"1"}})")).items.isEmpty());
     }
 
@@ -148,7 +159,8 @@ private slots:
         const auto profile = fresh.profile.copyWith({.examYear = 2028, .rankings = std::nullopt});
         QCOMPARE(profile.examYear, 2028);
         QCOMPARE(profile.studentId, u"s1"_s);
-        const auto ranked = profile.copyWith({.examYear = std::nullopt, .rankings = PreferenceRankings{{YksScoreType::say, 9}}});
+        const auto ranked = profile.copyWith(
+            {.examYear = std::nullopt, .rankings = PreferenceRankings{{YksScoreType::say, 9}}});
         QCOMPARE(ranked.examYear, 2028);
         QCOMPARE(ranked.rankFor(YksScoreType::say), std::optional<int>(9));
 
@@ -162,7 +174,8 @@ private slots:
         PreferenceRankings ranks{{YksScoreType::ea, 3}, {YksScoreType::tyt, 1}};
         ranks.insert(YksScoreType::ea, 7);
         ranks.insert(YksScoreType::say, 2);
-        QCOMPARE(ranks, (PreferenceRankings{{YksScoreType::ea, 7}, {YksScoreType::tyt, 1}, {YksScoreType::say, 2}}));
+        QCOMPARE(ranks,
+                 (PreferenceRankings{{YksScoreType::ea, 7}, {YksScoreType::tyt, 1}, {YksScoreType::say, 2}}));
         ranks.remove(YksScoreType::tyt);
         QCOMPARE(ranks, (PreferenceRankings{{YksScoreType::ea, 7}, {YksScoreType::say, 2}}));
     }

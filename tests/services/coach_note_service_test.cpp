@@ -46,7 +46,10 @@ public:
         lastBound = bound;
         return bound - 1;
     }
-    void fill(std::uint8_t *bytes, std::size_t count) override { std::fill(bytes, bytes + count, std::uint8_t(0xff)); }
+    void fill(std::uint8_t *bytes, std::size_t count) override
+    {
+        std::fill(bytes, bytes + count, std::uint8_t(0xff));
+    }
     std::uint32_t lastBound = 0;
 };
 
@@ -70,15 +73,19 @@ private slots:
         QTest::addColumn<DateTime>("now");
         QTest::addColumn<CoachNoteTiming>("timing");
         const auto lateToday = noteWith(u"a"_s, at(2026, 12, 16, 23, 59));
-        QTest::newRow("a reminder late today is due today just after midnight") << lateToday << at(2026, 12, 16, 0, 1) << CoachNoteTiming::today;
-        QTest::newRow("and still today a second before midnight") << lateToday << at(2026, 12, 16, 23, 59, 59) << CoachNoteTiming::today;
-        QTest::newRow("and still today after its minute has passed") << noteWith(u"a"_s, at(2026, 12, 16, 8)) << at(2026, 12, 16, 20)
-                                                                     << CoachNoteTiming::today;
-        QTest::newRow("a reminder yesterday late evening is overdue") << noteWith(u"a"_s, at(2026, 12, 15, 23, 59)) << at(2026, 12, 16, 0, 1)
-                                                                      << CoachNoteTiming::overdue;
-        QTest::newRow("a reminder tomorrow at midnight is upcoming") << noteWith(u"a"_s, at(2026, 12, 17)) << at(2026, 12, 16, 23, 59)
-                                                                     << CoachNoteTiming::upcoming;
-        QTest::newRow("a note without reminder is undated") << noteWith(u"a"_s, std::nullopt) << at(2026, 12, 16) << CoachNoteTiming::undated;
+        QTest::newRow("a reminder late today is due today just after midnight")
+            << lateToday << at(2026, 12, 16, 0, 1) << CoachNoteTiming::today;
+        QTest::newRow("and still today a second before midnight")
+            << lateToday << at(2026, 12, 16, 23, 59, 59) << CoachNoteTiming::today;
+        QTest::newRow("and still today after its minute has passed")
+            << noteWith(u"a"_s, at(2026, 12, 16, 8)) << at(2026, 12, 16, 20) << CoachNoteTiming::today;
+        QTest::newRow("a reminder yesterday late evening is overdue")
+            << noteWith(u"a"_s, at(2026, 12, 15, 23, 59)) << at(2026, 12, 16, 0, 1)
+            << CoachNoteTiming::overdue;
+        QTest::newRow("a reminder tomorrow at midnight is upcoming")
+            << noteWith(u"a"_s, at(2026, 12, 17)) << at(2026, 12, 16, 23, 59) << CoachNoteTiming::upcoming;
+        QTest::newRow("a note without reminder is undated")
+            << noteWith(u"a"_s, std::nullopt) << at(2026, 12, 16) << CoachNoteTiming::undated;
         QTest::newRow("a completed note with a past reminder is completed")
             << completed(noteWith(u"a"_s, at(2026, 12, 1))) << at(2026, 12, 16) << CoachNoteTiming::completed;
         QTest::newRow("a completed note without reminder is completed")
@@ -104,8 +111,8 @@ private slots:
                                      completed(noteWith(u"doneToday"_s, at(2026, 12, 16, 9)))};
         QCOMPARE(CoachNoteService::attentionCount(notes, clock), 2);
         QCOMPARE(CoachNoteService::attentionCount({}, clock), 0);
-        QCOMPARE(label(CoachNoteTiming::upcoming), u"Planlandı"_s);
-        QCOMPARE(label(CoachNoteTiming::overdue), u"Gecikti"_s);
+        QCOMPARE(CoachNoteTimingInfo::label(CoachNoteTiming::upcoming), u"Planlandı"_s);
+        QCOMPARE(CoachNoteTimingInfo::label(CoachNoteTiming::overdue), u"Gecikti"_s);
     }
 
     void completingARepeatingNoteAddsItsNextOccurrence_data()
@@ -115,25 +122,33 @@ private slots:
         QTest::addColumn<DateTime>("now");
         QTest::addColumn<std::optional<DateTime>>("next");
         using Opt = std::optional<DateTime>;
-        QTest::newRow("weekly, three weeks behind, comes back later today") << CoachNoteRepeat::weekly << Opt(at(2026, 11, 25, 18, 30))
-                                                                           << at(2026, 12, 16, 12) << Opt(at(2026, 12, 16, 18, 30));
+        QTest::newRow("weekly, three weeks behind, comes back later today")
+            << CoachNoteRepeat::weekly << Opt(at(2026, 11, 25, 18, 30)) << at(2026, 12, 16, 12)
+            << Opt(at(2026, 12, 16, 18, 30));
         QTest::newRow("weekly, due exactly now, goes a week on and never to now itself")
-            << CoachNoteRepeat::weekly << Opt(at(2026, 11, 25, 18, 30)) << at(2026, 12, 16, 18, 30) << Opt(at(2026, 12, 23, 18, 30));
-        QTest::newRow("weekly keeps the seconds") << CoachNoteRepeat::weekly << Opt(at(2026, 12, 14, 9, 0, 15)) << at(2026, 12, 16)
-                                                  << Opt(at(2026, 12, 21, 9, 0, 15));
-        QTest::newRow("weekly ahead of now steps once") << CoachNoteRepeat::weekly << Opt(at(2026, 12, 20, 9)) << at(2026, 12, 16)
-                                                        << Opt(at(2026, 12, 27, 9));
+            << CoachNoteRepeat::weekly << Opt(at(2026, 11, 25, 18, 30)) << at(2026, 12, 16, 18, 30)
+            << Opt(at(2026, 12, 23, 18, 30));
+        QTest::newRow("weekly keeps the seconds")
+            << CoachNoteRepeat::weekly << Opt(at(2026, 12, 14, 9, 0, 15)) << at(2026, 12, 16)
+            << Opt(at(2026, 12, 21, 9, 0, 15));
+        QTest::newRow("weekly ahead of now steps once") << CoachNoteRepeat::weekly << Opt(at(2026, 12, 20, 9))
+                                                        << at(2026, 12, 16) << Opt(at(2026, 12, 27, 9));
         QTest::newRow("monthly from january 31st is held at february 28th")
-            << CoachNoteRepeat::monthly << Opt(at(2027, 1, 31, 18, 45)) << at(2027, 1, 31, 19) << Opt(at(2027, 2, 28, 18, 45));
+            << CoachNoteRepeat::monthly << Opt(at(2027, 1, 31, 18, 45)) << at(2027, 1, 31, 19)
+            << Opt(at(2027, 2, 28, 18, 45));
         QTest::newRow("monthly in a leap year is held at february 29th")
-            << CoachNoteRepeat::monthly << Opt(at(2028, 1, 31, 18, 45)) << at(2028, 1, 31, 19) << Opt(at(2028, 2, 29, 18, 45));
+            << CoachNoteRepeat::monthly << Opt(at(2028, 1, 31, 18, 45)) << at(2028, 1, 31, 19)
+            << Opt(at(2028, 2, 29, 18, 45));
         QTest::newRow("monthly stays lowered once held: march 28th after february")
-            << CoachNoteRepeat::monthly << Opt(at(2027, 1, 31, 18, 45)) << at(2027, 3, 10) << Opt(at(2027, 3, 28, 18, 45));
+            << CoachNoteRepeat::monthly << Opt(at(2027, 1, 31, 18, 45)) << at(2027, 3, 10)
+            << Opt(at(2027, 3, 28, 18, 45));
         QTest::newRow("monthly from december goes to january and drops the seconds")
-            << CoachNoteRepeat::monthly << Opt(at(2026, 12, 15, 10, 0, 30)) << at(2026, 12, 20) << Opt(at(2027, 1, 15, 10));
-        QTest::newRow("a repeating note without reminder only completes") << CoachNoteRepeat::weekly << Opt() << at(2026, 12, 16) << Opt();
-        QTest::newRow("a note that does not repeat only completes") << CoachNoteRepeat::none << Opt(at(2026, 12, 1, 9)) << at(2026, 12, 16)
-                                                                    << Opt();
+            << CoachNoteRepeat::monthly << Opt(at(2026, 12, 15, 10, 0, 30)) << at(2026, 12, 20)
+            << Opt(at(2027, 1, 15, 10));
+        QTest::newRow("a repeating note without reminder only completes")
+            << CoachNoteRepeat::weekly << Opt() << at(2026, 12, 16) << Opt();
+        QTest::newRow("a note that does not repeat only completes")
+            << CoachNoteRepeat::none << Opt(at(2026, 12, 1, 9)) << at(2026, 12, 16) << Opt();
     }
     void completingARepeatingNoteAddsItsNextOccurrence()
     {
@@ -199,7 +214,8 @@ private slots:
     {
         SeededRandom random(1);
         const QList<CoachNote> notes{noteWith(u"a"_s, std::nullopt)};
-        QVERIFY(!CoachNoteService::completeNote(notes, noteWith(u"b"_s, at(2026, 12, 1)), FixedClock(at(2026, 12, 16)), random));
+        QVERIFY(!CoachNoteService::completeNote(notes, noteWith(u"b"_s, at(2026, 12, 1)),
+                                                FixedClock(at(2026, 12, 16)), random));
     }
 
     void postponingMovesAndReopens()
@@ -218,7 +234,8 @@ private slots:
 
     void upsertReplacesInPlaceOrAppends()
     {
-        const QList<CoachNote> notes{noteWith(u"a"_s, std::nullopt), noteWith(u"b"_s, std::nullopt), noteWith(u"a"_s, std::nullopt)};
+        const QList<CoachNote> notes{noteWith(u"a"_s, std::nullopt), noteWith(u"b"_s, std::nullopt),
+                                     noteWith(u"a"_s, std::nullopt)};
         auto changed = noteWith(u"a"_s, at(2026, 12, 20));
         changed.title = u"Yeni"_s;
         const auto replaced = CoachNoteService::upsertNote(notes, changed);
@@ -231,7 +248,8 @@ private slots:
 
     void deleteRemovesEveryNoteOfTheId()
     {
-        const QList<CoachNote> notes{noteWith(u"a"_s, std::nullopt), noteWith(u"b"_s, std::nullopt), noteWith(u"a"_s, std::nullopt)};
+        const QList<CoachNote> notes{noteWith(u"a"_s, std::nullopt), noteWith(u"b"_s, std::nullopt),
+                                     noteWith(u"a"_s, std::nullopt)};
         QCOMPARE(idsOf(CoachNoteService::deleteNote(notes, u"a"_s)), u"b"_s);
         QCOMPARE(idsOf(CoachNoteService::deleteNote(notes, u"x"_s)), u"a,b,a"_s);
     }
@@ -244,17 +262,21 @@ private slots:
         QTest::addColumn<DateTime>("oneWeek");
         using Opt = std::optional<DateTime>;
         QTest::newRow("on a month's last day tomorrow is the first of the next month")
-            << Opt(at(2026, 11, 20, 18, 30, 40)) << at(2026, 11, 30, 12) << at(2026, 12, 1, 18, 30) << at(2026, 12, 7, 18, 30);
+            << Opt(at(2026, 11, 20, 18, 30, 40)) << at(2026, 11, 30, 12) << at(2026, 12, 1, 18, 30)
+            << at(2026, 12, 7, 18, 30);
         QTest::newRow("on new year's eve tomorrow is in the next year")
             << Opt(at(2026, 12, 31, 8)) << at(2026, 12, 31, 12) << at(2027, 1, 1, 8) << at(2027, 1, 7, 8);
         QTest::newRow("without reminder tomorrow is at nine and a week is at now's minute")
             << Opt() << at(2026, 12, 16, 14, 25, 33) << at(2026, 12, 17, 9) << at(2026, 12, 23, 14, 25);
         QTest::newRow("a reminder ten days ahead moves a week from its own day")
-            << Opt(at(2026, 12, 26, 10)) << at(2026, 12, 16, 12) << at(2026, 12, 17, 10) << at(2027, 1, 2, 10);
+            << Opt(at(2026, 12, 26, 10)) << at(2026, 12, 16, 12) << at(2026, 12, 17, 10)
+            << at(2027, 1, 2, 10);
         QTest::newRow("a reminder later today moves a week from today")
-            << Opt(at(2026, 12, 16, 20)) << at(2026, 12, 16, 12) << at(2026, 12, 17, 20) << at(2026, 12, 23, 20);
+            << Opt(at(2026, 12, 16, 20)) << at(2026, 12, 16, 12) << at(2026, 12, 17, 20)
+            << at(2026, 12, 23, 20);
         QTest::newRow("a past reminder moves a week from today at its own minute")
-            << Opt(at(2026, 12, 2, 7, 45)) << at(2026, 12, 16, 12) << at(2026, 12, 17, 7, 45) << at(2026, 12, 23, 7, 45);
+            << Opt(at(2026, 12, 2, 7, 45)) << at(2026, 12, 16, 12) << at(2026, 12, 17, 7, 45)
+            << at(2026, 12, 23, 7, 45);
     }
     void quickPostponeTargets()
     {
@@ -274,11 +296,16 @@ private slots:
         QTest::addColumn<QString>("expected");
         const auto important = CoachNotePriority::important;
         QTest::newRow("an overdue normal note comes before an important note due today")
-            << QList{noteWith(u"today"_s, at(2026, 12, 16, 9), important), noteWith(u"overdue"_s, at(2026, 12, 15, 9))} << u"overdue"_s;
+            << QList{noteWith(u"today"_s, at(2026, 12, 16, 9), important),
+                     noteWith(u"overdue"_s, at(2026, 12, 15, 9))}
+            << u"overdue"_s;
         QTest::newRow("within a timing an important note comes first")
-            << QList{noteWith(u"normal"_s, at(2026, 12, 18, 9)), noteWith(u"important"_s, at(2026, 12, 20, 9), important)} << u"important"_s;
+            << QList{noteWith(u"normal"_s, at(2026, 12, 18, 9)),
+                     noteWith(u"important"_s, at(2026, 12, 20, 9), important)}
+            << u"important"_s;
         QTest::newRow("two overdue notes of equal priority come earliest reminder first")
-            << QList{noteWith(u"later"_s, at(2026, 12, 14, 9)), noteWith(u"earlier"_s, at(2026, 12, 10, 9))} << u"earlier"_s;
+            << QList{noteWith(u"later"_s, at(2026, 12, 14, 9)), noteWith(u"earlier"_s, at(2026, 12, 10, 9))}
+            << u"earlier"_s;
         QTest::newRow("equal reminders come most recently updated first")
             << QList{noteWith(u"old"_s, at(2026, 12, 10, 9), CoachNotePriority::normal, at(2026, 12, 1)),
                      noteWith(u"new"_s, at(2026, 12, 10, 9), CoachNotePriority::normal, at(2026, 12, 5))}
@@ -288,10 +315,14 @@ private slots:
                      noteWith(u"new"_s, std::nullopt, CoachNotePriority::normal, at(2026, 12, 5))}
             << u"new"_s;
         QTest::newRow("an upcoming note comes before an undated important one")
-            << QList{noteWith(u"undated"_s, std::nullopt, important), noteWith(u"upcoming"_s, at(2027, 1, 5))} << u"upcoming"_s;
+            << QList{noteWith(u"undated"_s, std::nullopt, important), noteWith(u"upcoming"_s, at(2027, 1, 5))}
+            << u"upcoming"_s;
         QTest::newRow("completed notes are left out however urgent")
-            << QList{completed(noteWith(u"done"_s, at(2026, 12, 1), important)), noteWith(u"open"_s, std::nullopt)} << u"open"_s;
-        QTest::newRow("all completed gives none") << QList{completed(noteWith(u"done"_s, at(2026, 12, 1)))} << QString();
+            << QList{completed(noteWith(u"done"_s, at(2026, 12, 1), important)),
+                     noteWith(u"open"_s, std::nullopt)}
+            << u"open"_s;
+        QTest::newRow("all completed gives none")
+            << QList{completed(noteWith(u"done"_s, at(2026, 12, 1)))} << QString();
         QTest::newRow("no notes gives none") << QList<CoachNote>{} << QString();
     }
     void overviewShowsTheMostUrgentOpenNote()
