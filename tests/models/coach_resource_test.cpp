@@ -82,6 +82,8 @@ private slots:
             << uR"({"totalUnits":48.9})"_s << u"totalUnits"_s << u"48"_s;
         QTest::newRow("a total beyond any count is none")
             << uR"({"totalUnits":1e12})"_s << u"totalUnits"_s << u"null"_s;
+        QTest::newRow("a total beyond 64 bits does not wrap round")
+            << uR"({"totalUnits":18446744073709551615})"_s << u"totalUnits"_s << u"null"_s;
         QTest::newRow("an edition year as text")
             << uR"({"editionYear":" 2025 "})"_s << u"editionYear"_s << u"2025"_s;
         QTest::newRow("the text true is no flag")
