@@ -61,15 +61,15 @@ QList<int> splitMinutesIntoSlots(int minutes, int count)
 {
     if (count <= 1)
         return {floorToFive(minutes)};
-    QList<int> slots(count, floorToFive(minutes / count));
+    QList<int> durations(count, floorToFive(minutes / count));
     int rest = minutes;
-    for (int slot : slots)
+    for (int slot : durations)
         rest -= slot;
     for (int i = 0; rest >= 5; i = (i + 1) % count) {
-        slots[i] += 5;
+        durations[i] += 5;
         rest -= 5;
     }
-    return slots;
+    return durations;
 }
 
 int windowIndexForSlot(int slotIndex, int slotCount, int windowCount)
@@ -84,41 +84,41 @@ int windowIndexForSlot(int slotIndex, int slotCount, int windowCount)
 namespace {
 
 // Each slot of a split stands alone in its window; a slot longer than its window could never be
-// placed, so it is cut to the window and the cut minutes move, 5 at a time, to slots with room.
-QList<int> fitSlotsToWindows(QList<int> slots, const QList<TimeWindow> &windows)
+// placed, so it is cut to the window and the cut minutes move, 5 at a time, to durations with room.
+QList<int> fitSlotsToWindows(QList<int> durations, const QList<TimeWindow> &windows)
 {
-    const int count = int(slots.size());
+    const int count = int(durations.size());
     QList<int> room(count);
     bool allFit = true;
     for (int i = 0; i < count; ++i) {
         const int index = windowIndexForSlot(i, count, int(windows.size()));
         if (index < 0)
-            return slots;
+            return durations;
         room[i] = floorToFive(std::max(windows[index].length(), 0));
-        allFit = allFit && slots[i] <= room[i];
+        allFit = allFit && durations[i] <= room[i];
     }
     if (allFit)
-        return slots;
+        return durations;
 
     int excess = 0;
     for (int i = 0; i < count; ++i) {
-        if (slots[i] > room[i]) {
-            excess += slots[i] - room[i];
-            slots[i] = room[i];
+        if (durations[i] > room[i]) {
+            excess += durations[i] - room[i];
+            durations[i] = room[i];
         }
     }
     bool moved = true;
     while (excess >= 5 && moved) {
         moved = false;
         for (int i = 0; i < count && excess >= 5; ++i) {
-            if (slots[i] + 5 <= room[i]) {
-                slots[i] += 5;
+            if (durations[i] + 5 <= room[i]) {
+                durations[i] += 5;
                 excess -= 5;
                 moved = true;
             }
         }
     }
-    return slots;
+    return durations;
 }
 
 } // namespace
@@ -181,10 +181,10 @@ int estimatedStudyMinutesForSlot(int slotMinutes, bool countPostBreak)
 
 int estimatedDailyStudyMinutes(int dailyMinutes, const QList<TimeWindow> &windows)
 {
-    const QList<int> slots = dailyLessonSlotDurations(dailyMinutes, windows);
+    const QList<int> durations = dailyLessonSlotDurations(dailyMinutes, windows);
     int total = 0;
-    for (int i = 0; i < slots.size(); ++i)
-        total += estimatedStudyMinutesForSlot(slots[i], isPostBreakSlot(dailyMinutes, int(windows.size()), i));
+    for (int i = 0; i < durations.size(); ++i)
+        total += estimatedStudyMinutesForSlot(durations[i], isPostBreakSlot(dailyMinutes, int(windows.size()), i));
     return total;
 }
 

@@ -225,8 +225,8 @@ void buildWeeklySlotTargets(int dailyMinutes, QList<LessonPlanInfo> &infos, cons
 
 int guaranteedSupportSlotMinutes(int dailyMinutes, const QList<TimeWindow> &windows)
 {
-    const QList<int> slots = dailyLessonSlotDurations(dailyMinutes, windows);
-    const int last = slots.isEmpty() ? 60 : slots.last();
+    const QList<int> durations = dailyLessonSlotDurations(dailyMinutes, windows);
+    const int last = durations.isEmpty() ? 60 : durations.last();
     return roundToNearestQuarterHour(double(estimatedStudyMinutesForSlot(last)));
 }
 
