@@ -9,5 +9,6 @@ enum class ExamCurriculumVersion { current, maarif2028 };
 // The key stored with the student row: "current" or "maarif_2028".
 inline QString curriculumStorageKey(ExamCurriculumVersion version)
 {
-    return version == ExamCurriculumVersion::maarif2028 ? QStringLiteral("maarif_2028") : QStringLiteral("current");
+    return version == ExamCurriculumVersion::maarif2028 ? QStringLiteral("maarif_2028")
+                                                        : QStringLiteral("current");
 }

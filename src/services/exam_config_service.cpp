@@ -4,12 +4,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTyt = u"TYT"_s;
-const QString kAyt = u"AYT"_s;
-const QString kCombined = u"TYT + AYT"_s;
-const QString kNumerical = u"Sayısal"_s;
-const QString kEqualWeight = u"Eşit Ağırlık"_s;
-const QString kVerbal = u"Sözel"_s;
+constexpr QStringView kTyt = u"TYT";
+constexpr QStringView kAyt = u"AYT";
+constexpr QStringView kCombined = u"TYT + AYT";
+constexpr QStringView kNumerical = u"Sayısal";
+constexpr QStringView kEqualWeight = u"Eşit Ağırlık";
+constexpr QStringView kVerbal = u"Sözel";
 
 ExamLessonConfig lesson(const QString &name, double maxNet, double impact, int minWeekly, double maxPercent,
                         bool core, bool light, const QString &kind)
@@ -35,7 +35,7 @@ const QList<ExamConfig> &examTable()
                  lesson(u"Din Kültürü"_s, 10, 0.6, 20, 0.08, false, true, memorization),
                  lesson(u"İngilizce"_s, 10, 0.6, 20, 0.08, false, true, memorization),
              }},
-            {kTyt,
+            {kTyt.toString(),
              120,
              {
                  lesson(u"Türkçe"_s, 40, 1.2, 90, 0.30, true, false, conceptual),
@@ -43,7 +43,7 @@ const QList<ExamConfig> &examTable()
                  lesson(u"Sosyal Bilimler"_s, 20, 0.8, 40, 0.15, true, false, memorization),
                  lesson(u"Fen Bilimleri"_s, 20, 0.9, 50, 0.20, true, false, conceptual),
              }},
-            {kAyt,
+            {kAyt.toString(),
              160,
              {
                  lesson(u"Edebiyat"_s, 24, 1.0, 80, 0.30, true, false, memorization),
@@ -81,7 +81,7 @@ QStringList fieldLessonNames(const ExamConfigService::Field &field)
     if (field == kEqualWeight)
         return {u"Edebiyat"_s, u"Tarih-1"_s, u"Coğrafya-1"_s, u"Matematik"_s};
     if (field == kVerbal)
-        return {u"Edebiyat"_s, u"Tarih-1"_s, u"Coğrafya-1"_s, u"Tarih-2"_s,
+        return {u"Edebiyat"_s,   u"Tarih-1"_s, u"Coğrafya-1"_s, u"Tarih-2"_s,
                 u"Coğrafya-2"_s, u"Felsefe"_s, u"Din Kültürü"_s};
     return {};
 }
@@ -103,7 +103,7 @@ ExamLessonConfig aytLesson(const QString &name)
     return found ? *found : ExamLessonConfig{};
 }
 
-ExamConfigService::Field fieldForAyt(const QString &exam, const ExamConfigService::Field &field)
+ExamConfigService::Field fieldForAyt(QStringView exam, const ExamConfigService::Field &field)
 {
     return exam == kAyt ? field : std::nullopt;
 }
@@ -124,13 +124,15 @@ QList<ExamLessonConfig> ExamConfigService::getLessonsForExam(const QString &exam
     return getConfig(examType).lessons;
 }
 
-QList<ExamLessonConfig> ExamConfigService::getLessonsForExamAndField(const QString &examType, const Field &field)
+QList<ExamLessonConfig> ExamConfigService::getLessonsForExamAndField(const QString &examType,
+                                                                     const Field &field)
 {
     if (examType == kCombined)
-        return prefixedLessons(kTyt, getLessonsForExam(kTyt)) + prefixedLessons(kAyt, getLessonsForExamAndField(kAyt, field));
+        return prefixedLessons(kTyt.toString(), getLessonsForExam(kTyt.toString())) +
+               prefixedLessons(kAyt.toString(), getLessonsForExamAndField(kAyt.toString(), field));
     if (examType == kAyt) {
         const QStringList names = fieldLessonNames(field);
-        const QList<ExamLessonConfig> all = getLessonsForExam(kAyt);
+        const QList<ExamLessonConfig> all = getLessonsForExam(kAyt.toString());
         if (names.isEmpty())
             return all;
         QList<ExamLessonConfig> out;
@@ -150,7 +152,7 @@ double ExamConfigService::getTotalMaxNetForExam(const QString &examType)
 double ExamConfigService::getTotalMaxNetForExamAndField(const QString &examType, const Field &field)
 {
     if (examType == kCombined)
-        return getTotalMaxNetForExam(kTyt) + getTotalMaxNetForExamAndField(kAyt, field);
+        return getTotalMaxNetForExam(kTyt.toString()) + getTotalMaxNetForExamAndField(kAyt.toString(), field);
     if (examType == kAyt) {
         if (field == kNumerical || field == kEqualWeight)
             return 80;
@@ -166,8 +168,9 @@ QList<ExamLessonConfig> ExamConfigService::getAnalysisLessonsForExamAndField(con
                                                                              const Field &field)
 {
     if (examType == kCombined)
-        return prefixedLessons(kTyt, getAnalysisLessonsForExamAndField(kTyt, std::nullopt))
-               + prefixedLessons(kAyt, getAnalysisLessonsForExamAndField(kAyt, field));
+        return prefixedLessons(kTyt.toString(),
+                               getAnalysisLessonsForExamAndField(kTyt.toString(), std::nullopt)) +
+               prefixedLessons(kAyt.toString(), getAnalysisLessonsForExamAndField(kAyt.toString(), field));
     if (examType == kAyt && field == kEqualWeight) {
         return {
             aytLesson(u"Matematik"_s),
@@ -192,9 +195,10 @@ QStringList ExamConfigService::getRawLessonNamesForDisplay(const QString &examTy
                                                            const QString &lessonName)
 {
     if (examType == kCombined) {
-        const QString exam = lessonName.startsWith(u"AYT "_s) ? kAyt : kTyt;
+        const QString exam = lessonName.startsWith(u"AYT "_s) ? kAyt.toString() : kTyt.toString();
         QStringList out;
-        for (const auto &name : getRawLessonNamesForDisplay(exam, fieldForAyt(exam, field), withoutExamPrefix(lessonName)))
+        for (const auto &name :
+             getRawLessonNamesForDisplay(exam, fieldForAyt(exam, field), withoutExamPrefix(lessonName)))
             out.append(exam + u' ' + name);
         return out;
     }
@@ -215,8 +219,8 @@ QStringList ExamConfigService::getRawLessonNamesForDisplay(const QString &examTy
     return {lessonName};
 }
 
-std::optional<ExamLessonConfig> ExamConfigService::getLessonConfig(const QString &examType, const QString &lessonName,
-                                                                   const Field &field)
+std::optional<ExamLessonConfig>
+ExamConfigService::getLessonConfig(const QString &examType, const QString &lessonName, const Field &field)
 {
     // The lists are held here: the pointer that findLesson gives points into them.
     const QList<ExamLessonConfig> lessons = getLessonsForExamAndField(examType, field);
@@ -237,12 +241,14 @@ double ExamConfigService::getLessonImpactMultiplier(const QString &examType, con
 
 bool ExamConfigService::isLightLessonName(const QString &lessonName)
 {
-    static const QStringList lightNames{u"Din Kültürü"_s, u"Vatandaşlık"_s, u"Güncel Bilgiler"_s, u"İngilizce"_s,
-                                        u"Felsefe"_s,     u"Felsefe Grubu"_s, u"İnkılap Tarihi"_s};
+    static const QStringList lightNames{u"Din Kültürü"_s,   u"Vatandaşlık"_s, u"Güncel Bilgiler"_s,
+                                        u"İngilizce"_s,     u"Felsefe"_s,     u"Felsefe Grubu"_s,
+                                        u"İnkılap Tarihi"_s};
     return lightNames.contains(withoutExamPrefix(lessonName));
 }
 
-QList<ExamLessonConfig> ExamConfigService::prefixedLessons(const QString &prefix, const QList<ExamLessonConfig> &lessons)
+QList<ExamLessonConfig> ExamConfigService::prefixedLessons(const QString &prefix,
+                                                           const QList<ExamLessonConfig> &lessons)
 {
     QList<ExamLessonConfig> out;
     out.reserve(lessons.size());
@@ -261,7 +267,8 @@ ExamLessonConfig ExamConfigService::mergeLessons(const QList<ExamLessonConfig> &
         weighted += part.impactMultiplier * part.maxNet;
     }
     const double impact = maxNet == 0 ? 1.0 : weighted / maxNet;
-    return ExamLessonConfig{name, maxNet, impact, minWeeklyMinutes, maxWeeklyPercent, true, false, u"memorization"_s};
+    return ExamLessonConfig{name, maxNet, impact,           minWeeklyMinutes, maxWeeklyPercent,
+                            true, false,  u"memorization"_s};
 }
 
 QString ExamConfigService::withoutExamPrefix(const QString &name)

@@ -30,7 +30,8 @@ public:
     static double getTotalMaxNetForExamAndField(const QString &examType, const Field &field);
     // The lessons of the analyzer and the overview: for AYT "Eşit Ağırlık" and "Sözel" history and
     // geography are one lesson each ("Tarih", "Coğrafya").
-    static QList<ExamLessonConfig> getAnalysisLessonsForExamAndField(const QString &examType, const Field &field);
+    static QList<ExamLessonConfig> getAnalysisLessonsForExamAndField(const QString &examType,
+                                                                     const Field &field);
     // The lesson names under which the nets of one analysis lesson are recorded.
     static QStringList getRawLessonNamesForDisplay(const QString &examType, const Field &field,
                                                    const QString &lessonName);
@@ -39,12 +40,14 @@ public:
     static std::optional<ExamLessonConfig> getLessonConfig(const QString &examType, const QString &lessonName,
                                                            const Field &field = std::nullopt);
     // The lesson's impact multiplier, 1 for a lesson the catalogue does not hold.
-    static double getLessonImpactMultiplier(const QString &examType, const Field &field, const QString &lessonName);
+    static double getLessonImpactMultiplier(const QString &examType, const Field &field,
+                                            const QString &lessonName);
     // Whether the name, without a leading "TYT " or "AYT ", is one of the light lessons.
     static bool isLightLessonName(const QString &lessonName);
 
 private:
-    static QList<ExamLessonConfig> prefixedLessons(const QString &prefix, const QList<ExamLessonConfig> &lessons);
+    static QList<ExamLessonConfig> prefixedLessons(const QString &prefix,
+                                                   const QList<ExamLessonConfig> &lessons);
     static ExamLessonConfig mergeLessons(const QList<ExamLessonConfig> &lessons, int minWeeklyMinutes,
                                          const QString &name, double maxWeeklyPercent);
     static QString withoutExamPrefix(const QString &name);

@@ -32,8 +32,9 @@ QString ExamCurriculumService::labelFor(const QString &examType, std::optional<i
         return u"Sınav yılı seçilmedi"_s;
     if (!supportsYearBasedCurriculum(examType))
         return u"Mevcut sınav kapsamı"_s;
-    return versionFor(examType, examYear) == ExamCurriculumVersion::maarif2028 ? u"Türkiye Yüzyılı Maarif Modeli"_s
-                                                                               : u"Mevcut müfredat"_s;
+    return versionFor(examType, examYear) == ExamCurriculumVersion::maarif2028
+               ? u"Türkiye Yüzyılı Maarif Modeli"_s
+               : u"Mevcut müfredat"_s;
 }
 
 QList<int> ExamCurriculumService::selectableYears(std::optional<int> selectedYear, const Clock &clock)

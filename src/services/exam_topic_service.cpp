@@ -9,7 +9,8 @@ QString topicKey(const QString &examType, const QString &lessonName)
 }
 } // namespace
 
-QStringList ExamTopicService::getTopics(const QString &examType, const QString &lessonName, bool useNewCurriculum)
+QStringList ExamTopicService::getTopics(const QString &examType, const QString &lessonName,
+                                        bool useNewCurriculum)
 {
     if (useNewCurriculum) {
         const QStringList newTopics = NewCurriculumTopics::getTopics(examType, lessonName);

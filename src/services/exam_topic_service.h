@@ -12,7 +12,8 @@ class ExamTopicService {
 public:
     // The topic list in the order pages show it. With useNewCurriculum the 2028 list of the key
     // when it has topics, else the current list; an unknown key gives an empty list.
-    static QStringList getTopics(const QString &examType, const QString &lessonName, bool useNewCurriculum = false);
+    static QStringList getTopics(const QString &examType, const QString &lessonName,
+                                 bool useNewCurriculum = false);
     // The whole current table, in its fixed key order.
     static const OrderedMap<QStringList> &currentTopicTable();
 };

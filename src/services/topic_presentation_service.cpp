@@ -6,9 +6,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSocialSciences = u"Sosyal Bilimler"_s;
-const QString kNaturalSciences = u"Fen Bilimleri"_s;
-const QString kGroupSeparator = u" - "_s;
+constexpr QStringView kSocialSciences = u"Sosyal Bilimler";
+constexpr QStringView kNaturalSciences = u"Fen Bilimleri";
+constexpr QStringView kGroupSeparator = u" - ";
 
 // The subject of every topic of the current TYT lists, which carry no subject prefix.
 const QHash<QString, QString> &fixedGroups(const QString &rawLesson)
@@ -104,7 +104,8 @@ std::optional<QString> TopicPresentationService::groupFor(const QString &lessonN
     return std::nullopt;
 }
 
-OrderedMap<QStringList> TopicPresentationService::groupedTopics(const QString &lessonName, const QStringList &topics)
+OrderedMap<QStringList> TopicPresentationService::groupedTopics(const QString &lessonName,
+                                                                const QStringList &topics)
 {
     OrderedMap<QStringList> groups;
     for (const auto &topic : topics) {
@@ -137,7 +138,8 @@ QString TopicPresentationService::rawLessonName(const QString &lessonName)
     return lessonName.startsWith(u"TYT "_s) ? lessonName.mid(4) : lessonName;
 }
 
-std::optional<QString> TopicPresentationService::prefixedGroup(const QString &topicName, const QStringList &groupNames)
+std::optional<QString> TopicPresentationService::prefixedGroup(const QString &topicName,
+                                                               const QStringList &groupNames)
 {
     for (const auto &group : groupNames)
         if (topicName.startsWith(group + kGroupSeparator))

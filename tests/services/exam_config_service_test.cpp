@@ -28,8 +28,8 @@ QStringList namesOf(const QList<ExamLessonConfig> &lessons)
 }
 
 const QStringList kTytLessons{u"Türkçe"_s, u"Matematik"_s, u"Sosyal Bilimler"_s, u"Fen Bilimleri"_s};
-const QStringList kAllAytLessons{u"Edebiyat"_s, u"Tarih-1"_s, u"Coğrafya-1"_s, u"Matematik"_s,
-                                 u"Fizik"_s,    u"Kimya"_s,   u"Biyoloji"_s,   u"Tarih-2"_s,
+const QStringList kAllAytLessons{u"Edebiyat"_s,   u"Tarih-1"_s, u"Coğrafya-1"_s, u"Matematik"_s,
+                                 u"Fizik"_s,      u"Kimya"_s,   u"Biyoloji"_s,   u"Tarih-2"_s,
                                  u"Coğrafya-2"_s, u"Felsefe"_s, u"Din Kültürü"_s};
 
 } // namespace
@@ -44,13 +44,13 @@ private slots:
         QTest::addColumn<double>("totalMaxNet");
         QTest::addColumn<QStringList>("lessons");
         QTest::newRow("LGS has six lessons for 90 nets")
-            << u"LGS"_s << 90.0
-            << QStringList{u"Türkçe"_s, u"Matematik"_s, u"Fen Bilimleri"_s, u"İnkılap Tarihi"_s, u"Din Kültürü"_s, u"İngilizce"_s};
+            << u"LGS"_s << 90.0 << QStringList{u"Türkçe"_s,         u"Matematik"_s,   u"Fen Bilimleri"_s,
+                                               u"İnkılap Tarihi"_s, u"Din Kültürü"_s, u"İngilizce"_s};
         QTest::newRow("TYT has four lessons for 120 nets") << u"TYT"_s << 120.0 << kTytLessons;
         QTest::newRow("AYT has eleven lessons for 160 nets") << u"AYT"_s << 160.0 << kAllAytLessons;
         QTest::newRow("KPSS has six lessons for 120 nets")
-            << u"KPSS"_s << 120.0
-            << QStringList{u"Türkçe"_s, u"Matematik"_s, u"Tarih"_s, u"Coğrafya"_s, u"Vatandaşlık"_s, u"Güncel Bilgiler"_s};
+            << u"KPSS"_s << 120.0 << QStringList{u"Türkçe"_s,   u"Matematik"_s,   u"Tarih"_s,
+                                                 u"Coğrafya"_s, u"Vatandaşlık"_s, u"Güncel Bilgiler"_s};
     }
     void examTableHoldsEveryLessonOnce()
     {
@@ -78,7 +78,8 @@ private slots:
         QTest::addColumn<QString>("lesson");
         QTest::addColumn<ExamLessonConfig>("expected");
         QTest::newRow("LGS mathematics is a core practice lesson")
-            << u"LGS"_s << u"Matematik"_s << ExamLessonConfig{u"Matematik"_s, 20, 1.4, 90, 0.30, true, false, u"practice"_s};
+            << u"LGS"_s << u"Matematik"_s
+            << ExamLessonConfig{u"Matematik"_s, 20, 1.4, 90, 0.30, true, false, u"practice"_s};
         QTest::newRow("LGS revolution history is light")
             << u"LGS"_s << u"İnkılap Tarihi"_s
             << ExamLessonConfig{u"İnkılap Tarihi"_s, 10, 0.7, 30, 0.10, false, true, u"memorization"_s};
@@ -86,13 +87,17 @@ private slots:
             << u"TYT"_s << u"Sosyal Bilimler"_s
             << ExamLessonConfig{u"Sosyal Bilimler"_s, 20, 0.8, 40, 0.15, true, false, u"memorization"_s};
         QTest::newRow("AYT history papers are neither core nor light")
-            << u"AYT"_s << u"Tarih-2"_s << ExamLessonConfig{u"Tarih-2"_s, 11, 0.7, 40, 0.15, false, false, u"memorization"_s};
+            << u"AYT"_s << u"Tarih-2"_s
+            << ExamLessonConfig{u"Tarih-2"_s, 11, 0.7, 40, 0.15, false, false, u"memorization"_s};
         QTest::newRow("AYT geography 1 has six questions")
-            << u"AYT"_s << u"Coğrafya-1"_s << ExamLessonConfig{u"Coğrafya-1"_s, 6, 0.5, 30, 0.12, false, false, u"memorization"_s};
+            << u"AYT"_s << u"Coğrafya-1"_s
+            << ExamLessonConfig{u"Coğrafya-1"_s, 6, 0.5, 30, 0.12, false, false, u"memorization"_s};
         QTest::newRow("AYT mathematics has the largest share")
-            << u"AYT"_s << u"Matematik"_s << ExamLessonConfig{u"Matematik"_s, 40, 1.4, 100, 0.40, true, false, u"practice"_s};
+            << u"AYT"_s << u"Matematik"_s
+            << ExamLessonConfig{u"Matematik"_s, 40, 1.4, 100, 0.40, true, false, u"practice"_s};
         QTest::newRow("AYT physics is conceptual")
-            << u"AYT"_s << u"Fizik"_s << ExamLessonConfig{u"Fizik"_s, 14, 1.0, 60, 0.22, true, false, u"conceptual"_s};
+            << u"AYT"_s << u"Fizik"_s
+            << ExamLessonConfig{u"Fizik"_s, 14, 1.0, 60, 0.22, true, false, u"conceptual"_s};
         QTest::newRow("KPSS current affairs is light")
             << u"KPSS"_s << u"Güncel Bilgiler"_s
             << ExamLessonConfig{u"Güncel Bilgiler"_s, 6, 0.4, 20, 0.08, false, true, u"memorization"_s};
@@ -113,9 +118,12 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QStringList>("lessons");
         QTest::newRow("an unknown exam type is treated as TYT") << u"YKS"_s << kNoField << kTytLessons;
-        QTest::newRow("AYT without a field gives all eleven lessons") << u"AYT"_s << kNoField << kAllAytLessons;
-        QTest::newRow("AYT with an unknown field gives all eleven lessons") << u"AYT"_s << u"Dil"_s << kAllAytLessons;
-        QTest::newRow("AYT with an empty field gives all eleven lessons") << u"AYT"_s << QString() << kAllAytLessons;
+        QTest::newRow("AYT without a field gives all eleven lessons")
+            << u"AYT"_s << kNoField << kAllAytLessons;
+        QTest::newRow("AYT with an unknown field gives all eleven lessons")
+            << u"AYT"_s << u"Dil"_s << kAllAytLessons;
+        QTest::newRow("AYT with an empty field gives all eleven lessons")
+            << u"AYT"_s << QString() << kAllAytLessons;
         QTest::newRow("fields are compared exactly") << u"AYT"_s << u"sayısal"_s << kAllAytLessons;
         QTest::newRow("AYT Sayısal") << u"AYT"_s << u"Sayısal"_s
                                      << QStringList{u"Matematik"_s, u"Fizik"_s, u"Kimya"_s, u"Biyoloji"_s};
@@ -123,12 +131,14 @@ private slots:
             << u"AYT"_s << u"Eşit Ağırlık"_s
             << QStringList{u"Edebiyat"_s, u"Tarih-1"_s, u"Coğrafya-1"_s, u"Matematik"_s};
         QTest::newRow("AYT Sözel") << u"AYT"_s << u"Sözel"_s
-                                   << QStringList{u"Edebiyat"_s, u"Tarih-1"_s, u"Coğrafya-1"_s, u"Tarih-2"_s,
-                                                  u"Coğrafya-2"_s, u"Felsefe"_s, u"Din Kültürü"_s};
+                                   << QStringList{u"Edebiyat"_s,   u"Tarih-1"_s,    u"Coğrafya-1"_s,
+                                                  u"Tarih-2"_s,    u"Coğrafya-2"_s, u"Felsefe"_s,
+                                                  u"Din Kültürü"_s};
         QTest::newRow("TYT + AYT Sayısal prefixes both parts")
             << u"TYT + AYT"_s << u"Sayısal"_s
-            << QStringList{u"TYT Türkçe"_s, u"TYT Matematik"_s, u"TYT Sosyal Bilimler"_s, u"TYT Fen Bilimleri"_s,
-                           u"AYT Matematik"_s, u"AYT Fizik"_s, u"AYT Kimya"_s, u"AYT Biyoloji"_s};
+            << QStringList{u"TYT Türkçe"_s,        u"TYT Matematik"_s, u"TYT Sosyal Bilimler"_s,
+                           u"TYT Fen Bilimleri"_s, u"AYT Matematik"_s, u"AYT Fizik"_s,
+                           u"AYT Kimya"_s,         u"AYT Biyoloji"_s};
         QTest::newRow("TYT ignores the field") << u"TYT"_s << u"Sayısal"_s << kTytLessons;
     }
     void lessonsFollowExamAndField()
@@ -189,23 +199,27 @@ private slots:
         QTest::newRow("an unknown exam type analyses TYT's lessons") << u"YKS"_s << kNoField << kTytLessons;
         QTest::newRow("AYT Sayısal analyses its own lessons")
             << u"AYT"_s << u"Sayısal"_s << QStringList{u"Matematik"_s, u"Fizik"_s, u"Kimya"_s, u"Biyoloji"_s};
-        QTest::newRow("AYT without a field analyses all eleven lessons") << u"AYT"_s << kNoField << kAllAytLessons;
+        QTest::newRow("AYT without a field analyses all eleven lessons")
+            << u"AYT"_s << kNoField << kAllAytLessons;
         QTest::newRow("AYT Eşit Ağırlık puts mathematics first")
-            << u"AYT"_s << u"Eşit Ağırlık"_s << QStringList{u"Matematik"_s, u"Edebiyat"_s, u"Tarih"_s, u"Coğrafya"_s};
+            << u"AYT"_s << u"Eşit Ağırlık"_s
+            << QStringList{u"Matematik"_s, u"Edebiyat"_s, u"Tarih"_s, u"Coğrafya"_s};
         QTest::newRow("AYT Sözel merges both papers")
             << u"AYT"_s << u"Sözel"_s
             << QStringList{u"Edebiyat"_s, u"Tarih"_s, u"Coğrafya"_s, u"Felsefe"_s, u"Din Kültürü"_s};
         QTest::newRow("TYT + AYT Eşit Ağırlık prefixes the analysis lessons")
             << u"TYT + AYT"_s << u"Eşit Ağırlık"_s
-            << QStringList{u"TYT Türkçe"_s, u"TYT Matematik"_s, u"TYT Sosyal Bilimler"_s, u"TYT Fen Bilimleri"_s,
-                           u"AYT Matematik"_s, u"AYT Edebiyat"_s, u"AYT Tarih"_s, u"AYT Coğrafya"_s};
+            << QStringList{u"TYT Türkçe"_s,        u"TYT Matematik"_s, u"TYT Sosyal Bilimler"_s,
+                           u"TYT Fen Bilimleri"_s, u"AYT Matematik"_s, u"AYT Edebiyat"_s,
+                           u"AYT Tarih"_s,         u"AYT Coğrafya"_s};
     }
     void analysisLessonsJoinHistoryAndGeography()
     {
         QFETCH(QString, exam);
         QFETCH(QString, field);
         QFETCH(QStringList, lessons);
-        QCOMPARE(namesOf(ExamConfigService::getAnalysisLessonsForExamAndField(exam, fieldOf(field))), lessons);
+        QCOMPARE(namesOf(ExamConfigService::getAnalysisLessonsForExamAndField(exam, fieldOf(field))),
+                 lessons);
     }
 
     void analysisLessonsCarryMergedFigures_data()
@@ -214,15 +228,18 @@ private slots:
         QTest::addColumn<QString>("lesson");
         QTest::addColumn<ExamLessonConfig>("expected");
         QTest::newRow("Eşit Ağırlık history is history 1 with its own bounds")
-            << u"Eşit Ağırlık"_s << u"Tarih"_s << ExamLessonConfig{u"Tarih"_s, 10, 0.7, 30, 0.15, false, false, u"memorization"_s};
+            << u"Eşit Ağırlık"_s << u"Tarih"_s
+            << ExamLessonConfig{u"Tarih"_s, 10, 0.7, 30, 0.15, false, false, u"memorization"_s};
         QTest::newRow("Eşit Ağırlık geography is geography 1 with its own bounds")
             << u"Eşit Ağırlık"_s << u"Coğrafya"_s
             << ExamLessonConfig{u"Coğrafya"_s, 6, 0.5, 20, 0.10, false, false, u"memorization"_s};
         QTest::newRow("Sözel history sums both papers and becomes core")
-            << u"Sözel"_s << u"Tarih"_s << ExamLessonConfig{u"Tarih"_s, 21, 0.7, 80, 0.25, true, false, u"memorization"_s};
+            << u"Sözel"_s << u"Tarih"_s
+            << ExamLessonConfig{u"Tarih"_s, 21, 0.7, 80, 0.25, true, false, u"memorization"_s};
         QTest::newRow("Sözel geography weighs the multipliers by questions")
             << u"Sözel"_s << u"Coğrafya"_s
-            << ExamLessonConfig{u"Coğrafya"_s, 17, (0.5 * 6 + 0.7 * 11) / 17, 60, 0.20, true, false, u"memorization"_s};
+            << ExamLessonConfig{u"Coğrafya"_s, 17,    (0.5 * 6 + 0.7 * 11) / 17, 60, 0.20,
+                                true,          false, u"memorization"_s};
     }
     void analysisLessonsCarryMergedFigures()
     {
@@ -248,7 +265,8 @@ private slots:
         QTest::addColumn<QString>("lesson");
         QTest::addColumn<QStringList>("raw");
         QTest::newRow("combined Sözel history gives both prefixed papers")
-            << u"TYT + AYT"_s << u"Sözel"_s << u"AYT Tarih"_s << QStringList{u"AYT Tarih-1"_s, u"AYT Tarih-2"_s};
+            << u"TYT + AYT"_s << u"Sözel"_s << u"AYT Tarih"_s
+            << QStringList{u"AYT Tarih-1"_s, u"AYT Tarih-2"_s};
         QTest::newRow("combined TYT lesson stands for itself")
             << u"TYT + AYT"_s << u"Sözel"_s << u"TYT Türkçe"_s << QStringList{u"TYT Türkçe"_s};
         QTest::newRow("combined Eşit Ağırlık geography")
@@ -257,14 +275,16 @@ private slots:
             << u"TYT + AYT"_s << u"Sözel"_s << u"TYT Felsefe"_s << QStringList{u"TYT Felsefe"_s};
         QTest::newRow("Sözel philosophy is also recorded as the philosophy group")
             << u"AYT"_s << u"Sözel"_s << u"Felsefe"_s << QStringList{u"Felsefe"_s, u"Felsefe Grubu"_s};
-        QTest::newRow("Sözel geography") << u"AYT"_s << u"Sözel"_s << u"Coğrafya"_s
-                                         << QStringList{u"Coğrafya-1"_s, u"Coğrafya-2"_s};
+        QTest::newRow("Sözel geography")
+            << u"AYT"_s << u"Sözel"_s << u"Coğrafya"_s << QStringList{u"Coğrafya-1"_s, u"Coğrafya-2"_s};
         QTest::newRow("Eşit Ağırlık history is history 1 only")
             << u"AYT"_s << u"Eşit Ağırlık"_s << u"Tarih"_s << QStringList{u"Tarih-1"_s};
         QTest::newRow("Eşit Ağırlık philosophy is not merged")
             << u"AYT"_s << u"Eşit Ağırlık"_s << u"Felsefe"_s << QStringList{u"Felsefe"_s};
-        QTest::newRow("Sayısal history stands for itself") << u"AYT"_s << u"Sayısal"_s << u"Tarih"_s << QStringList{u"Tarih"_s};
-        QTest::newRow("KPSS history stands for itself") << u"KPSS"_s << kNoField << u"Tarih"_s << QStringList{u"Tarih"_s};
+        QTest::newRow("Sayısal history stands for itself")
+            << u"AYT"_s << u"Sayısal"_s << u"Tarih"_s << QStringList{u"Tarih"_s};
+        QTest::newRow("KPSS history stands for itself")
+            << u"KPSS"_s << kNoField << u"Tarih"_s << QStringList{u"Tarih"_s};
     }
     void rawLessonNamesStandBehindAnalysisLessons()
     {
@@ -282,12 +302,18 @@ private slots:
         QTest::addColumn<QString>("lesson");
         QTest::addColumn<bool>("found");
         QTest::addColumn<double>("maxNet");
-        QTest::newRow("Sözel history is the merged analysis lesson") << u"AYT"_s << u"Sözel"_s << u"Tarih"_s << true << 21.0;
-        QTest::newRow("history without a field is unknown") << u"AYT"_s << kNoField << u"Tarih"_s << false << 0.0;
-        QTest::newRow("combined physics is the prefixed copy") << u"TYT + AYT"_s << u"Sayısal"_s << u"AYT Fizik"_s << true << 14.0;
-        QTest::newRow("combined lesson without prefix is unknown") << u"TYT + AYT"_s << u"Sayısal"_s << u"Fizik"_s << false << 0.0;
-        QTest::newRow("a lesson outside the field is unknown") << u"AYT"_s << u"Sayısal"_s << u"Edebiyat"_s << false << 0.0;
-        QTest::newRow("lesson names are compared exactly") << u"TYT"_s << kNoField << u"türkçe"_s << false << 0.0;
+        QTest::newRow("Sözel history is the merged analysis lesson")
+            << u"AYT"_s << u"Sözel"_s << u"Tarih"_s << true << 21.0;
+        QTest::newRow("history without a field is unknown")
+            << u"AYT"_s << kNoField << u"Tarih"_s << false << 0.0;
+        QTest::newRow("combined physics is the prefixed copy")
+            << u"TYT + AYT"_s << u"Sayısal"_s << u"AYT Fizik"_s << true << 14.0;
+        QTest::newRow("combined lesson without prefix is unknown")
+            << u"TYT + AYT"_s << u"Sayısal"_s << u"Fizik"_s << false << 0.0;
+        QTest::newRow("a lesson outside the field is unknown")
+            << u"AYT"_s << u"Sayısal"_s << u"Edebiyat"_s << false << 0.0;
+        QTest::newRow("lesson names are compared exactly")
+            << u"TYT"_s << kNoField << u"türkçe"_s << false << 0.0;
     }
     void lessonConfigLooksInLessonsThenAnalysisLessons()
     {
