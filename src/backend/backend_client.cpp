@@ -110,7 +110,7 @@ std::optional<QString> BackendClient::currentUserId() const
 void BackendClient::setSession(std::optional<BackendSession> session, AuthEvent event)
 {
     m_session = std::move(session);
-    queuePersistence(m_session ? std::optional<QString>(QString::fromStdString(m_session->toJson().dump()))
+    queuePersistence(m_session ? std::optional<QString>(QString::fromStdString(m_session->toStoredJson().dump()))
                                : std::nullopt);
     const AuthStateChange change{event, m_session};
     QMetaObject::invokeMethod(this, [this, change] { emit authStateChanged(change); }, Qt::QueuedConnection);
