@@ -72,6 +72,13 @@ std::vector<std::string> RestService::setupProblems()
     for (const PgRow &row : db().exec("select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
                                       "where n.nspname = 'public' and pg_has_role(current_user, c.relowner, 'USAGE')"))
         problems.push_back("the connection role can act as the owner of public." + *row.at(0));
+    // Anonymous requests get nothing; signed-in ones only the row operations the policies govern.
+    for (const PgRow &row : db().exec(
+             "select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+             "where n.nspname = 'public' and c.relkind in ('r', 'p') and ("
+             "has_table_privilege('anon', c.oid, 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER') "
+             "or has_table_privilege('authenticated', c.oid, 'TRUNCATE, REFERENCES, TRIGGER'))"))
+        problems.push_back("public." + *row.at(0) + " grants more than the row operations to signed-in coaches");
     if (db().scalar("select (rolsuper or rolbypassrls)::text from pg_roles where rolname = current_user") == "true")
         problems.push_back("the connection role bypasses row-level security");
     return problems;
