@@ -78,7 +78,7 @@ std::vector<std::string> RestService::setupProblems()
              "where n.nspname = 'public' and c.relkind in ('r', 'p') and ("
              "has_table_privilege('anon', c.oid, 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER') "
              "or has_table_privilege('authenticated', c.oid, 'TRUNCATE, REFERENCES, TRIGGER'))"))
-        problems.push_back("public." + *row.at(0) + " grants more than the row operations to signed-in coaches");
+        problems.push_back("public." + *row.at(0) + " grants anything to anonymous requests or more than the row operations to signed-in ones");
     if (db().scalar("select (rolsuper or rolbypassrls)::text from pg_roles where rolname = current_user") == "true")
         problems.push_back("the connection role bypasses row-level security");
     return problems;
