@@ -11,7 +11,7 @@ lb_die() { echo "localbackend: $*" >&2; exit 1; }
 lb_pg_bin() {
     local dir
     for dir in "$(pg_config --bindir 2>/dev/null)" /usr/lib/postgresql/*/bin; do
-        [ -x "$dir/initdb" ] && { echo "$dir"; return; }
+        [ -x "$dir/initdb" ] && { echo "$dir"; return 0; }
     done
     lb_die "PostgreSQL server programs (initdb) not found; install the postgresql package"
 }
@@ -47,7 +47,7 @@ lb_free_port() {
         port=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
         if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
             echo "$port"
-            return
+            return 0
         fi
     done
     lb_die "no free port found"
