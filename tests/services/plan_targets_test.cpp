@@ -196,6 +196,42 @@ private slots:
         QCOMPARE(infos[0].capMinutes, 9999);
     }
 
+    void derivedValuesOfALesson()
+    {
+        LessonPlanInfo light = info(u"Din Kültürü"_s, false, true, 9, 0.5, 0.1);
+        light.targetMinutes = 105;
+        light.capMinutes = 300;
+        QCOMPARE(light.weeklyCap(), 140);
+        light.capMinutes = 120;
+        QCOMPARE(light.weeklyCap(), 120);
+        // 0.7 × 0.5 + 0.2 × 1 / 1.5 + 0.1 × 0.55
+        QVERIFY(qAbs(light.extraShareScore() - (0.35 + 0.2 / 1.5 + 0.055)) < 1e-12);
+        // (1.8 × 0.1 + 0.95 × 0.5 + 0.55 × 0.5 + 0.18 + 0.28) × 0.38, no rank growth from rank 8 on.
+        QVERIFY(qAbs(light.slotWeight() - (0.18 + 0.475 + 0.275 + 0.18 + 0.28) * 0.38) < 1e-12);
+        LessonPlanInfo nothing = info(u"X"_s, false, false, 20, 0.0, 0.0);
+        nothing.maxNet = 0;
+        nothing.impactMultiplier = 0;
+        nothing.topicsCompleted = true;
+        // 0.55 × 0.05 for a lesson without a maximum, lifted to the floor of 0.04.
+        QCOMPARE(nothing.slotWeight(), 0.04);
+        QCOMPARE(nothing.extraShareScore(), 0.055);
+    }
+
+    // The slots a lesson's minutes would cover count as a real number: 100 minutes at 30 a slot
+    // are 3.33 slots, not 3.
+    void extraSlotNeedCountsCoverageAsAReal()
+    {
+        LessonPlanInfo lesson = info(u"Fizik"_s, true, false, 9, 0.0, 0.0);
+        lesson.targetMinutes = 100;
+        lesson.targetSlots = 1;
+        lesson.minSlots = 1;
+        const double rest = 2.2 * lesson.extraShareScore() + 0.25 * lesson.slotWeight();
+        QVERIFY(qAbs(extraSlotNeed(30, lesson) - (1.65 * (100.0 / 30.0 - 1.0) + rest)) < 1e-12);
+        lesson.targetSlots = 3;
+        // Two slots above the guarantee divide the need by 1 + 0.85 × 2.
+        QVERIFY(qAbs(extraSlotNeed(30, lesson) - (1.65 * (100.0 / 30.0 - 3.0) + rest) / 2.7) < 1e-12);
+    }
+
     void combinedShare_data()
     {
         QTest::addColumn<double>("tyt");
