@@ -9,7 +9,8 @@ using namespace planengine;
 
 namespace {
 
-LessonPlanInfo info(const QString &name, bool core, bool light, int rank, double gap = 0.4, double priority = 0.5)
+LessonPlanInfo info(const QString &name, bool core, bool light, int rank, double gap = 0.4,
+                    double priority = 0.5)
 {
     LessonPlanInfo out;
     out.lessonName = name;
@@ -90,7 +91,8 @@ private slots:
 
     void lightPoolGivesEachLightLessonOneSlot()
     {
-        QList<LessonPlanInfo> infos{info(u"Matematik"_s, true, false, 0), info(u"Din Kültürü"_s, false, true, 1),
+        QList<LessonPlanInfo> infos{info(u"Matematik"_s, true, false, 0),
+                                    info(u"Din Kültürü"_s, false, true, 1),
                                     info(u"İngilizce"_s, false, true, 2), info(u"Felsefe"_s, false, true, 3)};
         buildWeeklyTargetDistribution(240, infos, profileOf(u"TYT"_s), evening);
         for (int i = 1; i < 4; ++i) {
@@ -157,7 +159,8 @@ private slots:
             if (extra > 0)
                 ++withExtra;
         }
-        std::stable_sort(byNeed.begin(), byNeed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        std::stable_sort(byNeed.begin(), byNeed.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
         for (qsizetype i = 1; i < byNeed.size(); ++i)
             QVERIFY(byNeed[i].second <= byNeed[i - 1].second);
         QVERIFY(withExtra >= 3);
@@ -165,7 +168,8 @@ private slots:
 
     void manyMainLessonsForFewSlots()
     {
-        // One 60-minute slot a day: 6 weekly slotTotal, two for the light lessons, four for nine main lessons.
+        // One 60-minute slot a day: 6 weekly slotTotal, two for the light lessons, four for nine main
+        // lessons.
         const UserStudyProfile profile = profileOf(u"AYT"_s);
         QList<LessonPlanInfo> infos = infosOf(profile);
         buildWeeklyTargetDistribution(60, infos, profile, evening);
@@ -188,7 +192,8 @@ private slots:
 
     void noBudgetLeavesTheRecordsAlone()
     {
-        QList<LessonPlanInfo> infos{info(u"Matematik"_s, true, false, 0), info(u"Din Kültürü"_s, false, true, 1)};
+        QList<LessonPlanInfo> infos{info(u"Matematik"_s, true, false, 0),
+                                    info(u"Din Kültürü"_s, false, true, 1)};
         const QList<LessonPlanInfo> before = infos;
         buildWeeklyTargetDistribution(0, infos, profileOf(u"TYT"_s), evening);
         QCOMPARE(infos, before);
@@ -247,7 +252,8 @@ private slots:
         QFETCH(double, ayt);
         QFETCH(double, share);
         UserStudyProfile profile = profileOf(u"TYT + AYT"_s, u"Sayısal"_s);
-        profile.currentNets = {{u"TYT Türkçe"_s, tyt / 2}, {u"TYT Matematik"_s, tyt / 2}, {u"AYT Matematik"_s, ayt}};
+        profile.currentNets = {
+            {u"TYT Türkçe"_s, tyt / 2}, {u"TYT Matematik"_s, tyt / 2}, {u"AYT Matematik"_s, ayt}};
         QVERIFY(qAbs(combinedTytShare(profile) - share) < 1e-12);
     }
 
@@ -276,15 +282,18 @@ private slots:
         QTest::addColumn<double>("maximum");
         QTest::addColumn<double>("minimum");
         QTest::newRow("TYT Türkçe folded") << u"TYT"_s << QString() << u"Türkçe"_s << true << 0.30 << 0.22;
-        QTest::newRow("Sözel Coğrafya folded") << u"AYT"_s << u"Sözel"_s << u"Coğrafya"_s << true << 0.26 << 0.18;
+        QTest::newRow("Sözel Coğrafya folded")
+            << u"AYT"_s << u"Sözel"_s << u"Coğrafya"_s << true << 0.26 << 0.18;
         QTest::newRow("Sözel other") << u"AYT"_s << u"Sözel"_s << u"Felsefe"_s << false << 0.18 << 0.08;
-        QTest::newRow("combined AYT lesson uses the AYT row") << u"TYT + AYT"_s << u"Sayısal"_s << u"AYT Kimya"_s << true
-                                                              << 0.21 << 0.14;
-        QTest::newRow("combined TYT lesson uses the TYT row") << u"TYT + AYT"_s << u"Sayısal"_s << u"TYT Fen Bilimleri"_s
-                                                              << true << 0.22 << 0.14;
+        QTest::newRow("combined AYT lesson uses the AYT row")
+            << u"TYT + AYT"_s << u"Sayısal"_s << u"AYT Kimya"_s << true << 0.21 << 0.14;
+        QTest::newRow("combined TYT lesson uses the TYT row")
+            << u"TYT + AYT"_s << u"Sayısal"_s << u"TYT Fen Bilimleri"_s << true << 0.22 << 0.14;
         // Without a field the maximum is the larger of the lesson's own share and 0.24 (core) or 0.16.
-        QTest::newRow("AYT without field, core") << u"AYT"_s << QString() << u"Matematik"_s << true << 0.40 << 0.16;
-        QTest::newRow("AYT without field, other") << u"AYT"_s << QString() << u"Tarih-1"_s << false << 0.16 << 0.08;
+        QTest::newRow("AYT without field, core")
+            << u"AYT"_s << QString() << u"Matematik"_s << true << 0.40 << 0.16;
+        QTest::newRow("AYT without field, other")
+            << u"AYT"_s << QString() << u"Tarih-1"_s << false << 0.16 << 0.08;
     }
     void shareTableLookups()
     {
@@ -294,9 +303,11 @@ private slots:
         QFETCH(bool, core);
         QFETCH(double, maximum);
         QFETCH(double, minimum);
-        const UserStudyProfile profile = profileOf(exam, field.isEmpty() ? std::nullopt : std::optional(field));
+        const UserStudyProfile profile =
+            profileOf(exam, field.isEmpty() ? std::nullopt : std::optional(field));
         LessonPlanInfo record = info(lesson, core, false, 0);
-        const auto config = ExamConfigService::getLessonConfig(exam == u"TYT + AYT"_s ? u"AYT"_s : exam, lesson, std::nullopt);
+        const auto config = ExamConfigService::getLessonConfig(exam == u"TYT + AYT"_s ? u"AYT"_s : exam,
+                                                               lesson, std::nullopt);
         record.maxWeeklyPercent = config ? config->maxWeeklyPercent : 0.1;
         QCOMPARE(maximumMainPoolShare(profile, record), maximum);
         QCOMPARE(minimumMainPoolShare(profile, record), minimum);
