@@ -242,6 +242,37 @@ private slots:
         QCOMPARE(lessons[0].slotsUsed, 0);
     }
 
+    // A combined day serves the preferred exam first, then the other one, and once it has moved
+    // from one exam to the other it keeps asking for the last one.
+    void combinedDayAlternatesItsExams()
+    {
+        QList<LessonPlanInfo> lessons;
+        for (const QString &name : {u"TYT Matematik"_s, u"TYT Türkçe"_s, u"TYT Fen Bilimleri"_s, u"TYT Sosyal Bilimler"_s,
+                                    u"AYT Fizik"_s, u"AYT Edebiyat"_s}) {
+            LessonPlanInfo l = lesson(name, true);
+            // Ranks from 8 on, so that the slot weights are equal.
+            l.priorityRank = 8 + int(lessons.size());
+            l.gap = 0.4;
+            l.priority = 0.5;
+            l.maxNet = 20;
+            l.targetMinutes = 300;
+            l.baseTargetMinutes = 200;
+            l.capMinutes = 400;
+            l.targetSlots = 3;
+            l.minSlots = 1;
+            l.maxSlots = 4;
+            lessons.append(l);
+        }
+        // Tuesday: equal needs ask for TYT, and the first slot of an odd day prefers a verbal lesson.
+        const DailyStudyPlan day =
+            buildCandidateStudyDay(360, 1, lessons, {morningWindow, afternoonWindow, eveningWindow});
+        QStringList order;
+        for (const StudyPlanBlock &block : day.blocks)
+            if (!block.isBreak && !order.contains(block.lessonName()))
+                order.append(block.lessonName());
+        QCOMPARE(order, (QStringList{u"TYT Türkçe"_s, u"AYT Fizik"_s, u"AYT Edebiyat"_s}));
+    }
+
     void lastStudyLesson()
     {
         DayBuilder day(600, {morningWindow});
