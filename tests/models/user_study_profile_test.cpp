@@ -5,6 +5,7 @@
 
 #include <limits>
 
+using record_testing::readingClock;
 using testing_support::json;
 using namespace Qt::StringLiterals;
 
@@ -20,9 +21,7 @@ class UserStudyProfileTest : public QObject {
 private slots:
     void readsEachKeyByItsRule_data()
     {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("written");
+        record_testing::addReadingColumns();
         QTest::newRow("nets stored under the older lesson key") << uR"({"lessonNets":{"Türkçe":20}})"_s << u"currentNets"_s
                                                                 << uR"({"Türkçe":20.0})"_s;
         QTest::newRow("current nets win over the oldest key")
@@ -56,24 +55,19 @@ private slots:
     }
     void readsEachKeyByItsRule()
     {
-        QFETCH(QString, input);
-        QFETCH(QString, path);
-        QFETCH(QString, written);
-        QCOMPARE(record_testing::writtenAt(readWrite(jsonio::parse(toStd(input))), path), written);
+        record_testing::checkReading(&readWrite);
     }
 
     void refusesTextsOfAnotherType_data()
     {
-        QTest::addColumn<QString>("input");
+        record_testing::addInputColumn();
         QTest::newRow("numeric exam type") << uR"({"examType":3})"_s;
         QTest::newRow("field as a list") << uR"({"selectedField":["Sayısal"]})"_s;
         QTest::newRow("study style as a flag") << uR"({"studyStyle":false})"_s;
     }
     void refusesTextsOfAnotherType()
     {
-        QFETCH(QString, input);
-        const Json parsed = jsonio::parse(toStd(input));
-        QVERIFY_THROWS_EXCEPTION(DataFormatError, UserStudyProfile::fromJson(parsed));
+        record_testing::checkRefused([](const Json &j) { return UserStudyProfile::fromJson(j); });
     }
 
     void writtenProfileReadsBackEqual()

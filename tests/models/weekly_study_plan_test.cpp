@@ -7,25 +7,11 @@
 #include <limits>
 
 using testing_support::at;
+using record_testing::readingClock;
 using testing_support::json;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const FixedClock &readingClock()
-{
-    static const FixedClock clock(at(2026, 3, 2, 10, 15, 0));
-    return clock;
-}
-
-// Placeholders in expected texts for the reading clock's values.
-QString withClock(QString text)
-{
-    const DateTime now = readingClock().now();
-    text.replace(u"<now-ms>"_s, jsonio::millisId(now));
-    text.replace(u"<now>"_s, now.toIso());
-    return text;
-}
 
 Json readWrite(const Json &input) { return WeeklyStudyPlan::fromJson(input, readingClock()).toJson(); }
 
@@ -57,9 +43,7 @@ class WeeklyStudyPlanTest : public QObject {
 private slots:
     void readsEachKeyByItsRule_data()
     {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("written");
+        record_testing::addReadingColumns();
         const QString p = uR"("profile":{})"_s;
         auto row = [&](const char *name, const QString &body, const char *path, const QString &written) {
             QTest::newRow(name) << (u"{"_s + p + (body.isEmpty() ? QString() : u","_s + body) + u"}"_s)
@@ -107,16 +91,12 @@ private slots:
     }
     void readsEachKeyByItsRule()
     {
-        QFETCH(QString, input);
-        QFETCH(QString, path);
-        QFETCH(QString, written);
-        const Json out = readWrite(jsonio::parse(toStd(input)));
-        QCOMPARE(record_testing::writtenAt(out, path), withClock(written));
+        record_testing::checkReading(&readWrite);
     }
 
     void refusesValuesOfTheWrongType_data()
     {
-        QTest::addColumn<QString>("input");
+        record_testing::addInputColumn();
         QTest::newRow("no profile") << uR"({"id":"1"})"_s;
         QTest::newRow("null profile") << uR"({"profile":null})"_s;
         QTest::newRow("profile as a list") << uR"({"profile":[]})"_s;
@@ -140,14 +120,12 @@ private slots:
     }
     void refusesValuesOfTheWrongType()
     {
-        QFETCH(QString, input);
-        const Json parsed = jsonio::parse(toStd(input));
-        QVERIFY_THROWS_EXCEPTION(DataFormatError, WeeklyStudyPlan::fromJson(parsed, readingClock()));
+        record_testing::checkRefused([](const Json &j) { return WeeklyStudyPlan::fromJson(j, readingClock()); });
     }
 
     void roundTripIsIdempotent_data()
     {
-        QTest::addColumn<QString>("input");
+        record_testing::addInputColumn();
         QTest::newRow("rich plan in our own form")
             << uR"({"id":"1741000000000","profile":{"examType":"TYT + AYT","selectedField":"Sayısal","targetNet":95.5,
                 "tytTargetNet":70.0,"aytTargetNet":null,"currentNets":{"TYT Türkçe":25.25,"AYT Matematik":10.0},
@@ -171,9 +149,7 @@ private slots:
     }
     void roundTripIsIdempotent()
     {
-        QFETCH(QString, input);
-        const auto rounds = record_testing::twoRounds(jsonio::parse(toStd(input)), &readWrite);
-        QCOMPARE(rounds.second, rounds.first);
+        record_testing::checkIdempotent(&readWrite);
     }
 
     void writesKeysInTheFixedOrder()

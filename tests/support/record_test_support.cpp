@@ -1,8 +1,27 @@
 #include "support/record_test_support.h"
 
+#include "models/record_json.h"
+
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace record_testing {
+
+const FixedClock &readingClock()
+{
+    static const FixedClock clock(DateTime::fromParts(2026, 3, 2, 10, 15, 0, 250, 17));
+    return clock;
+}
+
+QString withClock(QString text)
+{
+    const DateTime now = readingClock().now();
+    text.replace(u"<now-ms>"_s, jsonio::millisId(now));
+    text.replace(u"<now-us>"_s, jsonio::microsId(now));
+    text.replace(u"<now>"_s, now.toIso());
+    return text;
+}
 
 QString writtenAt(const Json &written, const QString &path)
 {
@@ -12,15 +31,26 @@ QString writtenAt(const Json &written, const QString &path)
         const int index = key.toInt(&isIndex);
         if (isIndex && at->is_array()) {
             if (index < 0 || std::size_t(index) >= at->size())
-                return QStringLiteral("<missing>");
+                return u"<missing>"_s;
             at = &(*at)[std::size_t(index)];
             continue;
         }
         at = jsonio::find(*at, toStd(key));
         if (at == nullptr)
-            return QStringLiteral("<missing>");
+            return u"<missing>"_s;
     }
     return testing_support::dump(*at);
 }
+
+Json parse(const QString &text) { return jsonio::parse(toStd(text)); }
+
+void addReadingColumns()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("written");
+}
+
+void addInputColumn() { QTest::addColumn<QString>("input"); }
 
 } // namespace record_testing
