@@ -227,7 +227,8 @@ StudyPlanBlock WeeklyPlanEditorService::blockWithTiming(int startMinute, int len
                                                         const QString &studyType, const QString &topicName,
                                                         std::optional<int> questionTarget)
 {
-    return makeBlock(formatClockMinutes(startMinute), formatClockMinutes(startMinute + lengthMinutes), title,
+    const auto end = std::clamp<std::int64_t>(std::int64_t(startMinute) + lengthMinutes, 0, kDayEnd);
+    return makeBlock(formatClockMinutes(startMinute), formatClockMinutes(int(end)), title,
                      studyType, topicName, lengthMinutes, questionTarget, false);
 }
 
@@ -261,10 +262,11 @@ QList<StudyPlanBlock> WeeklyPlanEditorService::withAutoBreaks(const QList<StudyP
         out.append(sorted[i]);
         if (i + 1 == sorted.size())
             break;
-        const int gap = startOf(sorted[i + 1]) - endOf(sorted[i]);
+        // Wide arithmetic: a day that is only deleted from is not validated and may hold any clock text.
+        const std::int64_t gap = std::int64_t(startOf(sorted[i + 1])) - endOf(sorted[i]);
         if (gap >= kMinimumSpacing && gap <= kLongestBreak)
-            out.append(makeBlock(sorted[i].endTime, sorted[i + 1].startTime, kBreakTitle, kBreakTitle, QString(), gap,
-                                 std::nullopt, true));
+            out.append(makeBlock(sorted[i].endTime, sorted[i + 1].startTime, kBreakTitle, kBreakTitle, QString(),
+                                 int(gap), std::nullopt, true));
     }
     return out;
 }
@@ -274,7 +276,9 @@ std::optional<int> WeeklyPlanEditorService::findAvailableStart(const QString &da
                                                                const FreeStartQuery &query)
 {
     const DailyStudyPlan *day = dayNamed(plan, dayName);
-    if (day == nullptr)
+    // A block of no length, or longer than a day, passes no clock check; leaving early also keeps the
+    // scan's arithmetic within range.
+    if (day == nullptr || lengthMinutes <= 0 || lengthMinutes > kDayEnd)
         return std::nullopt;
     const QList<StudyPlanBlock> before = studyBlocksOf(*day);
     const bool excluding = query.excludingBlockId && query.excludingDayName == dayName;
@@ -283,7 +287,7 @@ std::optional<int> WeeklyPlanEditorService::findAvailableStart(const QString &da
     const int end = ProgramTimePeriodInfo::end(period);
     QList<int> candidates;
     if (query.preferredStart && *query.preferredStart >= ProgramTimePeriodInfo::preferredFloor(period)
-        && *query.preferredStart + lengthMinutes <= end)
+        && std::int64_t(*query.preferredStart) + lengthMinutes <= end)
         candidates.append(*query.preferredStart);
     for (int start = ProgramTimePeriodInfo::firstScannedStart(period); start + lengthMinutes <= end; start += kScanStep)
         if (!candidates.contains(start))

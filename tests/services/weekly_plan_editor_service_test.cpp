@@ -270,9 +270,14 @@ private slots:
         QCOMPARE(start ? Editor::formatClockMinutes(*start) : kTaken, expected);
     }
 
-    void findsNoStartInADayThatIsNotThere()
+    void findsNoStartForWhatCannotBePlaced()
     {
-        QVERIFY(!Editor::findAvailableStart(u"Pazar"_s, 50, ProgramTimePeriod::evening, weekWith(u"Salı"_s, {})));
+        const WeeklyStudyPlan plan = weekWith(u"Salı"_s, {});
+        QVERIFY(!Editor::findAvailableStart(u"Pazar"_s, 50, ProgramTimePeriod::evening, plan));
+        QVERIFY(!Editor::findAvailableStart(u"Salı"_s, 0, ProgramTimePeriod::evening, plan));
+        QVERIFY(!Editor::findAvailableStart(u"Salı"_s, std::numeric_limits<int>::min(), ProgramTimePeriod::evening, plan));
+        QVERIFY(!Editor::findAvailableStart(u"Salı"_s, std::numeric_limits<int>::max(), ProgramTimePeriod::evening, plan,
+                                            {std::nullopt, std::nullopt, std::numeric_limits<int>::max()}));
     }
 
     void addsAndReplacesBlocks()
