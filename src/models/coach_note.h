@@ -2,8 +2,9 @@
 
 #include "models/clock.h"
 #include "models/date_time.h"
-#include "models/enum_support.h"
+#include "models/json_support.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -12,32 +13,37 @@ enum class CoachNoteCategory { meeting, homework, exam, parent, general };
 enum class CoachNotePriority { normal, important };
 enum class CoachNoteRepeat { none, weekly, monthly };
 
-template <> struct EnumInfo<CoachNoteCategory> {
-    static constexpr const char *typeName = "CoachNoteCategory";
-    static constexpr std::array<EnumEntry<CoachNoteCategory>, 5> entries{{
-        {CoachNoteCategory::meeting, "meeting", u"Görüşme"},
-        {CoachNoteCategory::homework, "homework", u"Ödev"},
-        {CoachNoteCategory::exam, "exam", u"Deneme"},
-        {CoachNoteCategory::parent, "parent", u"Veli"},
-        {CoachNoteCategory::general, "general", u"Genel"},
-    }};
+// Stored names, labels and values in value order; `text` is the diagnostic form
+// ("CoachNoteCategory.meeting"); `fromJson` takes the value named exactly by the text form, else
+// the fallback of the note's reader.
+struct CoachNoteCategoryInfo {
+    static QString name(CoachNoteCategory value);
+    // "Görüşme", "Ödev", "Deneme", "Veli", "Genel".
+    static QString label(CoachNoteCategory value);
+    static QString text(CoachNoteCategory value);
+    static QList<CoachNoteCategory> values();
+    // Anything that names no value, missing included, is `general`.
+    static CoachNoteCategory fromJson(const Json *value);
 };
 
-template <> struct EnumInfo<CoachNotePriority> {
-    static constexpr const char *typeName = "CoachNotePriority";
-    static constexpr std::array<EnumEntry<CoachNotePriority>, 2> entries{{
-        {CoachNotePriority::normal, "normal", u"Normal"},
-        {CoachNotePriority::important, "important", u"Önemli"},
-    }};
+struct CoachNotePriorityInfo {
+    static QString name(CoachNotePriority value);
+    // "Normal", "Önemli".
+    static QString label(CoachNotePriority value);
+    static QString text(CoachNotePriority value);
+    static QList<CoachNotePriority> values();
+    // Anything that names no value is `normal`.
+    static CoachNotePriority fromJson(const Json *value);
 };
 
-template <> struct EnumInfo<CoachNoteRepeat> {
-    static constexpr const char *typeName = "CoachNoteRepeat";
-    static constexpr std::array<EnumEntry<CoachNoteRepeat>, 3> entries{{
-        {CoachNoteRepeat::none, "none", u"Tekrarlanmaz"},
-        {CoachNoteRepeat::weekly, "weekly", u"Her hafta"},
-        {CoachNoteRepeat::monthly, "monthly", u"Her ay"},
-    }};
+struct CoachNoteRepeatInfo {
+    static QString name(CoachNoteRepeat value);
+    // "Tekrarlanmaz", "Her hafta", "Her ay".
+    static QString label(CoachNoteRepeat value);
+    static QString text(CoachNoteRepeat value);
+    static QList<CoachNoteRepeat> values();
+    // Anything that names no value is `none`.
+    static CoachNoteRepeat fromJson(const Json *value);
 };
 
 struct CoachNoteChanges {

@@ -21,7 +21,8 @@ constexpr auto kLessons = "lessons";
 QList<TopicIssue> markedTopics(const Json &json)
 {
     QList<TopicIssue> out;
-    for (const TopicIssue &topic : jsonio::strictObjectList<TopicIssue>(json, kSelectedTopics, &TopicIssue::fromJson))
+    for (const TopicIssue &topic :
+         jsonio::strictObjectList<TopicIssue>(json, kSelectedTopics, &TopicIssue::fromJson))
         if (topic.isMarked())
             out.append(topic);
     return out;
@@ -75,7 +76,10 @@ TopicIssue TopicIssue::copyWith(const Changes &changes) const
     return out;
 }
 
-bool TopicIssue::isMarked() const { return !topicName.isEmpty() && (wrong || blank || struggled); }
+bool TopicIssue::isMarked() const
+{
+    return !topicName.isEmpty() && (wrong || blank || struggled);
+}
 
 LessonAnalysis LessonAnalysis::fromJson(const Json &json)
 {
@@ -102,7 +106,8 @@ ExamAnalysisRecord ExamAnalysisRecord::fromJson(const Json &json, const Clock &c
     using namespace jsonio;
     ExamAnalysisRecord out;
     if (strictList(json, kLessons) != nullptr) {
-        for (const LessonAnalysis &lesson : strictObjectList<LessonAnalysis>(json, kLessons, &LessonAnalysis::fromJson))
+        for (const LessonAnalysis &lesson :
+             strictObjectList<LessonAnalysis>(json, kLessons, &LessonAnalysis::fromJson))
             if (isKept(lesson))
                 out.lessons.append(lesson);
     } else {
@@ -154,4 +159,7 @@ int ExamAnalysisRecord::selectedTopicCount() const
     return count;
 }
 
-QString ExamAnalysisRecord::examDisplayName() const { return examDisplayNameFor(examType, field); }
+QString ExamAnalysisRecord::examDisplayName() const
+{
+    return examDisplayNameFor(examType, field);
+}

@@ -40,7 +40,8 @@ ManualProgramBlock ManualProgramBlock::fromJson(const Json &json, const Clock &c
     out.lessonName = text(firstPresent(json, {kLessonName, "lesson"}), out.lessonName);
     out.topicName = text(firstPresent(json, {kTopicName, "topic"}));
     out.studyType = text(firstPresent(json, {kStudyType, "workType"}), out.studyType);
-    out.questionTarget = positiveInt(firstPresent(json, {kQuestionTarget, "questionCount", "targetQuestions"}));
+    out.questionTarget =
+        positiveInt(firstPresent(json, {kQuestionTarget, "questionCount", "targetQuestions"}));
     out.note = text(find(json, kNote));
     return out;
 }

@@ -3,6 +3,8 @@
 #include "models/exam_analysis.h"
 #include "models/record_json.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto kCorrect = "correct";
@@ -93,4 +95,14 @@ double NetRecord::totalNet() const
     return sum;
 }
 
-QString NetRecord::examDisplayName() const { return examDisplayNameFor(examType, field); }
+QString NetRecord::examDisplayName() const
+{
+    return examDisplayNameFor(examType, field);
+}
+
+QList<NetRecord> newestFirst(QList<NetRecord> records)
+{
+    std::stable_sort(records.begin(), records.end(),
+                     [](const NetRecord &a, const NetRecord &b) { return a.date > b.date; });
+    return records;
+}

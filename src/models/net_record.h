@@ -5,6 +5,7 @@
 #include "models/json_support.h"
 #include "models/ordered_map.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -48,3 +49,6 @@ struct NetRecord {
 
     bool operator==(const NetRecord &) const = default;
 };
+
+// The records ordered by date, newest first; records of the same date keep their order.
+QList<NetRecord> newestFirst(QList<NetRecord> records);

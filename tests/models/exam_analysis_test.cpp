@@ -3,14 +3,17 @@
 
 #include <QTest>
 
-using testing_support::at;
 using record_testing::readingClock;
+using testing_support::at;
 using testing_support::json;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-Json readWrite(const Json &input) { return ExamAnalysisRecord::fromJson(input, readingClock()).toJson(); }
+Json readWrite(const Json &input)
+{
+    return ExamAnalysisRecord::fromJson(input, readingClock()).toJson();
+}
 
 } // namespace
 
@@ -24,8 +27,8 @@ private slots:
         QTest::newRow("missing id stays empty") << u"{}"_s << u"id"_s << uR"("")"_s;
         QTest::newRow("missing exam type stays empty") << u"{}"_s << u"examType"_s << uR"("")"_s;
         QTest::newRow("missing creation time is now") << u"{}"_s << u"createdAt"_s << uR"("<now>")"_s;
-        QTest::newRow("unparseable creation time is now") << uR"({"createdAt":"x"})"_s << u"createdAt"_s
-                                                          << uR"("<now>")"_s;
+        QTest::newRow("unparseable creation time is now")
+            << uR"({"createdAt":"x"})"_s << u"createdAt"_s << uR"("<now>")"_s;
         QTest::newRow("a topic without any flag is dropped")
             << uR"({"lessons":[{"lessonName":"Fizik","selectedTopics":[{"topicName":"Kuvvet"},{"topicName":"Enerji","blank":true}]}]})"_s
             << u"lessons/0/selectedTopics"_s
@@ -37,9 +40,11 @@ private slots:
             << uR"({"lessons":[{"lessonName":"Fizik"},{"lessonName":"Kimya","selectedTopics":[{"topicName":"Mol","wrong":true}]}]})"_s
             << u"lessons/0/lessonName"_s << uR"("Kimya")"_s;
         QTest::newRow("a listed lesson without a name is dropped")
-            << uR"({"lessons":[{"selectedTopics":[{"topicName":"Mol","wrong":true}]}]})"_s << u"lessons"_s << u"[]"_s;
+            << uR"({"lessons":[{"selectedTopics":[{"topicName":"Mol","wrong":true}]}]})"_s << u"lessons"_s
+            << u"[]"_s;
         QTest::newRow("the single-lesson form gives one lesson")
-            << uR"({"lessonName":"Tarih","selectedTopics":[{"topicName":"Osmanlı","wrong":true}]})"_s << u"lessons/0"_s
+            << uR"({"lessonName":"Tarih","selectedTopics":[{"topicName":"Osmanlı","wrong":true}]})"_s
+            << u"lessons/0"_s
             << uR"({"lessonName":"Tarih","selectedTopics":[{"topicName":"Osmanlı","wrong":true,"blank":false,"struggled":false}]})"_s;
         QTest::newRow("the single-lesson form without a name has no lesson")
             << uR"({"selectedTopics":[{"topicName":"Osmanlı","wrong":true}]})"_s << u"lessons"_s << u"[]"_s;
@@ -50,10 +55,7 @@ private slots:
             << uR"({"lessons":[{"lessonName":"A","selectedTopics":[{"topicName":"t","wrong":null,"struggled":true}]}]})"_s
             << u"lessons/0/selectedTopics/0/wrong"_s << u"false"_s;
     }
-    void readsEachKeyByItsRule()
-    {
-        record_testing::checkReading(&readWrite);
-    }
+    void readsEachKeyByItsRule() { record_testing::checkReading(&readWrite); }
 
     void refusesValuesOfTheWrongType_data()
     {
@@ -66,7 +68,8 @@ private slots:
         QTest::newRow("a lesson that is text") << uR"({"lessons":["Fizik"]})"_s;
         QTest::newRow("lesson name as a number") << uR"({"lessons":[{"lessonName":3}]})"_s;
         QTest::newRow("topics as text") << uR"({"lessons":[{"lessonName":"A","selectedTopics":"x"}]})"_s;
-        QTest::newRow("a topic that is text") << uR"({"lessons":[{"lessonName":"A","selectedTopics":["x"]}]})"_s;
+        QTest::newRow("a topic that is text")
+            << uR"({"lessons":[{"lessonName":"A","selectedTopics":["x"]}]})"_s;
         QTest::newRow("wrong flag as the text true")
             << uR"({"lessons":[{"lessonName":"A","selectedTopics":[{"topicName":"t","wrong":"true"}]}]})"_s;
         QTest::newRow("a wrong type inside a dropped topic still fails")
@@ -76,12 +79,14 @@ private slots:
     }
     void refusesValuesOfTheWrongType()
     {
-        record_testing::checkRefused([](const Json &j) { return ExamAnalysisRecord::fromJson(j, readingClock()); });
+        record_testing::checkRefused(
+            [](const Json &j) { return ExamAnalysisRecord::fromJson(j, readingClock()); });
     }
 
     void singleLessonWithoutTopicsIsKeptOnReadingOnly()
     {
-        const ExamAnalysisRecord record = ExamAnalysisRecord::fromJson(json(R"({"lessonName":"Kimya"})"), readingClock());
+        const ExamAnalysisRecord record =
+            ExamAnalysisRecord::fromJson(json(R"({"lessonName":"Kimya"})"), readingClock());
         QCOMPARE(record.lessons.size(), 1);
         QCOMPARE(record.lessons.first().lessonName, u"Kimya"_s);
         QVERIFY(record.lessons.first().selectedTopics.isEmpty());
@@ -102,21 +107,21 @@ private slots:
         QTest::newRow("backend row with a utc date") << uR"({"id":"a2","examType":"AYT","field":null,
             "createdAt":"2026-03-01T07:00:00.5+00:00","lessons":[{"lessonName":"Kimya","selectedTopics":[{"topicName":"Mol",
             "struggled":true}]}],"selected_topic_count":1})"_s;
-        QTest::newRow("unfiltered topics settle after one round") << uR"({"lessons":[{"lessonName":"A","selectedTopics":[
+        QTest::newRow("unfiltered topics settle after one round")
+            << uR"({"lessons":[{"lessonName":"A","selectedTopics":[
             {"topicName":"x"},{"topicName":"y","wrong":true}]}]})"_s;
         QTest::newRow("empty object") << u"{}"_s;
     }
-    void roundTripIsIdempotent()
-    {
-        record_testing::checkIdempotent(&readWrite);
-    }
+    void roundTripIsIdempotent() { record_testing::checkIdempotent(&readWrite); }
 
     void writerKeepsOnlyWhatAReaderKeeps()
     {
         ExamAnalysisRecord record;
         record.createdAt = at(2026, 3, 1);
-        record.lessons = {LessonAnalysis{u"Fizik"_s, {TopicIssue{u"Kuvvet"_s, false, false, false}}},
-                          LessonAnalysis{u"Kimya"_s, {TopicIssue{u"Mol"_s, true, false, false}, TopicIssue{u""_s, true, true, true}}}};
+        record.lessons = {
+            LessonAnalysis{u"Fizik"_s, {TopicIssue{u"Kuvvet"_s, false, false, false}}},
+            LessonAnalysis{u"Kimya"_s,
+                           {TopicIssue{u"Mol"_s, true, false, false}, TopicIssue{u""_s, true, true, true}}}};
         const Json out = record.toJson();
         QCOMPARE(record_testing::writtenAt(out, u"lessons/0/lessonName"_s), uR"("Kimya")"_s);
         QCOMPARE(record_testing::writtenAt(out, u"lessons/0/selectedTopics"_s),
@@ -134,7 +139,8 @@ private slots:
         QCOMPARE(record.totalIssueCount(), 2);
         QCOMPARE(record.selectedTopicCount(), 1);
         QCOMPARE(record.examDisplayName(), u"AYT"_s);
-        record.lessons.append(LessonAnalysis{u"Kimya"_s, {TopicIssue{u"Mol"_s, true, true, true}, TopicIssue{u"Gaz"_s, false, true, false}}});
+        record.lessons.append(LessonAnalysis{
+            u"Kimya"_s, {TopicIssue{u"Mol"_s, true, true, true}, TopicIssue{u"Gaz"_s, false, true, false}}});
         QCOMPARE(record.totalIssueCount(), 6);
         QCOMPARE(record.selectedTopicCount(), 3);
         record.field = u"Sayısal"_s;

@@ -4,14 +4,17 @@
 
 #include <QTest>
 
-using testing_support::at;
 using record_testing::readingClock;
+using testing_support::at;
 using testing_support::json;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-Json readWrite(const Json &input) { return ManualProgramBlock::fromJson(input, readingClock()).toJson(); }
+Json readWrite(const Json &input)
+{
+    return ManualProgramBlock::fromJson(input, readingClock()).toJson();
+}
 
 } // namespace
 
@@ -53,7 +56,8 @@ private slots:
     {
         QFETCH(QString, input);
         QFETCH(QString, written);
-        QCOMPARE(testing_support::dump(readWrite(record_testing::parse(input))), record_testing::withClock(written));
+        QCOMPARE(testing_support::dump(readWrite(record_testing::parse(input))),
+                 record_testing::withClock(written));
     }
 
     void readsDurations_data()
@@ -101,14 +105,13 @@ private slots:
     void roundTripIsIdempotent_data()
     {
         record_testing::addInputColumn();
-        QTest::newRow("older keys") << uR"({"lesson":"Fizik","targetQuestions":20.5,"durationMinutes":"30"})"_s;
-        QTest::newRow("everything set") << uR"({"id":"m1","dayName":"Cuma","startTime":"20:00","durationMinutes":60,
+        QTest::newRow("older keys")
+            << uR"({"lesson":"Fizik","targetQuestions":20.5,"durationMinutes":"30"})"_s;
+        QTest::newRow("everything set")
+            << uR"({"id":"m1","dayName":"Cuma","startTime":"20:00","durationMinutes":60,
             "lessonName":"AYT Matematik","topicName":"Türev","studyType":"Soru çözümü","questionTarget":50,"note":"dikkat"})"_s;
     }
-    void roundTripIsIdempotent()
-    {
-        record_testing::checkIdempotent(&readWrite);
-    }
+    void roundTripIsIdempotent() { record_testing::checkIdempotent(&readWrite); }
 
     void targetOfZeroIsNeverWritten()
     {

@@ -2,7 +2,10 @@
 
 #include "models/record_json.h"
 
+#include <QFile>
 #include <QStringList>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +45,19 @@ QString writtenAt(const Json &written, const QString &path)
     return testing_support::dump(*at);
 }
 
-Json parse(const QString &text) { return jsonio::parse(toStd(text)); }
+Json parse(const QString &text)
+{
+    return jsonio::parse(toStd(text));
+}
+
+Json fixture(const QString &relative)
+{
+    QFile file(testing_support::fixturePath(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing fixture " + toStd(relative));
+    const QByteArray bytes = file.readAll();
+    return Json::parse(bytes.constBegin(), bytes.constEnd());
+}
 
 void addReadingColumns()
 {
@@ -51,6 +66,9 @@ void addReadingColumns()
     QTest::addColumn<QString>("written");
 }
 
-void addInputColumn() { QTest::addColumn<QString>("input"); }
+void addInputColumn()
+{
+    QTest::addColumn<QString>("input");
+}
 
 } // namespace record_testing

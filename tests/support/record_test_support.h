@@ -35,6 +35,8 @@ template <class Read> Rounds twoRounds(const Json &input, Read read)
 QString writtenAt(const Json &written, const QString &path);
 
 Json parse(const QString &text);
+// The JSON of a file under tests/fixtures; a missing or malformed file fails loudly.
+Json fixture(const QString &relative);
 
 // Columns "input", "path" and "written": the input read and written again shows the written text
 // under the path.
