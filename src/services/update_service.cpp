@@ -382,7 +382,10 @@ QCoro::Task<QString> readTextWith(UpdateSettings settings, QUrl url)
 
 QCoro::Task<UpdateInfo> loadManifestWith(UpdateSettings settings)
 {
-    const QString text = co_await readTextWith(settings, settings.manifestUrl);
+    // Tasks are named before they are awaited: GCC 12 may destroy temporaries of a co_await
+    // expression twice.
+    auto reading = readTextWith(settings, settings.manifestUrl);
+    const QString text = co_await reading;
     const Json json = jsonio::parse(toStd(text));
     if (!json.is_object())
         throw UpdateException(updatemessages::manifestUnreadable());
@@ -395,7 +398,8 @@ QCoro::Task<UpdateInfo> loadManifestWith(UpdateSettings settings)
 QCoro::Task<UpdateCheckResult> checkForUpdatesWith(UpdateSettings settings)
 {
     const QString current = settings.currentVersion;
-    UpdateInfo info = co_await loadManifestWith(settings);
+    auto loading = loadManifestWith(settings);
+    UpdateInfo info = co_await loading;
     const AppVersion running = AppVersion::parse(current);
     UpdateCheckResult result;
     result.currentVersion = current;

@@ -114,6 +114,7 @@ QLabel *textLabel(const QString &text, const QString &objectName, const QString 
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (!style.isEmpty())
         label->setStyleSheet(style);
     return label;
@@ -255,6 +256,7 @@ void UpdateDialog::buildView()
     m_errorBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_errorBox);
 
+    layout->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
@@ -308,7 +310,9 @@ void UpdateDialog::render()
     m_mainButton->setVisible(verifiable);
     m_mainButton->setEnabled(!m_state.downloading);
     m_mainButton->setText(m_state.downloading ? u"İndiriliyor..."_s : u"İndir ve kur"_s);
-    adjustSize();
+    // Wrapped texts make the height depend on the fixed width; fit it exactly.
+    QLayout *box = layout();
+    resize(kDialogWidth, box->hasHeightForWidth() ? box->totalHeightForWidth(kDialogWidth) : sizeHint().height());
 }
 
 void UpdateDialog::reject()
@@ -338,22 +342,26 @@ QCoro::Task<> UpdateDialog::downloadAndInstall()
     const UpdateInfo info = m_result.info;
     const BeforeQuitHook beforeQuit = m_beforeQuit;
     const ExitHook exitApplication = m_exit;
+    // Named rather than temporaries inside co_await expressions: GCC 12 may destroy those twice.
+    UpdateService::ProgressCallback onProgress = [self](std::int64_t received, std::optional<std::int64_t> total) {
+        if (!self || !total || *total <= 0)
+            return;
+        self->m_state.progress = double(received) / double(*total);
+        self->render();
+    };
     try {
-        const QString installer =
-            co_await service.downloadInstaller(info, [self](std::int64_t received, std::optional<std::int64_t> total) {
-                if (!self || !total || *total <= 0)
-                    return;
-                self->m_state.progress = double(received) / double(*total);
-                self->render();
-            });
+        auto download = service.downloadInstaller(info, onProgress);
+        const QString installer = co_await download;
         if (!self)
             co_return;
         self->m_state.launching = true;
         self->m_state.progress = 1.0;
         self->render();
         // Pending cloud saves end before the installer may replace the running app.
-        if (beforeQuit)
-            co_await beforeQuit();
+        if (beforeQuit) {
+            auto saving = beforeQuit();
+            co_await saving;
+        }
         if (!self)
             co_return;
         service.launchInstaller(installer);
@@ -424,7 +432,8 @@ QCoro::Task<> UpdateGate::runCheck()
     const UpdateService service = m_service;
     bool shown = false;
     try {
-        const UpdateCheckResult result = co_await service.checkForUpdates();
+        auto checking = service.checkForUpdates();
+        const UpdateCheckResult result = co_await checking;
         if (self && self->isVisible() && (result.updateAvailable || result.updateRequired)) {
             auto *dialog = new UpdateDialog(result, self->m_service, self);
             dialog->setAttribute(Qt::WA_DeleteOnClose);

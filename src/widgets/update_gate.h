@@ -37,7 +37,7 @@ public:
     UpdateDialog(UpdateCheckResult result, UpdateService service, QWidget *parent = nullptr);
 
     const State &state() const { return m_state; }
-    const UpdateCheckResult &result() const { return m_result; }
+    const UpdateCheckResult &checkResult() const { return m_result; }
     // The dialog may be closed by the coach (neither required nor busy).
     bool isDismissible() const;
 
