@@ -425,8 +425,13 @@ void UpdateGate::firstFrameSeen()
 
 QCoro::Task<> UpdateGate::runCheck()
 {
-    if (m_checkStarted || !isVisible())
+    if (m_checkStarted)
         co_return;
+    if (!isVisible()) {
+        // Hidden again before the check ran: the next frame schedules it anew.
+        m_checkScheduled = false;
+        co_return;
+    }
     m_checkStarted = true;
     QPointer<UpdateGate> self(this);
     const UpdateService service = m_service;
