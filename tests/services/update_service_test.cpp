@@ -1,7 +1,7 @@
 #include "services/update_service.h"
 
 #include "support/https_test_server.h"
-#include "support/task_support.h"
+#include "support/await_task.h"
 #include "support/test_support.h"
 
 #include <QCoro/QCoroTask>
