@@ -1,5 +1,8 @@
 #include "widgets/update_gate.h"
 
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -18,19 +21,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kPrimary(0x25, 0x63, 0xEB);
-const QColor kDarkText(0x0F, 0x17, 0x2A);
-const QColor kMutedText(0x64, 0x74, 0x8B);
-const QColor kSuccess(0x16, 0xA3, 0x4A);
 constexpr int kDialogWidth = 460;
+const QColor kSuccess(0x16, 0xA3, 0x4A);
 
-enum class Symbol { update, check, arrowRight, download, openInBrowser };
+// A style sheet with the theme's colours filled in for @name placeholders.
+QString themed(QString sheet)
+{
+    const AppColors &c = appColors();
+    const std::pair<const char16_t *, QColor> colors[] = {
+        {u"@primaryHover", c.primaryHover}, {u"@primary", c.primary},   {u"@surface", c.surface},
+        {u"@subtle", c.subtleFill},          {u"@outline", c.outline},   {u"@border", c.border},
+        {u"@muted", c.mutedText},            {u"@text", c.text},         {u"@errorBox", c.errorContainer},
+        {u"@onErrorBox", c.onErrorContainer},
+    };
+    for (const auto &[name, color] : colors)
+        sheet.replace(QString::fromUtf16(name), color.name());
+    return sheet;
+}
+
+enum class Symbol { update, arrowRight, download, openInBrowser };
 
 QList<QList<QPointF>> strokesOf(Symbol symbol)
 {
     switch (symbol) {
-    case Symbol::check:
-        return {{{0.2, 0.52}, {0.42, 0.74}, {0.8, 0.3}}};
     case Symbol::arrowRight:
         return {{{0.18, 0.5}, {0.82, 0.5}}, {{0.58, 0.28}, {0.82, 0.5}, {0.58, 0.72}}};
     case Symbol::download:
@@ -100,12 +113,17 @@ QIcon symbolIcon(Symbol symbol, const QColor &color, const QColor &disabledColor
     return icon;
 }
 
-QLabel *symbolLabel(Symbol symbol, const QColor &color, int size, QWidget *parent)
+QLabel *pixmapLabel(const QPixmap &pixmap, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(symbolPixmap(symbol, color, size));
+    label->setPixmap(pixmap);
     label->setFixedSize(size, size);
     return label;
+}
+
+QLabel *symbolLabel(Symbol symbol, const QColor &color, int size, QWidget *parent)
+{
+    return pixmapLabel(symbolPixmap(symbol, color, size), size, parent);
 }
 
 QLabel *textLabel(const QString &text, const QString &objectName, const QString &style, QWidget *parent)
@@ -129,11 +147,11 @@ QWidget *versionCell(const QString &label, const QString &value, bool highlighte
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     const Qt::Alignment align = highlighted ? Qt::AlignRight : Qt::AlignLeft;
-    QLabel *caption = textLabel(label, valueName + u"Label"_s, u"color: #64748B; font-size: 12px;"_s, cell);
+    QLabel *caption = textLabel(label, valueName + u"Label"_s, themed(u"color: @muted; font-size: 12px;"_s), cell);
     caption->setAlignment(align);
     QLabel *number = textLabel(value, valueName,
                                u"font-size: 18px; font-weight: 700; color: %1;"_s
-                                   .arg((highlighted ? kPrimary : kDarkText).name()),
+                                   .arg((highlighted ? appColors().primary : appColors().text).name()),
                                cell);
     number->setAlignment(align);
     layout->addWidget(caption);
@@ -145,24 +163,25 @@ QWidget *versionRow(const QString &currentVersion, const QString &latestVersion,
 {
     auto *row = new QFrame(parent);
     row->setObjectName(u"versionRow"_s);
-    row->setStyleSheet(u"#versionRow { background: #F1F5F9; border-radius: 10px; }"_s);
+    row->setStyleSheet(themed(u"#versionRow { background: @subtle; border: 1px solid @border; border-radius: 10px; }"_s));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(versionCell(u"Mevcut sürüm"_s, currentVersion, false, u"currentVersionValue"_s, row), 1);
-    layout->addWidget(symbolLabel(Symbol::arrowRight, kMutedText, 20, row));
+    layout->addWidget(symbolLabel(Symbol::arrowRight, appColors().mutedText, 20, row));
     layout->addWidget(versionCell(u"Yeni sürüm"_s, latestVersion, true, u"latestVersionValue"_s, row), 1);
     return row;
 }
 
 const QString kFilledButton = uR"(
-QPushButton { background: #2563EB; color: white; border: none; border-radius: 8px; padding: 8px 16px; font-weight: 600; }
-QPushButton:disabled { background: #CBD5E1; color: #F8FAFC; })"_s;
+QPushButton { background: @primary; color: white; border: none; border-radius: 8px; padding: 8px 16px; font-weight: 600; }
+QPushButton:hover { background: @primaryHover; }
+QPushButton:disabled { background: @outline; color: @surface; })"_s;
 const QString kOutlinedButton = uR"(
-QPushButton { background: transparent; color: #2563EB; border: 1px solid #94A3B8; border-radius: 8px; padding: 7px 14px; }
-QPushButton:disabled { color: #94A3B8; border-color: #CBD5E1; })"_s;
+QPushButton { background: transparent; color: @primary; border: 1px solid @outline; border-radius: 8px; padding: 7px 14px; }
+QPushButton:disabled { color: @muted; border-color: @border; })"_s;
 const QString kTextButton = uR"(
-QPushButton { background: transparent; color: #2563EB; border: none; padding: 8px 12px; }
-QPushButton:disabled { color: #94A3B8; })"_s;
+QPushButton { background: transparent; color: @primary; border: none; padding: 8px 12px; }
+QPushButton:disabled { color: @muted; })"_s;
 
 QString failureText(const std::exception &error)
 {
@@ -193,33 +212,33 @@ bool UpdateDialog::isDismissible() const { return !m_result.updateRequired && !m
 
 void UpdateDialog::buildView()
 {
-    setStyleSheet(u"UpdateDialog { background: white; }"_s);
+    setStyleSheet(themed(u"UpdateDialog { background: @surface; }"_s));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 22, 24, 20);
     layout->setSpacing(14);
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
-    titleRow->addWidget(symbolLabel(Symbol::update, kPrimary, 26, this));
+    titleRow->addWidget(symbolLabel(Symbol::update, appColors().primary, 26, this));
     titleRow->addWidget(textLabel(u"Vestrel güncellemesi hazır"_s, u"updateTitle"_s,
-                                  u"font-size: 18px; font-weight: 700; color: #0F172A;"_s, this),
+                                  themed(u"font-size: 18px; font-weight: 700; color: @text;"_s), this),
                         1);
     layout->addLayout(titleRow);
 
     layout->addWidget(textLabel(m_result.updateRequired
                                     ? u"Bu sürümü kullanmaya devam etmek için güncelleme gerekiyor."_s
                                     : u"Yeni sürümü indirip kurulumu başlatabilirsiniz."_s,
-                                u"updateLead"_s, u"color: #334155;"_s, this));
+                                u"updateLead"_s, themed(u"color: @text;"_s), this));
     layout->addWidget(versionRow(m_result.currentVersion, m_result.info.latestVersion, this));
 
     if (!m_result.info.releaseNotes.isEmpty()) {
         layout->addWidget(textLabel(u"Bu sürümde"_s, u"releaseNotesHeading"_s,
-                                    u"font-weight: 700; color: #0F172A;"_s, this));
+                                    themed(u"font-weight: 700; color: @text;"_s), this));
         for (const QString &note : m_result.info.releaseNotes) {
             auto *noteRow = new QHBoxLayout;
             noteRow->setSpacing(8);
-            noteRow->addWidget(symbolLabel(Symbol::check, kSuccess, 16, this), 0, Qt::AlignTop);
-            noteRow->addWidget(textLabel(note, u"releaseNote"_s, u"color: #334155;"_s, this), 1);
+            noteRow->addWidget(pixmapLabel(appIcon(AppIcon::Check, kSuccess).pixmap(16, 16), 16, this), 0, Qt::AlignTop);
+            noteRow->addWidget(textLabel(note, u"releaseNote"_s, themed(u"color: @text;"_s), this), 1);
             layout->addLayout(noteRow);
         }
     }
@@ -242,16 +261,15 @@ void UpdateDialog::buildView()
     m_progressBar->setTextVisible(false);
     m_progressBar->setFixedHeight(8);
     m_progressBar->setStyleSheet(
-        u"QProgressBar { background: #E2E8F0; border: none; border-radius: 4px; }"
-        u"QProgressBar::chunk { background: #2563EB; border-radius: 4px; }"_s);
-    m_progressText = textLabel(QString(), u"updateProgressText"_s, u"color: #475569; font-size: 12px;"_s, m_progressBox);
+        themed(u"QProgressBar { background: @border; border: none; border-radius: 4px; }"
+               u"QProgressBar::chunk { background: @primary; border-radius: 4px; }"_s));
+    m_progressText = textLabel(QString(), u"updateProgressText"_s, themed(u"color: @muted; font-size: 12px;"_s), m_progressBox);
     progressLayout->addWidget(m_progressBar);
     progressLayout->addWidget(m_progressText);
     layout->addWidget(m_progressBox);
 
     m_errorBox = textLabel(QString(), u"updateError"_s,
-                           u"background: #FEF2F2; color: #B91C1C; border: 1px solid #FECACA; "
-                           u"border-radius: 8px; padding: 10px;"_s,
+                           themed(u"background: @errorBox; color: @onErrorBox; border-radius: 8px; padding: 10px;"_s),
                            this);
     m_errorBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_errorBox);
@@ -262,25 +280,25 @@ void UpdateDialog::buildView()
     buttons->addStretch(1);
     const bool verifiable = m_result.info.isVerifiable();
     // Without a digest the page button is the main action, so it takes the filled style.
-    m_pageButton = new QPushButton(symbolIcon(Symbol::openInBrowser, verifiable ? kPrimary : Qt::white, kMutedText),
+    m_pageButton = new QPushButton(symbolIcon(Symbol::openInBrowser, verifiable ? appColors().primary : QColor(Qt::white), appColors().mutedText),
                                    u"İndirme sayfasını aç"_s, this);
     m_pageButton->setObjectName(u"openDownloadPageButton"_s);
-    m_pageButton->setStyleSheet(verifiable ? kOutlinedButton : kFilledButton);
+    m_pageButton->setStyleSheet(themed(verifiable ? kOutlinedButton : kFilledButton));
     m_pageButton->setAutoDefault(false);
     connect(m_pageButton, &QPushButton::clicked, this, [this] { openDownloadPage(); });
     buttons->addWidget(m_pageButton);
 
     m_laterButton = new QPushButton(u"Daha sonra"_s, this);
     m_laterButton->setObjectName(u"laterButton"_s);
-    m_laterButton->setStyleSheet(kTextButton);
+    m_laterButton->setStyleSheet(themed(kTextButton));
     m_laterButton->setAutoDefault(false);
     connect(m_laterButton, &QPushButton::clicked, this, [this] { reject(); });
     buttons->addWidget(m_laterButton);
 
-    m_mainButton = new QPushButton(symbolIcon(Symbol::download, Qt::white, QColor(0xF8, 0xFA, 0xFC)),
+    m_mainButton = new QPushButton(symbolIcon(Symbol::download, Qt::white, appColors().surface),
                                    u"İndir ve kur"_s, this);
     m_mainButton->setObjectName(u"downloadButton"_s);
-    m_mainButton->setStyleSheet(kFilledButton);
+    m_mainButton->setStyleSheet(themed(kFilledButton));
     m_mainButton->setAutoDefault(false);
     connect(m_mainButton, &QPushButton::clicked, this, [this] { downloadAndInstall(); });
     buttons->addWidget(m_mainButton);

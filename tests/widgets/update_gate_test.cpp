@@ -3,6 +3,7 @@
 #include "support/https_test_server.h"
 #include "support/await_task.h"
 #include "support/test_support.h"
+#include "support/ui_test_support.h"
 
 #include <QCoro/QCoroTimer>
 #include <QCryptographicHash>
@@ -44,14 +45,6 @@ QString text(QWidget *parent, const QString &name)
     if (auto *button = parent->findChild<QPushButton *>(name))
         return button->text();
     return QString();
-}
-
-// Screenshots of every state for a human to look at, when VESTREL_SCREENSHOT_DIR is set.
-void screenshot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("VESTREL_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        widget->grab().save(QDir(folder).filePath(name + u".png"_s));
 }
 
 } // namespace
@@ -128,6 +121,7 @@ public Q_SLOTS:
 private Q_SLOTS:
     void initTestCase()
     {
+        ui_testing::applyTheme();
         testing_support::trustTestServerCertificate();
         QDesktopServices::setUrlHandler(u"https"_s, this, "openPage");
     }
@@ -144,7 +138,7 @@ private Q_SLOTS:
     void optionalUpdateOffersLater()
     {
         auto dialog = openDialog(result(false));
-        screenshot(dialog.get(), u"update-optional"_s);
+        ui_testing::saveScreenshot(dialog.get(), u"update-optional"_s);
         QCOMPARE(text(dialog.get(), u"updateTitle"_s), u"Vestrel güncellemesi hazır"_s);
         QCOMPARE(text(dialog.get(), u"updateLead"_s), u"Yeni sürümü indirip kurulumu başlatabilirsiniz."_s);
         QCOMPARE(text(dialog.get(), u"currentVersionValueLabel"_s), u"Mevcut sürüm"_s);
@@ -182,7 +176,7 @@ private Q_SLOTS:
     void requiredUpdateCannotBeDismissed()
     {
         auto dialog = openDialog(result(true));
-        screenshot(dialog.get(), u"update-required"_s);
+        ui_testing::saveScreenshot(dialog.get(), u"update-required"_s);
         QCOMPARE(text(dialog.get(), u"updateLead"_s), u"Bu sürümü kullanmaya devam etmek için güncelleme gerekiyor."_s);
         QVERIFY(!shown(dialog.get(), u"laterButton"_s));
         QVERIFY(shown(dialog.get(), u"downloadButton"_s));
@@ -199,7 +193,7 @@ private Q_SLOTS:
         UpdateCheckResult r = result(true);
         r.info.sha256.clear();
         auto dialog = openDialog(r);
-        screenshot(dialog.get(), u"update-unverifiable"_s);
+        ui_testing::saveScreenshot(dialog.get(), u"update-unverifiable"_s);
         QVERIFY(shown(dialog.get(), u"unverifiedNotice"_s));
         QVERIFY(!shown(dialog.get(), u"downloadButton"_s));
         QVERIFY(shown(dialog.get(), u"openDownloadPageButton"_s));
@@ -240,13 +234,13 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(dialog.get(), u"laterButton"_s)->isEnabled());
         if (announcesLength) {
             QTRY_VERIFY(bar->maximum() > 0 && bar->value() > 0 && bar->value() < bar->maximum());
-            screenshot(dialog.get(), u"update-downloading"_s);
+            ui_testing::saveScreenshot(dialog.get(), u"update-downloading"_s);
         } else {
             QTRY_VERIFY(dialog->state().downloading && m_server->requestCount(u"/setup.exe"_s) == 1);
             QTest::qWait(200);
             QCOMPARE(bar->maximum(), 0);
             QVERIFY(!dialog->state().progress.has_value());
-            screenshot(dialog.get(), u"update-downloading-no-length"_s);
+            ui_testing::saveScreenshot(dialog.get(), u"update-downloading-no-length"_s);
         }
         // Busy, the optional dialog cannot be dismissed either.
         QVERIFY(!dialog->isDismissible());
@@ -271,7 +265,7 @@ private Q_SLOTS:
         auto dialog = openDialog(result(true, installer));
         QTest::mouseClick(child<QPushButton>(dialog.get(), u"downloadButton"_s), Qt::LeftButton);
         QTRY_VERIFY(shown(dialog.get(), u"updateError"_s));
-        screenshot(dialog.get(), u"update-failed"_s);
+        ui_testing::saveScreenshot(dialog.get(), u"update-failed"_s);
         QCOMPARE(text(dialog.get(), u"updateError"_s), u"Kurulum dosyası indirilemedi. Kod: 503"_s);
         QVERIFY(shown(dialog.get(), u"openDownloadPageButton"_s));
         QVERIFY(child<QPushButton>(dialog.get(), u"openDownloadPageButton"_s)->isEnabled());
@@ -321,7 +315,7 @@ private Q_SLOTS:
                                        text(watched, u"updateProgressText"_s) ==
                                            u"Kurulum başlatılıyor. Vestrel kapatılacak."_s;
             if (watched)
-                screenshot(watched, u"update-launching"_s);
+                ui_testing::saveScreenshot(watched, u"update-launching"_s);
             QTimer timer;
             timer.start(300ms);
             co_await timer;
