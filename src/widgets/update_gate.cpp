@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <numbers>
 
 using namespace Qt::StringLiterals;
 
@@ -81,7 +82,7 @@ QPixmap symbolPixmap(Symbol symbol, const QColor &color, int size)
             const qreal a = qDegreesToRadians(angleDeg);
             const QPointF tip(box.center().x() + box.width() / 2 * std::cos(a),
                               box.center().y() - box.height() / 2 * std::sin(a));
-            const qreal t = a + dir * M_PI / 2;
+            const qreal t = a + dir * std::numbers::pi / 2;
             const QPointF along(std::cos(t), -std::sin(t));
             const QPointF out(std::cos(a), -std::sin(a));
             const qreal h = s * 0.16;
