@@ -33,18 +33,9 @@ const DailyStudyPlan *dayNamed(const WeeklyStudyPlan &plan, const QString &dayNa
     return firstOrNull(plan.days, [&](const DailyStudyPlan &day) { return day.dayName == dayName; });
 }
 
-QList<StudyPlanBlock> studyBlocksOf(const DailyStudyPlan &day)
-{
-    QList<StudyPlanBlock> out;
-    for (const StudyPlanBlock &block : day.blocks)
-        if (!block.isBreak)
-            out.append(block);
-    return out;
-}
-
 QList<StudyPlanBlock> studyBlocksOf(const DailyStudyPlan *day)
 {
-    return day ? studyBlocksOf(*day) : QList<StudyPlanBlock>();
+    return day ? WeeklyPlanEditorService::studyBlocks(*day) : QList<StudyPlanBlock>();
 }
 
 int startOf(const StudyPlanBlock &block) { return WeeklyPlanEditorService::parseClockMinutes(block.startTime); }
@@ -254,9 +245,18 @@ std::optional<QString> WeeklyPlanEditorService::validateStudyBlocks(const QList<
     return std::nullopt;
 }
 
-QList<StudyPlanBlock> WeeklyPlanEditorService::withAutoBreaks(const QList<StudyPlanBlock> &studyBlocks)
+QList<StudyPlanBlock> WeeklyPlanEditorService::studyBlocks(const DailyStudyPlan &day)
 {
-    const QList<StudyPlanBlock> sorted = sortedByStart(studyBlocks);
+    QList<StudyPlanBlock> out;
+    for (const StudyPlanBlock &block : day.blocks)
+        if (!block.isBreak)
+            out.append(block);
+    return out;
+}
+
+QList<StudyPlanBlock> WeeklyPlanEditorService::withAutoBreaks(const QList<StudyPlanBlock> &blocks)
+{
+    const QList<StudyPlanBlock> sorted = sortedByStart(blocks);
     QList<StudyPlanBlock> out;
     for (qsizetype i = 0; i < sorted.size(); ++i) {
         out.append(sorted[i]);
@@ -280,7 +280,7 @@ std::optional<int> WeeklyPlanEditorService::findAvailableStart(const QString &da
     // scan's arithmetic within range.
     if (day == nullptr || lengthMinutes <= 0 || lengthMinutes > kDayEnd)
         return std::nullopt;
-    const QList<StudyPlanBlock> before = studyBlocksOf(*day);
+    const QList<StudyPlanBlock> before = studyBlocks(*day);
     const bool excluding = query.excludingBlockId && query.excludingDayName == dayName;
     const QList<StudyPlanBlock> others = excluding ? withoutId(before, *query.excludingBlockId) : before;
 
@@ -315,7 +315,7 @@ WeeklyPlanEditResult WeeklyPlanEditorService::upsertBlock(const StudyPlanBlock &
     if (target == nullptr)
         return WeeklyPlanEditResult::failure(u"Hedef gün bulunamadı."_s);
 
-    const QList<StudyPlanBlock> targetBefore = studyBlocksOf(*target);
+    const QList<StudyPlanBlock> targetBefore = studyBlocks(*target);
     const DailyStudyPlan *original = originalDayName ? dayNamed(plan, *originalDayName) : nullptr;
     const QList<StudyPlanBlock> originalBefore = studyBlocksOf(original);
 
@@ -415,7 +415,7 @@ WeeklyPlanEditResult WeeklyPlanEditorService::deleteBlock(const WeeklyStudyPlan 
     const DailyStudyPlan *day = dayNamed(plan, dayName);
     if (day == nullptr)
         return WeeklyPlanEditResult::failure(u"Gün bulunamadı."_s);
-    const QList<StudyPlanBlock> before = studyBlocksOf(*day);
+    const QList<StudyPlanBlock> before = studyBlocks(*day);
     const QList<StudyPlanBlock> kept = withoutId(before, blockId);
     if (kept.size() == before.size())
         return WeeklyPlanEditResult::failure(u"Ders bloğu bulunamadı."_s);
