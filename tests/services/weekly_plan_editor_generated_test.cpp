@@ -16,7 +16,8 @@ const FixedClock kClock(DateTime::fromParts(2026, 1, 5, 9, 30, 0, 0, 0, true));
 
 WeeklyStudyPlan planFor(const UserStudyProfile &profile)
 {
-    return StudyPlanGenerator::generate(SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt), kClock);
+    return StudyPlanGenerator::generate(
+        SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt), kClock);
 }
 
 QString outcome(const WeeklyPlanEditResult &result)
@@ -36,7 +37,8 @@ QStringList refusedEdits(const WeeklyStudyPlan &plan, const DailyStudyPlan &day)
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const StudyPlanBlock &block = blocks[i];
         const QString where = day.dayName + u' ' + block.startTime + u": "_s;
-        if (const QString m = outcome(Editor::upsertBlock(block, plan, day.dayName, day.dayName, block.id())); !m.isEmpty())
+        if (const QString m = outcome(Editor::upsertBlock(block, plan, day.dayName, day.dayName, block.id()));
+            !m.isEmpty())
             refused.append(where + u"replace: "_s + m);
         const ProgramTimePeriod period = Editor::periodForTime(block.startTime);
         if (Editor::parseClockMinutes(block.endTime) <= ProgramTimePeriodInfo::end(period)) {
@@ -47,7 +49,8 @@ QStringList refusedEdits(const WeeklyStudyPlan &plan, const DailyStudyPlan &day)
                 refused.append(where + u"move changed the day's lessons"_s);
         }
         if (i + 1 < blocks.size())
-            if (const QString m = outcome(Editor::swapBlocks(plan, day.dayName, block.id(), day.dayName, blocks[i + 1].id()));
+            if (const QString m = outcome(
+                    Editor::swapBlocks(plan, day.dayName, block.id(), day.dayName, blocks[i + 1].id()));
                 !m.isEmpty())
                 refused.append(where + u"swap: "_s + m);
     }
@@ -70,15 +73,16 @@ private slots:
             for (const ExamChoice &exam : examChoices()) {
                 for (int halfHours = 2; halfHours <= 20; ++halfHours) {
                     for (const QStringList &times : windowChoices()) {
-                        const WeeklyStudyPlan plan = planFor(profileFor(exam, halfHours / 2.0, times, netShare));
+                        const WeeklyStudyPlan plan =
+                            planFor(profileFor(exam, halfHours / 2.0, times, netShare));
                         const QString where = u"%1, %2 h, [%3], nets %4"_s.arg(exam.label())
                                                   .arg(halfHours / 2.0)
                                                   .arg(times.join(u", "_s))
                                                   .arg(netShare);
                         for (const DailyStudyPlan &day : plan.days) {
                             const QStringList refused = refusedEdits(plan, day);
-                            QVERIFY2(refused.isEmpty(),
-                                     qPrintable(where + u": "_s + refused.join(u"; "_s) + u'\n' + describe(plan)));
+                            QVERIFY2(refused.isEmpty(), qPrintable(where + u": "_s + refused.join(u"; "_s) +
+                                                                   u'\n' + describe(plan)));
                             if (Editor::validateStudyBlocks(Editor::studyBlocks(day)))
                                 ++crowdedDays;
                         }
@@ -99,9 +103,9 @@ private slots:
         const DailyStudyPlan &monday = plan.days[0];
         const QList<StudyPlanBlock> blocks = Editor::studyBlocks(monday);
         QVERIFY2(blocks.size() >= 4, qPrintable(describe(plan)));
-        const auto touching = std::adjacent_find(blocks.begin(), blocks.end(), [](const auto &a, const auto &b) {
-            return a.endTime == b.startTime;
-        });
+        const auto touching =
+            std::adjacent_find(blocks.begin(), blocks.end(),
+                               [](const auto &a, const auto &b) { return a.endTime == b.startTime; });
         QVERIFY2(touching != blocks.end(), qPrintable(describe(plan)));
         QCOMPARE(touching->endTime, u"22:00"_s);
         QCOMPARE(Editor::validateStudyBlocks(blocks).value_or(QString()),
@@ -109,7 +113,8 @@ private slots:
 
         StudyPlanBlock withTopic = blocks[0];
         withTopic.topicName = u"Problemler"_s;
-        const auto edited = Editor::upsertBlock(withTopic, plan, monday.dayName, monday.dayName, blocks[0].id());
+        const auto edited =
+            Editor::upsertBlock(withTopic, plan, monday.dayName, monday.dayName, blocks[0].id());
         QVERIFY2(edited.isSuccess(), qPrintable(outcome(edited)));
         QCOMPARE(Editor::studyBlocks(edited.plan()->days[0]).size(), blocks.size());
         QCOMPARE(edited.plan()->days[0].blocks[0].topicName, u"Problemler"_s);
