@@ -113,6 +113,8 @@ QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleS
 QComboBox:focus, QDateEdit:focus, QTimeEdit:focus, QDateTimeEdit:focus {
     border: 2px solid @primary; padding: 6px 9px;
 }
+QLineEdit { lineedit-password-character: 8226; }
+QLabel[vestrelRole="fieldLabel"] { color: @text; font-weight: 700; font-size: 12px; }
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QComboBox:disabled { color: @outline; border-color: @border; }
 QComboBox::drop-down, QDateEdit::drop-down { border: none; width: 24px; }
 
@@ -129,6 +131,9 @@ QPushButton[vestrelRole="bannerAction"] { background: white; color: @banner; bor
 QPushButton[vestrelRole="bannerAction"]:hover { background: @container; }
 QToolButton[vestrelRole="icon"] { background: transparent; border: none; border-radius: 8px; padding: 4px; }
 QToolButton[vestrelRole="icon"]:hover { background: @container; }
+
+QFrame[vestrelRole="errorBox"] { background: @errorContainer; border: 1px solid @errorBorder; border-radius: 10px; }
+QFrame[vestrelRole="errorBox"] QLabel { color: @onErrorContainer; background: transparent; border: none; font-weight: 600; }
 
 QLabel[vestrelRole="snackText"] { color: @snackText; background: transparent; font-weight: 600; }
 QFrame[vestrelRole="snackBar"] { background: @snack; border-radius: 10px; }
@@ -147,14 +152,15 @@ QScrollBar[vestrelRole="chartScrollBar"]::handle:horizontal { border-radius: 4px
 )CSS"_s;
     const std::pair<const char16_t *, QColor> colours[] = {
         {u"@primaryHover", c.primaryHover},   {u"@primaryPressed", c.primaryPressed},
-        {u"@primaryDisabled", c.primary.lighter(160)}, {u"@primary", c.primary},
+        {u"@primaryDisabled", tone(QColor(kSeed).hslSaturationF() * 0.75, 0.66)}, {u"@primary", c.primary},
         {u"@container", c.primaryContainer},  {u"@bannerSoft", c.bannerSoft},
         {u"@banner", c.banner},               {u"@surface", c.surface},
         {u"@background", c.background},       {u"@field", c.fieldFill},
         {u"@subtle", c.subtleFill},           {u"@outline", c.outline},
         {u"@border", c.border},               {u"@text", c.text},
         {u"@muted", c.mutedText},             {u"@snackText", c.snackText},
-        {u"@snack", c.snackBackground},
+        {u"@snack", c.snackBackground},       {u"@errorContainer", c.errorContainer},
+        {u"@errorBorder", c.errorContainer.darker(110)}, {u"@onErrorContainer", c.onErrorContainer},
     };
     // Longer names first in the table, so "@primary" never eats the start of "@primaryHover".
     for (const auto &[name, colour] : colours)

@@ -1,0 +1,44 @@
+#include "app/signed_in_workspace.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "widgets/panel_card.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+QWidget *createSignedInWorkspace(const SignedInContext &context)
+{
+    auto *workspace = new QWidget;
+    workspace->setObjectName(u"signedInWorkspace"_s);
+
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(14);
+    auto *email = new QLabel(context.email, body);
+    email->setObjectName(u"workspaceEmail"_s);
+    email->setTextFormat(Qt::PlainText);
+    email->setStyleSheet(u"font-size: 15px; font-weight: 700;"_s);
+    auto *signOut = new QPushButton(appIcon(AppIcon::SignOut, appColors().primary), u"Çıkış yap"_s, body);
+    signOut->setObjectName(u"signOutButton"_s);
+    bodyLayout->addWidget(email);
+    bodyLayout->addWidget(signOut, 0, Qt::AlignLeft);
+
+    auto *card = new PanelCard(u"Oturum açık"_s, u"Koç hesabı"_s, body);
+    card->setMaximumWidth(480);
+    auto *layout = new QVBoxLayout(workspace);
+    layout->setContentsMargins(32, 32, 32, 32);
+    layout->addWidget(card, 0, Qt::AlignTop | Qt::AlignHCenter);
+
+    auto signOutAction = context.signOut;
+    QObject::connect(signOut, &QPushButton::clicked, workspace, [signOutAction, signOut] {
+        signOut->setEnabled(false);
+        if (signOutAction)
+            signOutAction();
+    });
+    return workspace;
+}

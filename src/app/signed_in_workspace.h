@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+
+class BackendClient;
+class QWidget;
+
+// What the signed-in workspace is built from: the process's backend client, the coach (the
+// signed-in user's id and e-mail) and the gate's sign-out.
+struct SignedInContext {
+    BackendClient *client = nullptr;
+    QString userId;
+    QString email;
+    std::function<QCoro::Task<void>()> signOut;
+};
+
+// Builds the workspace of one signed-in coach. The gate calls it once per user and sign-in and
+// owns the widget it returns; a different user, or a new sign-in, gets a new one.
+using WorkspaceFactory = std::function<QWidget *(const SignedInContext &)>;
+
+// The workspace of this build: for now a plain view with the coach's e-mail and "Çıkış yap",
+// until the coach panel (with its store and the update gate around it) takes its place here.
+QWidget *createSignedInWorkspace(const SignedInContext &context);

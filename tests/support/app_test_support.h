@@ -1,0 +1,14 @@
+#pragma once
+
+#include "backend/backend_client.h"
+#include "backend/credential_store.h"
+
+#include <memory>
+
+namespace ui_testing {
+
+// A real backend client that never reaches a backend: a loopback address where nothing answers,
+// no automatic refresh, and an in-memory credential store (the given one, or a fresh one).
+std::unique_ptr<BackendClient> offlineClient(std::shared_ptr<CredentialStore> store = nullptr);
+
+} // namespace ui_testing
