@@ -29,7 +29,7 @@ QWidget *createSignedInWorkspace(const SignedInContext &context)
     bodyLayout->addWidget(signOut, 0, Qt::AlignLeft);
 
     auto *card = new PanelCard(u"Oturum açık"_s, u"Koç hesabı"_s, body);
-    card->setMaximumWidth(480);
+    card->setMaximumWidth(640);
     auto *layout = new QVBoxLayout(workspace);
     layout->setContentsMargins(32, 32, 32, 32);
     layout->addWidget(card, 0, Qt::AlignTop | Qt::AlignHCenter);
