@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-AppStartup::AppStartup() = default;
+AppStartup::AppStartup(StartupParts parts) : m_parts(std::move(parts)) {}
 
 // The window goes before the client it listens to.
 AppStartup::~AppStartup() { m_window.reset(); }
@@ -23,8 +23,10 @@ QCoro::Task<void> AppStartup::start()
     applyApplicationFrame();
 
     try {
-        m_client = std::make_unique<BackendClient>(BackendSettings::fromBuild(),
-                                                   std::make_shared<KeychainCredentialStore>());
+        std::shared_ptr<CredentialStore> credentials = m_parts.credentials ? m_parts.credentials() : nullptr;
+        if (!credentials)
+            credentials = std::make_shared<MemoryCredentialStore>();
+        m_client = std::make_unique<BackendClient>(m_parts.settings(), std::move(credentials), m_parts.options);
     } catch (const AppError &error) {
         reportUnusableSettings(error.message());
         co_return;

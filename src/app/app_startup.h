@@ -1,12 +1,26 @@
 #pragma once
 
+#include "backend/backend_client.h"
+#include "backend/credential_store.h"
+
 #include <QCoroTask>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
-class BackendClient;
 class TarnivoApp;
+
+// Where the start-up takes the client's parts from: the build's settings and the platform's
+// credential store in the application; a test backend and an in-memory store in tests.
+struct StartupParts {
+    // May throw BackendSettingsError (unusable settings); start() reports it.
+    std::function<BackendSettings()> settings = &BackendSettings::fromBuild;
+    std::function<std::shared_ptr<CredentialStore>()> credentials = [] {
+        return std::make_shared<KeychainCredentialStore>();
+    };
+    BackendClientOptions options;
+};
 
 // The start-up order of the process: after the toolkit, the one backend client is made with the
 // build's settings and initialised (it reads the kept session and emits the initial event), and
@@ -16,7 +30,8 @@ class AppStartup : public QObject {
     Q_OBJECT
 
 public:
-    AppStartup();
+    // The parts of the application: the build's settings and the platform's credential store.
+    explicit AppStartup(StartupParts parts = {});
     ~AppStartup() override;
 
     // Runs the order above. Settings that cannot be used are reported in a message box, after
@@ -29,6 +44,7 @@ public:
 private:
     void reportUnusableSettings(const QString &detail);
 
+    StartupParts m_parts;
     std::unique_ptr<BackendClient> m_client;
     std::unique_ptr<TarnivoApp> m_window;
 };
