@@ -10,7 +10,13 @@
 #include "widgets/snack_bar.h"
 #include "widgets/stat_grid.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -285,6 +291,43 @@ private slots:
         surface.resize(820, 900);
         QTest::qWait(20);
         ui_testing::saveScreenshot(&surface, u"components_gallery_narrow"_s);
+    }
+
+    void formControlsGallery()
+    {
+        // Qt's own controls under the theme, for looking at.
+        QWidget form;
+        form.setObjectName(u"appRoot"_s);
+        auto *layout = new QVBoxLayout(&form);
+        auto *combo = new QComboBox;
+        combo->addItems({u"TYT"_s, u"AYT"_s, u"TYT + AYT"_s});
+        auto *spin = new QSpinBox;
+        spin->setValue(12);
+        auto *date = new QDateEdit(QDate(2026, 3, 5));
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(u"dd.MM.yyyy"_s);
+        auto *check = new QCheckBox(u"Hatırlatma ekle"_s);
+        check->setChecked(true);
+        auto *radio = new QRadioButton(u"Sabah"_s);
+        radio->setChecked(true);
+        auto *note = new QPlainTextEdit(u"Koç notu"_s);
+        note->setMaximumHeight(70);
+        auto *primary = new QPushButton(u"Kaydet"_s);
+        primary->setProperty("vestrelRole", u"primary"_s);
+        auto *plain = new QPushButton(u"Vazgeç"_s);
+        auto *disabled = new QPushButton(u"Sil"_s);
+        disabled->setEnabled(false);
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(primary);
+        buttons->addWidget(plain);
+        buttons->addWidget(disabled);
+        for (QWidget *w : std::initializer_list<QWidget *>{combo, spin, date, check, radio, note})
+            layout->addWidget(w);
+        layout->addLayout(buttons);
+        form.resize(420, 420);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ui_testing::saveScreenshot(&form, u"form_controls"_s);
     }
 };
 
