@@ -2,12 +2,9 @@
 
 #include "pages/login_page.h"
 
-#include <QLoggingCategory>
 #include <QStackedLayout>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcGate, "vestrel.gate")
 
 namespace {
 
@@ -82,12 +79,7 @@ void AuthGate::showViewForSession()
 
 QCoro::Task<void> AuthGate::signOut()
 {
-    try {
-        co_await m_client.signOut();
-    } catch (const std::exception &error) {
-        // The session is gone already; only the backend did not hear of it.
-        qCWarning(lcGate) << "Sign-out reached the backend with a failure:" << error.what();
-    }
+    co_await m_client.signOut();
 }
 
 LoginPage *AuthGate::loginPage() const { return qobject_cast<LoginPage *>(m_view.data()); }

@@ -27,8 +27,9 @@ public:
     // session; a different user replaces the view.
     void handleAuthStateChange(const AuthStateChange &change);
 
-    // Ends the session through the client. The signed-out event then brings back the login page.
-    // A failure of the backend's sign-out call (after the session is already gone) is logged.
+    // Ends the session through the client; the signed-out event then brings back the login page.
+    // The session is gone at once; a failure of telling the backend (other than 401, 403, 404)
+    // reaches the caller afterwards.
     QCoro::Task<void> signOut();
 
     const std::optional<BackendSession> &session() const { return m_session; }

@@ -5,10 +5,28 @@
 #include "widgets/panel_card.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcWorkspace, "vestrel.workspace")
+
+namespace {
+
+// The session is already gone when this fails; only the backend did not hear of the sign-out,
+// and the login page is back either way.
+QCoro::Task<void> signOutQuietly(std::function<QCoro::Task<void>()> signOut)
+{
+    try {
+        co_await signOut();
+    } catch (const std::exception &error) {
+        qCWarning(lcWorkspace) << "The backend did not confirm the sign-out:" << error.what();
+    }
+}
+
+} // namespace
 
 QWidget *createSignedInWorkspace(const SignedInContext &context)
 {
@@ -38,7 +56,7 @@ QWidget *createSignedInWorkspace(const SignedInContext &context)
     QObject::connect(signOut, &QPushButton::clicked, workspace, [signOutAction, signOut] {
         signOut->setEnabled(false);
         if (signOutAction)
-            signOutAction();
+            signOutQuietly(signOutAction);
     });
     return workspace;
 }

@@ -2,6 +2,8 @@
 
 #include "app/auth_gate.h"
 #include "app/tarnivo_app.h"
+#include "pages/login_page.h"
+#include "support/ui_test_support.h"
 #include "support/app_test_support.h"
 #include "theme/app_theme.h"
 
@@ -27,6 +29,22 @@ private slots:
         QVERIFY(qobject_cast<AuthGate *>(app.centralWidget()) != nullptr);
         QCOMPARE(app.gate(), app.centralWidget());
         QVERIFY(!QApplication::windowIcon().isNull());
+    }
+
+    void signedOutWindowShowsTheLoginPage()
+    {
+        TarnivoApp app(*m_client);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QVERIFY(app.gate()->loginPage() != nullptr);
+        QVERIFY(app.gate()->loginPage()->isVisible());
+        ui_testing::saveScreenshot(&app, u"window_signed_out"_s);
+        // A low window scrolls the login card instead of squeezing it.
+        app.resize(900, 600);
+        QTest::qWait(20);
+        auto *card = app.findChild<QWidget *>(u"loginCard"_s);
+        QVERIFY(card->height() >= card->sizeHint().height());
+        ui_testing::saveScreenshot(&app, u"window_signed_out_low"_s);
     }
 
     void qtsOwnTextsAreTurkish()
