@@ -31,7 +31,8 @@ bool installTurkishLocale(QCoreApplication &app)
             return true;
         }
     }
-    qCWarning(lcLocale) << "Qt's Turkish translations (qtbase_tr.qm) were not found; Qt's own texts stay in English";
+    qCWarning(lcLocale)
+        << "Qt's Turkish translations (qtbase_tr.qm) were not found; Qt's own texts stay in English";
     delete translator;
     return false;
 }

@@ -13,7 +13,10 @@ using namespace Qt::StringLiterals;
 AppStartup::AppStartup(StartupParts parts) : m_parts(std::move(parts)) {}
 
 // The window goes before the client it listens to.
-AppStartup::~AppStartup() { m_window.reset(); }
+AppStartup::~AppStartup()
+{
+    m_window.reset();
+}
 
 QCoro::Task<void> AppStartup::start()
 {
@@ -26,7 +29,8 @@ QCoro::Task<void> AppStartup::start()
         std::shared_ptr<CredentialStore> credentials = m_parts.credentials ? m_parts.credentials() : nullptr;
         if (!credentials)
             credentials = std::make_shared<MemoryCredentialStore>();
-        m_client = std::make_unique<BackendClient>(m_parts.settings(), std::move(credentials), m_parts.options);
+        m_client =
+            std::make_unique<BackendClient>(m_parts.settings(), std::move(credentials), m_parts.options);
     } catch (const AppError &error) {
         reportUnusableSettings(error.message());
         co_return;

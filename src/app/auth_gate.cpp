@@ -62,7 +62,9 @@ void AuthGate::showViewForSession()
         context.client = &m_client;
         context.userId = m_session->userId();
         context.email = m_session->email();
-        context.signOut = [self = QPointer<AuthGate>(this)] { return signOutThrough(self); };
+        context.signOut = [self = QPointer<AuthGate>(this)] {
+            return signOutThrough(self);
+        };
         next = m_factory ? m_factory(context) : createSignedInWorkspace(context);
     }
     if (m_view) {
@@ -82,4 +84,7 @@ QCoro::Task<void> AuthGate::signOut()
     co_await m_client.signOut();
 }
 
-LoginPage *AuthGate::loginPage() const { return qobject_cast<LoginPage *>(m_view.data()); }
+LoginPage *AuthGate::loginPage() const
+{
+    return qobject_cast<LoginPage *>(m_view.data());
+}

@@ -9,9 +9,15 @@
 
 using namespace Qt::StringLiterals;
 
-static void initBrandingResources() { Q_INIT_RESOURCE(branding); }
+static void initBrandingResources()
+{
+    Q_INIT_RESOURCE(branding);
+}
 
-QString TarnivoApp::applicationTitle() { return u"Vestrel"_s; }
+QString TarnivoApp::applicationTitle()
+{
+    return u"Vestrel"_s;
+}
 
 void applyApplicationFrame()
 {

@@ -22,7 +22,10 @@
 using namespace Qt::StringLiterals;
 
 // The branding image sits in the core library's resources; a static library needs them named.
-static void initBrandingResources() { Q_INIT_RESOURCE(branding); }
+static void initBrandingResources()
+{
+    Q_INIT_RESOURCE(branding);
+}
 
 namespace {
 
@@ -80,10 +83,22 @@ QIcon spinnerIcon(int angle)
 
 } // namespace
 
-QString LoginPage::emptyFieldsMessage() { return u"E-posta ve şifre alanlarını doldurun."_s; }
-QString LoginPage::wrongCredentialsMessage() { return u"E-posta veya şifre hatalı."_s; }
-QString LoginPage::refusedMessagePrefix() { return u"Giriş yapılamadı: "_s; }
-QString LoginPage::connectionMessage() { return u"Bağlantı kurulamadı. İnternet bağlantısını kontrol edin."_s; }
+QString LoginPage::emptyFieldsMessage()
+{
+    return u"E-posta ve şifre alanlarını doldurun."_s;
+}
+QString LoginPage::wrongCredentialsMessage()
+{
+    return u"E-posta veya şifre hatalı."_s;
+}
+QString LoginPage::refusedMessagePrefix()
+{
+    return u"Giriş yapılamadı: "_s;
+}
+QString LoginPage::connectionMessage()
+{
+    return u"Bağlantı kurulamadı. İnternet bağlantısını kontrol edin."_s;
+}
 
 LoginPage::LoginPage(SignInFunction signIn, QWidget *parent) : QWidget(parent), m_signIn(std::move(signIn))
 {
@@ -110,7 +125,8 @@ LoginPage::LoginPage(SignInFunction signIn, QWidget *parent) : QWidget(parent), 
     brandFirst->setObjectName(u"brandMarkDark"_s);
     brandSecond->setObjectName(u"brandMarkPrimary"_s);
     brandFirst->setStyleSheet(u"font-size: 30px; font-weight: 800; color: %1;"_s.arg(colours.text.name()));
-    brandSecond->setStyleSheet(u"font-size: 30px; font-weight: 800; color: %1;"_s.arg(colours.primary.name()));
+    brandSecond->setStyleSheet(
+        u"font-size: 30px; font-weight: 800; color: %1;"_s.arg(colours.primary.name()));
     auto *brand = new QHBoxLayout;
     brand->setSpacing(0);
     brand->addStretch(1);
@@ -245,7 +261,8 @@ QCoro::Task<void> LoginPage::runSignIn(QString email, QString password)
     try {
         co_await m_signIn(email, password);
     } catch (const AuthError &error) {
-        failure = error.statusText() == u"400"_s ? wrongCredentialsMessage() : refusedMessagePrefix() + error.message();
+        failure = error.statusText() == u"400"_s ? wrongCredentialsMessage()
+                                                 : refusedMessagePrefix() + error.message();
     } catch (...) {
         // No answer, or anything else that is not a refusal by the backend.
         failure = connectionMessage();
@@ -315,7 +332,8 @@ void LoginPage::placeEyeButton()
 
 bool LoginPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_eye->parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    if (watched == m_eye->parentWidget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         placeEyeButton();
     return QWidget::eventFilter(watched, event);
 }

@@ -182,16 +182,26 @@ QScrollBar[vestrelRole="chartScrollBar"]:horizontal { height: 9px; margin: 0; ba
 QScrollBar[vestrelRole="chartScrollBar"]::handle:horizontal { border-radius: 4px; }
 )CSS"_s;
     const std::pair<const char16_t *, QColor> colours[] = {
-        {u"@primaryHover", c.primaryHover},   {u"@primaryPressed", c.primaryPressed},
-        {u"@primaryDisabled", tone(QColor(kSeed).hslSaturationF() * 0.75, 0.66)}, {u"@primary", c.primary},
-        {u"@container", c.primaryContainer},  {u"@bannerSoft", c.bannerSoft},
-        {u"@banner", c.banner},               {u"@surface", c.surface},
-        {u"@background", c.background},       {u"@field", c.fieldFill},
-        {u"@subtle", c.subtleFill},           {u"@outline", c.outline},
-        {u"@border", c.border},               {u"@text", c.text},
-        {u"@muted", c.mutedText},             {u"@snackText", c.snackText},
-        {u"@snack", c.snackBackground},       {u"@errorContainer", c.errorContainer},
-        {u"@errorBorder", c.errorContainer.darker(110)}, {u"@onErrorContainer", c.onErrorContainer},
+        {u"@primaryHover", c.primaryHover},
+        {u"@primaryPressed", c.primaryPressed},
+        {u"@primaryDisabled", tone(QColor(kSeed).hslSaturationF() * 0.75, 0.66)},
+        {u"@primary", c.primary},
+        {u"@container", c.primaryContainer},
+        {u"@bannerSoft", c.bannerSoft},
+        {u"@banner", c.banner},
+        {u"@surface", c.surface},
+        {u"@background", c.background},
+        {u"@field", c.fieldFill},
+        {u"@subtle", c.subtleFill},
+        {u"@outline", c.outline},
+        {u"@border", c.border},
+        {u"@text", c.text},
+        {u"@muted", c.mutedText},
+        {u"@snackText", c.snackText},
+        {u"@snack", c.snackBackground},
+        {u"@errorContainer", c.errorContainer},
+        {u"@errorBorder", c.errorContainer.darker(110)},
+        {u"@onErrorContainer", c.onErrorContainer},
     };
     // Longer names first in the table, so "@primary" never eats the start of "@primaryHover".
     for (const auto &[name, colour] : colours)
@@ -203,7 +213,8 @@ QScrollBar[vestrelRole="chartScrollBar"]::handle:horizontal { border-radius: 4px
 
 QStringList appFontFamilies()
 {
-    return {u"Segoe UI"_s, u"Noto Sans"_s, u"Cantarell"_s, u"Ubuntu"_s, u"DejaVu Sans"_s, u"Arial"_s, u"sans-serif"_s};
+    return {u"Segoe UI"_s,    u"Noto Sans"_s, u"Cantarell"_s, u"Ubuntu"_s,
+            u"DejaVu Sans"_s, u"Arial"_s,     u"sans-serif"_s};
 }
 
 AppTheme buildAppTheme()
@@ -226,7 +237,10 @@ const AppColors &appColors()
 }
 
 // The theme's small images (chevrons, tick) sit in the core library's resources.
-static void initThemeResources() { Q_INIT_RESOURCE(theme); }
+static void initThemeResources()
+{
+    Q_INIT_RESOURCE(theme);
+}
 
 void applyAppTheme(QApplication &app, const AppTheme &theme)
 {

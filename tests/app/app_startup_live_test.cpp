@@ -18,11 +18,16 @@ using namespace testing_support;
 
 namespace {
 
-StartupParts partsWith(std::shared_ptr<MemoryCredentialStore> kept, BackendSettings settings = localBackendSettings())
+StartupParts partsWith(std::shared_ptr<MemoryCredentialStore> kept,
+                       BackendSettings settings = localBackendSettings())
 {
     StartupParts parts;
-    parts.settings = [settings] { return settings; };
-    parts.credentials = [kept] { return kept; };
+    parts.settings = [settings] {
+        return settings;
+    };
+    parts.credentials = [kept] {
+        return kept;
+    };
     parts.options.autoRefresh = false;
     return parts;
 }
@@ -64,8 +69,9 @@ private slots:
         QCOMPARE(shownEmail(second.window()), coach.email);
 
         // Signing out there returns to the login page and forgets the kept session.
-        QTest::mouseClick(second.window()->gate()->currentView()->findChild<QPushButton *>(u"signOutButton"_s),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            second.window()->gate()->currentView()->findChild<QPushButton *>(u"signOutButton"_s),
+            Qt::LeftButton);
         QTRY_VERIFY(second.window()->gate()->loginPage() != nullptr);
         awaitTask(second.client()->flushPersistence());
         QCOMPARE(kept->value(localBackendSettings().sessionStorageKey()), std::nullopt);
@@ -78,7 +84,9 @@ private slots:
     void unusableSettingsShowNoWindow()
     {
         StartupParts parts = partsWith(std::make_shared<MemoryCredentialStore>());
-        parts.settings = [] { return BackendSettings(QUrl(u"http://backend.example.com"_s), u"sb_publishable_x"_s); };
+        parts.settings = [] {
+            return BackendSettings(QUrl(u"http://backend.example.com"_s), u"sb_publishable_x"_s);
+        };
         AppStartup startup(std::move(parts));
         awaitTask(startup.start());
         QCOMPARE(startup.window(), nullptr);

@@ -3,8 +3,8 @@
 // reaches a backend here (login_page_live_test signs in for real).
 
 #include "app/auth_gate.h"
-#include "support/app_test_support.h"
 #include "pages/login_page.h"
+#include "support/app_test_support.h"
 #include "support/ui_test_support.h"
 
 #include <QCoroTask>
@@ -104,7 +104,8 @@ private slots:
         QTRY_VERIFY(login.isNull());
 
         // A token refresh, and a second event for the same user, rebuild nothing.
-        emit client->authStateChanged(change(AuthEvent::tokenRefreshed, sessionOf(u"coach-a"_s, u"token-2"_s)));
+        emit client->authStateChanged(
+            change(AuthEvent::tokenRefreshed, sessionOf(u"coach-a"_s, u"token-2"_s)));
         emit client->authStateChanged(change(AuthEvent::signedIn, sessionOf(u"coach-a"_s, u"token-3"_s)));
         QCOMPARE(log.builds, 1);
         QCOMPARE(gate.currentView(), first.data());

@@ -19,8 +19,9 @@ using namespace testing_support;
 
 namespace {
 
-std::unique_ptr<BackendClient> liveClient(std::shared_ptr<CredentialStore> store = std::make_shared<MemoryCredentialStore>(),
-                                          BackendSettings settings = localBackendSettings())
+std::unique_ptr<BackendClient>
+liveClient(std::shared_ptr<CredentialStore> store = std::make_shared<MemoryCredentialStore>(),
+           BackendSettings settings = localBackendSettings())
 {
     BackendClientOptions options;
     options.autoRefresh = false;
@@ -202,7 +203,8 @@ private slots:
         LoginPage *login = gate.loginPage();
         typeAndSubmit(login, u"koc@ornek.com"_s, u"gizli"_s);
         QTRY_VERIFY(!login->isBusy());
-        QCOMPARE(login->errorText(), std::optional<QString>(u"Bağlantı kurulamadı. İnternet bağlantısını kontrol edin."_s));
+        QCOMPARE(login->errorText(),
+                 std::optional<QString>(u"Bağlantı kurulamadı. İnternet bağlantısını kontrol edin."_s));
         QCOMPARE(login->findChild<QLineEdit *>(u"emailField"_s)->text(), u"koc@ornek.com"_s);
     }
 };

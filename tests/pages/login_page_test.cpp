@@ -28,7 +28,8 @@ class ScriptedSignIn : public QObject {
     Q_OBJECT
 
 public:
-    std::function<void()> outcome = [] {};
+    std::function<void()> outcome = [] {
+    };
     bool waitForRelease = false;
     int calls = 0;
     QString email;
@@ -36,7 +37,9 @@ public:
 
     LoginPage::SignInFunction function()
     {
-        return [this](QString e, QString p) { return run(std::move(e), std::move(p)); };
+        return [this](QString e, QString p) {
+            return run(std::move(e), std::move(p));
+        };
     }
     void release() { emit released(); }
 
@@ -136,11 +139,12 @@ private slots:
     {
         QTest::addColumn<std::function<void()>>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a refusal with status 400 is a wrong e-mail or password")
-            << std::function<void()>([] { throw AuthError(400, u"invalid_credentials"_s, u"Invalid login credentials"_s); })
-            << u"E-posta veya şifre hatalı."_s;
+        QTest::newRow("a refusal with status 400 is a wrong e-mail or password") << std::function<void()>([] {
+            throw AuthError(400, u"invalid_credentials"_s, u"Invalid login credentials"_s);
+        }) << u"E-posta veya şifre hatalı."_s;
         QTest::newRow("any other refusal shows the backend's message after the prefix")
-            << std::function<void()>([] { throw AuthError(429, u"over_request_rate_limit"_s, u"<b>Too many</b> requests"_s); })
+            << std::function<void()>(
+                   [] { throw AuthError(429, u"over_request_rate_limit"_s, u"<b>Too many</b> requests"_s); })
             << u"Giriş yapılamadı: <b>Too many</b> requests"_s;
         QTest::newRow("no answer from the backend is a connection failure")
             << std::function<void()>([] { throw BackendConnectionError(u"Connection refused"_s); })
@@ -177,7 +181,9 @@ private slots:
     {
         Page p;
         p.script.waitForRelease = true;
-        p.script.outcome = [] { throw AuthError(400, u"invalid_credentials"_s, u"Invalid login credentials"_s); };
+        p.script.outcome = [] {
+            throw AuthError(400, u"invalid_credentials"_s, u"Invalid login credentials"_s);
+        };
         p.type(u"koc@ornek.com"_s, u"yanlis"_s);
         QTest::mouseClick(p.button, Qt::LeftButton);
         QVERIFY(p.page.isBusy());
@@ -240,7 +246,9 @@ private slots:
     {
         auto script = std::make_unique<ScriptedSignIn>();
         script->waitForRelease = true;
-        script->outcome = [] { throw BackendConnectionError(); };
+        script->outcome = [] {
+            throw BackendConnectionError();
+        };
         QPointer<LoginPage> page = new LoginPage(script->function());
         page->show();
         QTest::keyClicks(page->findChild<QLineEdit *>(u"emailField"_s), u"koc@ornek.com"_s);
