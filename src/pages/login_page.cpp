@@ -236,6 +236,7 @@ LoginPage::LoginPage(SignInFunction signIn, QWidget *parent) : QWidget(parent), 
     setTabOrder(m_email, m_password);
     setTabOrder(m_password, m_eye);
     setTabOrder(m_eye, m_button);
+    setFocusProxy(m_email);
     m_email->setFocus();
 }
 

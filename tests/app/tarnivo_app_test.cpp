@@ -38,6 +38,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&app));
         QVERIFY(app.gate()->loginPage() != nullptr);
         QVERIFY(app.gate()->loginPage()->isVisible());
+        app.activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), app.findChild<QWidget *>(u"emailField"_s));
         ui_testing::saveScreenshot(&app, u"window_signed_out"_s);
         // A low window scrolls the login card instead of squeezing it.
         app.resize(900, 600);
