@@ -42,7 +42,7 @@ QCoro::Task<void> AppStartup::start()
         qWarning("The kept sign-in session could not be restored: %s", error.what());
     }
 
-    m_window = std::make_unique<TarnivoApp>(*m_client);
+    m_window = std::make_unique<TarnivoApp>(*m_client, m_parts.workspace);
     m_window->show();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/signed_in_workspace.h"
 #include "backend/backend_client.h"
 #include "backend/credential_store.h"
 
@@ -20,6 +21,8 @@ struct StartupParts {
         return std::make_shared<KeychainCredentialStore>();
     };
     BackendClientOptions options;
+    // The signed-in workspace, with the update check of this build.
+    WorkspaceFactory workspace = defaultWorkspaceFactory();
 };
 
 // The start-up order of the process: after the toolkit, the one backend client is made with the

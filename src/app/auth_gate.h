@@ -20,7 +20,7 @@ class AuthGate : public QWidget {
     Q_OBJECT
 
 public:
-    explicit AuthGate(BackendClient &client, WorkspaceFactory factory = createSignedInWorkspace,
+    explicit AuthGate(BackendClient &client, WorkspaceFactory factory = defaultWorkspaceFactory(),
                       QWidget *parent = nullptr);
 
     // Reacts to one authentication event: the same user (none equals none) only takes the new

@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/panel_card.h"
+#include "widgets/update_gate.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -28,7 +29,7 @@ QCoro::Task<void> signOutQuietly(std::function<QCoro::Task<void>()> signOut)
 
 } // namespace
 
-QWidget *createSignedInWorkspace(const SignedInContext &context)
+QWidget *createSignedInWorkspace(const SignedInContext &context, UpdateService updates)
 {
     auto *workspace = new QWidget;
     workspace->setObjectName(u"signedInWorkspace"_s);
@@ -58,5 +59,14 @@ QWidget *createSignedInWorkspace(const SignedInContext &context)
         if (signOutAction)
             signOutQuietly(signOutAction);
     });
-    return workspace;
+    auto *updateGate = new UpdateGate(workspace, std::move(updates));
+    updateGate->setObjectName(u"updates-"_s + context.userId);
+    return updateGate;
+}
+
+WorkspaceFactory defaultWorkspaceFactory()
+{
+    return [](const SignedInContext &context) {
+        return createSignedInWorkspace(context);
+    };
 }

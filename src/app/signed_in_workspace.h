@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/update_service.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -21,6 +23,10 @@ struct SignedInContext {
 // owns the widget it returns; a different user, or a new sign-in, gets a new one.
 using WorkspaceFactory = std::function<QWidget *(const SignedInContext &)>;
 
-// The workspace of this build: for now a plain view with the coach's e-mail and "Çıkış yap",
-// until the coach panel (with its store and the update gate around it) takes its place here.
-QWidget *createSignedInWorkspace(const SignedInContext &context);
+// The workspace of this build: the update gate ("updates-" + the user id), which checks `updates`
+// once after its first frame, around the coach's view. For now that view is a plain one with the
+// coach's e-mail and "Çıkış yap", until the coach panel (with its store) takes its place here.
+QWidget *createSignedInWorkspace(const SignedInContext &context, UpdateService updates = UpdateService());
+
+// createSignedInWorkspace with this build's update settings.
+WorkspaceFactory defaultWorkspaceFactory();

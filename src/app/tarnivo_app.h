@@ -14,7 +14,7 @@ class TarnivoApp : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TarnivoApp(BackendClient &client, WorkspaceFactory factory = createSignedInWorkspace,
+    explicit TarnivoApp(BackendClient &client, WorkspaceFactory factory = defaultWorkspaceFactory(),
                         QWidget *parent = nullptr);
 
     AuthGate *gate() const { return m_gate; }

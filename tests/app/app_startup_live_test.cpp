@@ -5,6 +5,7 @@
 #include "app/auth_gate.h"
 #include "app/tarnivo_app.h"
 #include "pages/login_page.h"
+#include "support/app_test_support.h"
 #include "support/await_task.h"
 #include "support/local_backend_support.h"
 
@@ -29,6 +30,9 @@ StartupParts partsWith(std::shared_ptr<MemoryCredentialStore> kept,
         return kept;
     };
     parts.options.autoRefresh = false;
+    parts.workspace = [](const SignedInContext &context) {
+        return createSignedInWorkspace(context, ui_testing::offlineUpdates());
+    };
     return parts;
 }
 

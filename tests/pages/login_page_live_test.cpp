@@ -3,9 +3,11 @@
 #include "app/auth_gate.h"
 #include "backend/credential_store.h"
 #include "pages/login_page.h"
+#include "support/app_test_support.h"
 #include "support/await_task.h"
 #include "support/local_backend_support.h"
 #include "support/ui_test_support.h"
+#include "widgets/update_gate.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +48,7 @@ struct CountingFactory {
     {
         return [this](const SignedInContext &context) {
             ++builds;
-            return createSignedInWorkspace(context);
+            return createSignedInWorkspace(context, ui_testing::offlineUpdates());
         };
     }
 };
@@ -95,6 +97,11 @@ private slots:
         QCOMPARE(counter.builds, 1);
         QCOMPARE(gate.session()->userId(), coach.userId);
         QTRY_VERIFY(login.isNull());
+        // The workspace is the update gate of this user, which checks once after its first frame.
+        QPointer<UpdateGate> updates = qobject_cast<UpdateGate *>(gate.currentView());
+        QVERIFY(updates);
+        QCOMPARE(updates->objectName(), u"updates-"_s + coach.userId);
+        QTRY_VERIFY(updates->checkStarted());
         ui_testing::saveScreenshot(&gate, u"workspace_placeholder"_s);
 
         QTest::mouseClick(gate.currentView()->findChild<QPushButton *>(u"signOutButton"_s), Qt::LeftButton);
@@ -107,6 +114,10 @@ private slots:
         typeAndSubmit(gate.loginPage(), coach.email, coach.password);
         QTRY_COMPARE(workspaceEmail(gate), coach.email);
         QCOMPARE(counter.builds, 2);
+        QTRY_VERIFY(updates.isNull());
+        auto *secondUpdates = qobject_cast<UpdateGate *>(gate.currentView());
+        QVERIFY(secondUpdates);
+        QTRY_VERIFY(secondUpdates->checkStarted());
     }
 
     void aTokenRefreshRebuildsNothing()
