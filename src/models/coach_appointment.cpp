@@ -1,21 +1,8 @@
 #include "models/coach_appointment.h"
 
-#include "models/enum_text.h"
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr std::array<EnumText<CoachAppointmentStatus>, 3> kStatuses{{
-    {CoachAppointmentStatus::scheduled, u"scheduled", u"Planlandı"},
-    {CoachAppointmentStatus::completed, u"completed", u"Tamamlandı"},
-    {CoachAppointmentStatus::cancelled, u"cancelled", u"İptal edildi"},
-}};
-
-constexpr std::array<EnumText<CoachAppointmentRecurrence>, 2> kRecurrences{{
-    {CoachAppointmentRecurrence::none, u"none", u"Tek sefer"},
-    {CoachAppointmentRecurrence::weekly, u"weekly", u"Her hafta"},
-}};
 
 constexpr std::string_view kId = "id";
 constexpr std::string_view kStudentId = "studentId";
@@ -32,23 +19,10 @@ constexpr std::string_view kUpdatedAt = "updatedAt";
 
 } // namespace
 
-QString CoachAppointmentStatusInfo::name(CoachAppointmentStatus value) { return enumEntry(kStatuses, value).name.toString(); }
-QString CoachAppointmentStatusInfo::label(CoachAppointmentStatus value) { return enumEntry(kStatuses, value).label.toString(); }
-QList<CoachAppointmentStatus> CoachAppointmentStatusInfo::values() { return enumValues(kStatuses); }
-CoachAppointmentStatus CoachAppointmentStatusInfo::fromJson(const Json *value)
+QString CoachAppointment::defaultTitle()
 {
-    return enumFromJson(kStatuses, value, CoachAppointmentStatus::scheduled);
+    return u"Koçluk Görüşmesi"_s;
 }
-
-QString CoachAppointmentRecurrenceInfo::name(CoachAppointmentRecurrence value) { return enumEntry(kRecurrences, value).name.toString(); }
-QString CoachAppointmentRecurrenceInfo::label(CoachAppointmentRecurrence value) { return enumEntry(kRecurrences, value).label.toString(); }
-QList<CoachAppointmentRecurrence> CoachAppointmentRecurrenceInfo::values() { return enumValues(kRecurrences); }
-CoachAppointmentRecurrence CoachAppointmentRecurrenceInfo::fromJson(const Json *value)
-{
-    return enumFromJson(kRecurrences, value, CoachAppointmentRecurrence::none);
-}
-
-QString CoachAppointment::defaultTitle() { return u"Koçluk Görüşmesi"_s; }
 
 CoachAppointment CoachAppointment::fromJson(const Json &json, const Clock &clock)
 {

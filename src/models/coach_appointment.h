@@ -2,6 +2,7 @@
 
 #include "models/clock.h"
 #include "models/date_time.h"
+#include "models/enum_text.h"
 #include "models/json_support.h"
 
 #include <QList>
@@ -13,22 +14,32 @@
 enum class CoachAppointmentStatus { scheduled, completed, cancelled };
 enum class CoachAppointmentRecurrence { none, weekly };
 
-struct CoachAppointmentStatusInfo {
-    static QString name(CoachAppointmentStatus value);
-    // The calendar's label: "Planlandı", "Tamamlandı", "İptal edildi".
-    static QString label(CoachAppointmentStatus value);
-    static QList<CoachAppointmentStatus> values();
+inline constexpr std::array<EnumText<CoachAppointmentStatus>, 3> kCoachAppointmentStatusTexts{{
+    {CoachAppointmentStatus::scheduled, u"scheduled", u"Planlandı"},
+    {CoachAppointmentStatus::completed, u"completed", u"Tamamlandı"},
+    {CoachAppointmentStatus::cancelled, u"cancelled", u"İptal edildi"},
+}};
+
+inline constexpr std::array<EnumText<CoachAppointmentRecurrence>, 2> kCoachAppointmentRecurrenceTexts{{
+    {CoachAppointmentRecurrence::none, u"none", u"Tek sefer"},
+    {CoachAppointmentRecurrence::weekly, u"weekly", u"Her hafta"},
+}};
+
+// Labels are the calendar's texts.
+struct CoachAppointmentStatusInfo : EnumTableInfo<kCoachAppointmentStatusTexts> {
     // The value named exactly by the text form; anything else, missing included, is `scheduled`.
-    static CoachAppointmentStatus fromJson(const Json *value);
+    static CoachAppointmentStatus fromJson(const Json *value)
+    {
+        return EnumTableInfo::fromJson(value, CoachAppointmentStatus::scheduled);
+    }
 };
 
-struct CoachAppointmentRecurrenceInfo {
-    static QString name(CoachAppointmentRecurrence value);
-    // "Tek sefer", "Her hafta".
-    static QString label(CoachAppointmentRecurrence value);
-    static QList<CoachAppointmentRecurrence> values();
+struct CoachAppointmentRecurrenceInfo : EnumTableInfo<kCoachAppointmentRecurrenceTexts> {
     // The value named exactly by the text form; anything else, missing included, is `none`.
-    static CoachAppointmentRecurrence fromJson(const Json *value);
+    static CoachAppointmentRecurrence fromJson(const Json *value)
+    {
+        return EnumTableInfo::fromJson(value, CoachAppointmentRecurrence::none);
+    }
 };
 
 // A meeting with a student: one appointment, or a weekly series that stands for one meeting every

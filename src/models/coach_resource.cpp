@@ -1,35 +1,10 @@
 #include "models/coach_resource.h"
 
-#include "models/enum_text.h"
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr std::array<EnumText<CoachResourceType>, 5> kTypes{{
-    {CoachResourceType::questionBank, u"questionBank", u"Soru Bankası"},
-    {CoachResourceType::trialSet, u"trialSet", u"Deneme Seti"},
-    {CoachResourceType::booklet, u"booklet", u"Föy / Fasikül"},
-    {CoachResourceType::videoCourse, u"videoCourse", u"Video Kursu"},
-    {CoachResourceType::other, u"other", u"Diğer"},
-}};
-
-constexpr std::array<EnumText<CoachResourceUnit>, 5> kUnits{{
-    {CoachResourceUnit::test, u"test", u"Test"},
-    {CoachResourceUnit::trial, u"trial", u"Deneme"},
-    {CoachResourceUnit::page, u"page", u"Sayfa"},
-    {CoachResourceUnit::video, u"video", u"Video"},
-    {CoachResourceUnit::section, u"section", u"Bölüm"},
-}};
-
-constexpr std::array<EnumText<StudentResourceStatus>, 4> kStatuses{{
-    {StudentResourceStatus::notStarted, u"notStarted", u"Başlanmadı"},
-    {StudentResourceStatus::inProgress, u"inProgress", u"Devam Ediyor"},
-    {StudentResourceStatus::completed, u"completed", u"Tamamlandı"},
-    {StudentResourceStatus::stopped, u"stopped", u"Bırakıldı"},
-}};
 
 // Key names of the resource's JSON form.
 constexpr std::string_view kId = "id";
@@ -58,9 +33,15 @@ constexpr std::string_view kCreatedAt = "createdAt";
 constexpr std::string_view kUpdatedAt = "updatedAt";
 
 // Flags are set only by a JSON true; the text "true" is no flag.
-bool flag(const Json *value) { return value != nullptr && value->is_boolean() && value->get<bool>(); }
+bool flag(const Json *value)
+{
+    return value != nullptr && value->is_boolean() && value->get<bool>();
+}
 
-QString idFromClock(const DateTime &now) { return QString::number(now.epochMicros()); }
+QString idFromClock(const DateTime &now)
+{
+    return QString::number(now.epochMicros());
+}
 
 struct BuiltIn {
     QStringView idPart;
@@ -90,19 +71,6 @@ constexpr std::array<BuiltIn, 15> kBuiltIns{{
 
 } // namespace
 
-QString CoachResourceTypeInfo::name(CoachResourceType value) { return enumEntry(kTypes, value).name.toString(); }
-QString CoachResourceTypeInfo::label(CoachResourceType value) { return enumEntry(kTypes, value).label.toString(); }
-QList<CoachResourceType> CoachResourceTypeInfo::values() { return enumValues(kTypes); }
-
-QString CoachResourceUnitInfo::name(CoachResourceUnit value) { return enumEntry(kUnits, value).name.toString(); }
-QString CoachResourceUnitInfo::label(CoachResourceUnit value) { return enumEntry(kUnits, value).label.toString(); }
-QString CoachResourceUnitInfo::labelLower(CoachResourceUnit value) { return label(value).toLower(); }
-QList<CoachResourceUnit> CoachResourceUnitInfo::values() { return enumValues(kUnits); }
-
-QString StudentResourceStatusInfo::name(StudentResourceStatus value) { return enumEntry(kStatuses, value).name.toString(); }
-QString StudentResourceStatusInfo::label(StudentResourceStatus value) { return enumEntry(kStatuses, value).label.toString(); }
-QList<StudentResourceStatus> StudentResourceStatusInfo::values() { return enumValues(kStatuses); }
-
 QString CoachResource::totalLabel() const
 {
     if (!totalUnits)
@@ -119,8 +87,8 @@ CoachResource CoachResource::fromJson(const Json &json, const Clock &clock)
     out.publisher = text(find(json, kPublisher));
     out.examType = text(find(json, kExamType), u"TYT"_s);
     out.lessonName = text(find(json, kLessonName));
-    out.type = enumFromJson(kTypes, find(json, kType), CoachResourceType::questionBank);
-    out.unit = enumFromJson(kUnits, find(json, kUnit), CoachResourceUnit::test);
+    out.type = CoachResourceTypeInfo::fromJson(find(json, kType), CoachResourceType::questionBank);
+    out.unit = CoachResourceUnitInfo::fromJson(find(json, kUnit), CoachResourceUnit::test);
     out.totalUnits = nullableInt32(find(json, kTotalUnits));
     out.isSystem = flag(find(json, kIsSystem));
     out.editionYear = nullableInt32(find(json, kEditionYear));
@@ -169,7 +137,7 @@ StudentResourceProgress StudentResourceProgress::fromJson(const Json &json, cons
     out.studentId = text(find(json, kStudentId));
     out.resourceId = text(find(json, kResourceId));
     out.completedUnits = int32(find(json, kCompletedUnits));
-    out.status = enumFromJson(kStatuses, find(json, kStatus), StudentResourceStatus::notStarted);
+    out.status = StudentResourceStatusInfo::fromJson(find(json, kStatus), StudentResourceStatus::notStarted);
     out.weeklyTargetStart = nullableInt32(find(json, kWeeklyTargetStart));
     out.weeklyTargetEnd = nullableInt32(find(json, kWeeklyTargetEnd));
     out.targetDate = date(find(json, kTargetDate));
@@ -203,7 +171,8 @@ Json StudentResourceProgress::toJson() const
 
 namespace {
 
-template <class T> std::optional<T> patched(const std::optional<T> &current, const std::optional<T> &given, bool clear)
+template <class T>
+std::optional<T> patched(const std::optional<T> &current, const std::optional<T> &given, bool clear)
 {
     if (clear)
         return std::nullopt;
@@ -252,5 +221,6 @@ const QList<CoachResource> &builtInResources()
 bool isBuiltInResourceId(const QString &id)
 {
     const auto &all = builtInResources();
-    return std::any_of(all.begin(), all.end(), [&](const CoachResource &resource) { return resource.id == id; });
+    return std::any_of(all.begin(), all.end(),
+                       [&](const CoachResource &resource) { return resource.id == id; });
 }

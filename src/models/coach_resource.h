@@ -2,6 +2,7 @@
 
 #include "models/clock.h"
 #include "models/date_time.h"
+#include "models/enum_text.h"
 #include "models/json_support.h"
 
 #include <QList>
@@ -13,25 +14,37 @@ enum class CoachResourceType { questionBank, trialSet, booklet, videoCourse, oth
 enum class CoachResourceUnit { test, trial, page, video, section };
 enum class StudentResourceStatus { notStarted, inProgress, completed, stopped };
 
-struct CoachResourceTypeInfo {
-    static QString name(CoachResourceType value);
-    static QString label(CoachResourceType value);
-    static QList<CoachResourceType> values();
-};
+inline constexpr std::array<EnumText<CoachResourceType>, 5> kCoachResourceTypeTexts{{
+    {CoachResourceType::questionBank, u"questionBank", u"Soru Bankası"},
+    {CoachResourceType::trialSet, u"trialSet", u"Deneme Seti"},
+    {CoachResourceType::booklet, u"booklet", u"Föy / Fasikül"},
+    {CoachResourceType::videoCourse, u"videoCourse", u"Video Kursu"},
+    {CoachResourceType::other, u"other", u"Diğer"},
+}};
 
-struct CoachResourceUnitInfo {
-    static QString name(CoachResourceUnit value);
-    static QString label(CoachResourceUnit value);
+inline constexpr std::array<EnumText<CoachResourceUnit>, 5> kCoachResourceUnitTexts{{
+    {CoachResourceUnit::test, u"test", u"Test"},
+    {CoachResourceUnit::trial, u"trial", u"Deneme"},
+    {CoachResourceUnit::page, u"page", u"Sayfa"},
+    {CoachResourceUnit::video, u"video", u"Video"},
+    {CoachResourceUnit::section, u"section", u"Bölüm"},
+}};
+
+inline constexpr std::array<EnumText<StudentResourceStatus>, 4> kStudentResourceStatusTexts{{
+    {StudentResourceStatus::notStarted, u"notStarted", u"Başlanmadı"},
+    {StudentResourceStatus::inProgress, u"inProgress", u"Devam Ediyor"},
+    {StudentResourceStatus::completed, u"completed", u"Tamamlandı"},
+    {StudentResourceStatus::stopped, u"stopped", u"Bırakıldı"},
+}};
+
+struct CoachResourceTypeInfo : EnumTableInfo<kCoachResourceTypeTexts> {};
+
+struct CoachResourceUnitInfo : EnumTableInfo<kCoachResourceUnitTexts> {
     // The label in lower case, as it follows a count: "72 test", "20 bölüm".
-    static QString labelLower(CoachResourceUnit value);
-    static QList<CoachResourceUnit> values();
+    static QString labelLower(CoachResourceUnit value) { return label(value).toLower(); }
 };
 
-struct StudentResourceStatusInfo {
-    static QString name(StudentResourceStatus value);
-    static QString label(StudentResourceStatus value);
-    static QList<StudentResourceStatus> values();
-};
+struct StudentResourceStatusInfo : EnumTableInfo<kStudentResourceStatusTexts> {};
 
 // One study resource of the coach's library or of the built-in catalogue.
 struct CoachResource {

@@ -24,18 +24,6 @@ const Json *firstPresent(const Json &object, std::initializer_list<std::string_v
     return nullptr;
 }
 
-std::optional<int> nullableInt32(const Json *value)
-{
-    // An unsigned integer beyond the signed range would wrap in nullableInt.
-    if (value != nullptr && value->is_number_unsigned()
-        && value->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    const auto number = nullableInt(value);
-    if (!number || !fitsInt(*number))
-        return std::nullopt;
-    return int(*number);
-}
-
 std::optional<int> positiveInt(const Json *value)
 {
     const auto number = nullableInt32(value);
@@ -51,7 +39,8 @@ std::optional<int> strictInt32(const Json &object, std::string_view key)
         return std::nullopt;
     if (!value->is_number_integer())
         failType(key, "tam sayı");
-    if (value->is_number_unsigned() && value->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
+    if (value->is_number_unsigned() &&
+        value->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
         failType(key, "makul bir tam sayı");
     const std::int64_t number = value->get<std::int64_t>();
     if (!fitsInt(number))
@@ -59,10 +48,22 @@ std::optional<int> strictInt32(const Json &object, std::string_view key)
     return int(number);
 }
 
-Json finiteReal(double number) { return Json(finiteOr(number, 0)); }
-Json finiteReal(const std::optional<double> &number) { return number ? finiteReal(*number) : Json(nullptr); }
+Json finiteReal(double number)
+{
+    return Json(finiteOr(number, 0));
+}
+Json finiteReal(const std::optional<double> &number)
+{
+    return number ? finiteReal(*number) : Json(nullptr);
+}
 
-QString microsId(const DateTime &when) { return QString::number(when.epochMicros()); }
-QString millisId(const DateTime &when) { return QString::number(when.epochMillis()); }
+QString microsId(const DateTime &when)
+{
+    return QString::number(when.epochMicros());
+}
+QString millisId(const DateTime &when)
+{
+    return QString::number(when.epochMillis());
+}
 
 } // namespace jsonio

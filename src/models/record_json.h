@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/enum_text.h" // nullableInt32
 #include "models/json_support.h"
 
 #include <QList>
@@ -15,8 +16,6 @@ namespace jsonio {
 // used other key names; the first key is the current one.
 const Json *firstPresent(const Json &object, std::initializer_list<std::string_view> keys);
 
-// A whole number that fits an int: nullableInt, with anything outside the int range unreadable.
-std::optional<int> nullableInt32(const Json *value);
 // The positive-integer rule: a number cut toward zero, else the text form as a whole number; only
 // a result above zero counts.
 std::optional<int> positiveInt(const Json *value);
@@ -27,7 +26,8 @@ std::optional<int> strictInt32(const Json &object, std::string_view key);
 
 // A strict list of objects: none when missing or null; DataFormatError when the value is no list or
 // one of its items is no object; otherwise every item read by the reader, in order.
-template <class T, class Reader> QList<T> strictObjectList(const Json &object, std::string_view key, Reader reader)
+template <class T, class Reader>
+QList<T> strictObjectList(const Json &object, std::string_view key, Reader reader)
 {
     QList<T> out;
     const Json *items = strictList(object, key);
@@ -57,8 +57,14 @@ inline Json finiteRealObject(const OrderedMap<double> &map)
 {
     return objectOf(map, [](double number) { return finiteReal(number); });
 }
-inline Json boolObject(const OrderedMap<bool> &map) { return objectOf(map, [](bool flag) { return Json(flag); }); }
-inline Json intObject(const OrderedMap<int> &map) { return objectOf(map, [](int number) { return Json(number); }); }
+inline Json boolObject(const OrderedMap<bool> &map)
+{
+    return objectOf(map, [](bool flag) { return Json(flag); });
+}
+inline Json intObject(const OrderedMap<int> &map)
+{
+    return objectOf(map, [](int number) { return Json(number); });
+}
 
 // The microseconds or milliseconds of a time since the epoch as decimal text: the ids of records
 // made on the device.

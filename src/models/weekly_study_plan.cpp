@@ -48,7 +48,10 @@ QString titleSlug(QString title)
     return title;
 }
 
-QString topicSlug(QString topic) { return topic.replace(u' ', u'_'); }
+QString topicSlug(QString topic)
+{
+    return topic.replace(u' ', u'_');
+}
 
 // A sum brought to the nearest quarter hour, never below 15 when there is anything to plan.
 int quarterHours(std::int64_t minutes)
@@ -71,7 +74,8 @@ StudyPlanBlock StudyPlanBlock::fromJson(const Json &json)
     out.studyType = strictText(json, kStudyType).value_or(QString());
     out.topicName = strictText(json, kTopicName).value_or(QString());
     out.durationMinutes = strictInt32(json, kDurationMinutes).value_or(0);
-    out.questionTarget = positiveInt(firstPresent(json, {kQuestionTarget, "questionCount", "targetQuestions"}));
+    out.questionTarget =
+        positiveInt(firstPresent(json, {kQuestionTarget, "questionCount", "targetQuestions"}));
     out.isBreak = strictBool(json, kIsBreak).value_or(false);
     return out;
 }
@@ -96,7 +100,8 @@ Json StudyPlanBlock::toJson() const
 
 QString StudyPlanBlock::id() const
 {
-    return startTime + u'-' + endTime + u'-' + titleSlug(title) + u'-' + studyType + u'-' + topicSlug(topicName);
+    return startTime + u'-' + endTime + u'-' + titleSlug(title) + u'-' + studyType + u'-' +
+           topicSlug(topicName);
 }
 
 QString StudyPlanBlock::lessonName() const
@@ -147,14 +152,12 @@ int DailyStudyPlan::totalMinutes() const
 }
 
 WeeklyStudyPlan::WeeklyStudyPlan(UserStudyProfile profile, QList<DailyStudyPlan> days, QString whyText,
-                                 bool generalExamMayExceedDailyLimit, const Extras &extras, const Clock &clock)
-    : profile(std::move(profile))
-    , days(std::move(days))
-    , whyText(std::move(whyText))
-    , generalExamMayExceedDailyLimit(generalExamMayExceedDailyLimit)
-    , qualityScore(finiteOr(extras.qualityScore, 0))
-    , coachEdited(extras.coachEdited)
-    , coachEditedAt(extras.coachEditedAt)
+                                 bool generalExamMayExceedDailyLimit, const Extras &extras,
+                                 const Clock &clock)
+    : profile(std::move(profile)), days(std::move(days)), whyText(std::move(whyText)),
+      generalExamMayExceedDailyLimit(generalExamMayExceedDailyLimit),
+      qualityScore(finiteOr(extras.qualityScore, 0)), coachEdited(extras.coachEdited),
+      coachEditedAt(extras.coachEditedAt)
 {
     if (!extras.id || !extras.createdAt) {
         const DateTime now = clock.now();
@@ -187,7 +190,8 @@ WeeklyStudyPlan WeeklyStudyPlan::fromJson(const Json &json, const Clock &clock)
 
     return WeeklyStudyPlan(UserStudyProfile::fromJson(*profileJson),
                            strictObjectList<DailyStudyPlan>(json, kDays, &DailyStudyPlan::fromJson),
-                           why.value_or(QString()), strictBool(json, kGeneralExam).value_or(true), extras, clock);
+                           why.value_or(QString()), strictBool(json, kGeneralExam).value_or(true), extras,
+                           clock);
 }
 
 Json WeeklyStudyPlan::toJson() const
@@ -235,7 +239,8 @@ OrderedMap<int> calculateWeeklyMinutesByLesson(const WeeklyStudyPlan &plan)
             const QString lesson = block.lessonName();
             if (lesson.isEmpty())
                 continue;
-            auto it = std::find_if(sums.begin(), sums.end(), [&](const auto &entry) { return entry.first == lesson; });
+            auto it = std::find_if(sums.begin(), sums.end(),
+                                   [&](const auto &entry) { return entry.first == lesson; });
             if (it == sums.end())
                 sums.emplace_back(lesson, block.durationMinutes);
             else
@@ -246,7 +251,8 @@ OrderedMap<int> calculateWeeklyMinutesByLesson(const WeeklyStudyPlan &plan)
     rounded.reserve(sums.size());
     for (const auto &[lesson, minutes] : sums)
         rounded.emplace_back(lesson, quarterHours(minutes));
-    std::stable_sort(rounded.begin(), rounded.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    std::stable_sort(rounded.begin(), rounded.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
     OrderedMap<int> out;
     for (const auto &[lesson, minutes] : rounded)
         out.insert(lesson, minutes);

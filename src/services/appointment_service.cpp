@@ -5,9 +5,15 @@
 namespace {
 
 // Calendar rules work on the coach's wall clock, also for a time that was read with a zone.
-DateTime local(const DateTime &when) { return when.toLocal(); }
+DateTime local(const DateTime &when)
+{
+    return when.toLocal();
+}
 
-DateTime dateOf(const DateTime &when) { return local(when).startOfDay(); }
+DateTime dateOf(const DateTime &when)
+{
+    return local(when).startOfDay();
+}
 
 std::int64_t dayNumber(const DateTime &when)
 {
@@ -27,8 +33,8 @@ bool sameCalendarMinute(const DateTime &a, const DateTime &b)
 {
     const DateTime x = local(a);
     const DateTime y = local(b);
-    return x.year() == y.year() && x.month() == y.month() && x.day() == y.day() && x.hour() == y.hour()
-        && x.minute() == y.minute();
+    return x.year() == y.year() && x.month() == y.month() && x.day() == y.day() && x.hour() == y.hour() &&
+           x.minute() == y.minute();
 }
 
 bool isException(const CoachAppointment &series, const DateTime &when)
@@ -53,7 +59,10 @@ bool overlaps(const DateTime &a0, const DateTime &a1, const DateTime &b0, const 
     return a0 < b1 && a1 > b0;
 }
 
-DateTime endOfDay(const DateTime &when) { return dateOf(when).addDays(1).addMicros(-1000); }
+DateTime endOfDay(const DateTime &when)
+{
+    return dateOf(when).addDays(1).addMicros(-1000);
+}
 
 bool activeDateRangesOverlap(const CoachAppointment &a, const CoachAppointment &b)
 {
@@ -71,7 +80,9 @@ bool clockRangesOverlap(const CoachAppointment &a, const CoachAppointment &b)
         const DateTime l = local(x.startAt);
         return std::int64_t(l.hour()) * 60 + l.minute();
     };
-    auto lengthMinutes = [](const CoachAppointment &x) { return x.duration().count() / 60'000'000; };
+    auto lengthMinutes = [](const CoachAppointment &x) {
+        return x.duration().count() / 60'000'000;
+    };
     const std::int64_t aStart = startMinute(a);
     const std::int64_t bStart = startMinute(b);
     return aStart < bStart + lengthMinutes(b) && bStart < aStart + lengthMinutes(a);
@@ -85,7 +96,8 @@ bool seriesConflictsWithSingle(const CoachAppointment &series, const CoachAppoin
     const DateTime occurrence = atClockOf(single.startAt, series.startAt);
     if (isException(series, occurrence))
         return false;
-    return overlaps(occurrence, occurrence.addMicros(series.duration().count()), single.startAt, single.endAt);
+    return overlaps(occurrence, occurrence.addMicros(series.duration().count()), single.startAt,
+                    single.endAt);
 }
 
 bool appointmentsConflict(const CoachAppointment &a, const CoachAppointment &b)
@@ -95,8 +107,8 @@ bool appointmentsConflict(const CoachAppointment &a, const CoachAppointment &b)
     if (a.isWeekly() != b.isWeekly())
         return a.isWeekly() ? seriesConflictsWithSingle(a, b) : seriesConflictsWithSingle(b, a);
     // Exceptions are not consulted between two series.
-    return local(a.startAt).weekday() == local(b.startAt).weekday() && activeDateRangesOverlap(a, b)
-        && clockRangesOverlap(a, b);
+    return local(a.startAt).weekday() == local(b.startAt).weekday() && activeDateRangesOverlap(a, b) &&
+           clockRangesOverlap(a, b);
 }
 
 } // namespace
@@ -107,7 +119,8 @@ DateTime AppointmentService::weekStart(const DateTime &when)
     return day.addDays(-(day.weekday() - 1));
 }
 
-QList<CoachAppointment> AppointmentService::forWeek(const QList<CoachAppointment> &appointments, const DateTime &when,
+QList<CoachAppointment> AppointmentService::forWeek(const QList<CoachAppointment> &appointments,
+                                                    const DateTime &when,
                                                     const std::optional<QString> &studentId)
 {
     const DateTime weekBegin = weekStart(when);
@@ -135,13 +148,15 @@ QList<CoachAppointment> AppointmentService::forWeek(const QList<CoachAppointment
             out.append(appointment);
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CoachAppointment &a, const CoachAppointment &b) { return a.startAt < b.startAt; });
+    std::stable_sort(out.begin(), out.end(), [](const CoachAppointment &a, const CoachAppointment &b) {
+        return a.startAt < b.startAt;
+    });
     return out;
 }
 
-std::optional<CoachAppointment> AppointmentService::conflictingAppointment(const QList<CoachAppointment> &appointments,
-                                                                           const CoachAppointment &candidate)
+std::optional<CoachAppointment>
+AppointmentService::conflictingAppointment(const QList<CoachAppointment> &appointments,
+                                           const CoachAppointment &candidate)
 {
     if (candidate.status == CoachAppointmentStatus::cancelled)
         return std::nullopt;
@@ -157,7 +172,8 @@ std::optional<CoachAppointment> AppointmentService::conflictingAppointment(const
 }
 
 std::optional<CoachAppointment> AppointmentService::truncateBefore(const CoachAppointment &series,
-                                                                   const DateTime &occurrenceStart, const Clock &clock)
+                                                                   const DateTime &occurrenceStart,
+                                                                   const Clock &clock)
 {
     const DateTime lastDay = dateOf(occurrenceStart).addDays(-1);
     if (lastDay < dateOf(series.startAt))
@@ -167,8 +183,8 @@ std::optional<CoachAppointment> AppointmentService::truncateBefore(const CoachAp
     return series.copyWith(patch, clock);
 }
 
-CoachAppointment AppointmentService::addException(const CoachAppointment &series, const DateTime &occurrenceStart,
-                                                  const Clock &clock)
+CoachAppointment AppointmentService::addException(const CoachAppointment &series,
+                                                  const DateTime &occurrenceStart, const Clock &clock)
 {
     if (isException(series, occurrenceStart))
         return series;

@@ -35,7 +35,8 @@ public:
 
     // The series ended on the day before `occurrenceStart`'s day, or none when no occurrence would
     // be left.
-    static std::optional<CoachAppointment> truncateBefore(const CoachAppointment &series, const DateTime &occurrenceStart,
+    static std::optional<CoachAppointment> truncateBefore(const CoachAppointment &series,
+                                                          const DateTime &occurrenceStart,
                                                           const Clock &clock = Clock::system());
 
     // The series with the occurrence at `occurrenceStart` skipped; the series itself, unchanged,

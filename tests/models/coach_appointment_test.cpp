@@ -40,7 +40,8 @@ private slots:
         QTest::newRow("end equal to start") << u"\"2026-12-02T10:00:00\""_s << u"2026-12-02T11:00:00.000"_s;
         QTest::newRow("end before start") << u"\"2026-12-02T09:00:00\""_s << u"2026-12-02T11:00:00.000"_s;
         QTest::newRow("unreadable end") << u"\"yarın\""_s << u"2026-12-02T11:00:00.000"_s;
-        QTest::newRow("end a minute later is kept") << u"\"2026-12-02T10:01:00\""_s << u"2026-12-02T10:01:00.000"_s;
+        QTest::newRow("end a minute later is kept")
+            << u"\"2026-12-02T10:01:00\""_s << u"2026-12-02T10:01:00.000"_s;
     }
     void endIsOneHourAfterStartUnlessStrictlyLater()
     {
@@ -50,7 +51,8 @@ private slots:
         if (!endAt.isEmpty())
             text += u",\"endAt\":"_s + endAt;
         text += u'}';
-        const auto read = CoachAppointment::fromJson(json(text.toUtf8().constData()), FixedClock(at(2027, 1, 1)));
+        const auto read =
+            CoachAppointment::fromJson(json(text.toUtf8().constData()), FixedClock(at(2027, 1, 1)));
         QCOMPARE(read.endAt.toIso(), expectedEnd);
     }
 
@@ -60,7 +62,8 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
         QTest::newRow("known status") << u"status"_s << u"\"completed\""_s << u"completed"_s;
-        QTest::newRow("status in another letter case is scheduled") << u"status"_s << u"\"Completed\""_s << u"scheduled"_s;
+        QTest::newRow("status in another letter case is scheduled")
+            << u"status"_s << u"\"Completed\""_s << u"scheduled"_s;
         QTest::newRow("status label is no name") << u"status"_s << u"\"Tamamlandı\""_s << u"scheduled"_s;
         QTest::newRow("numeric status is scheduled") << u"status"_s << u"2"_s << u"scheduled"_s;
         QTest::newRow("known recurrence") << u"recurrence"_s << u"\"weekly\""_s << u"weekly"_s;
@@ -102,9 +105,11 @@ private slots:
 
     void skippedStartsThatAreNoListFailTheRead()
     {
-        QVERIFY_THROWS_EXCEPTION(DataFormatError, CoachAppointment::fromJson(json(R"({"recurrenceExceptions":"2026-12-09"})")));
+        QVERIFY_THROWS_EXCEPTION(
+            DataFormatError, CoachAppointment::fromJson(json(R"({"recurrenceExceptions":"2026-12-09"})")));
         // Null counts as missing.
-        QVERIFY(CoachAppointment::fromJson(json(R"({"recurrenceExceptions":null})")).recurrenceExceptions.isEmpty());
+        QVERIFY(CoachAppointment::fromJson(json(R"({"recurrenceExceptions":null})"))
+                    .recurrenceExceptions.isEmpty());
     }
 
     void seriesIdIsNeverWritten()

@@ -68,19 +68,30 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("written");
-        QTest::newRow("a type in another letter case is a question bank") << uR"({"type":"TrialSet"})"_s << u"type"_s << u"\"questionBank\""_s;
-        QTest::newRow("a type's label is no name") << uR"({"type":"Deneme Seti"})"_s << u"type"_s << u"\"questionBank\""_s;
+        QTest::newRow("a type in another letter case is a question bank")
+            << uR"({"type":"TrialSet"})"_s << u"type"_s << u"\"questionBank\""_s;
+        QTest::newRow("a type's label is no name")
+            << uR"({"type":"Deneme Seti"})"_s << u"type"_s << u"\"questionBank\""_s;
         QTest::newRow("an unknown unit is test") << uR"({"unit":"chapter"})"_s << u"unit"_s << u"\"test\""_s;
         QTest::newRow("a known unit") << uR"({"unit":"page"})"_s << u"unit"_s << u"\"page\""_s;
-        QTest::newRow("a total as whole-number text") << uR"({"totalUnits":"72"})"_s << u"totalUnits"_s << u"72"_s;
-        QTest::newRow("a total as text with a decimal point is none") << uR"({"totalUnits":"72.5"})"_s << u"totalUnits"_s << u"null"_s;
-        QTest::newRow("a real total is cut to its integer part") << uR"({"totalUnits":48.9})"_s << u"totalUnits"_s << u"48"_s;
-        QTest::newRow("a total beyond any count is none") << uR"({"totalUnits":1e12})"_s << u"totalUnits"_s << u"null"_s;
-        QTest::newRow("an edition year as text") << uR"({"editionYear":" 2025 "})"_s << u"editionYear"_s << u"2025"_s;
-        QTest::newRow("the text true is no flag") << uR"({"isSystem":"true"})"_s << u"isSystem"_s << u"false"_s;
+        QTest::newRow("a total as whole-number text")
+            << uR"({"totalUnits":"72"})"_s << u"totalUnits"_s << u"72"_s;
+        QTest::newRow("a total as text with a decimal point is none")
+            << uR"({"totalUnits":"72.5"})"_s << u"totalUnits"_s << u"null"_s;
+        QTest::newRow("a real total is cut to its integer part")
+            << uR"({"totalUnits":48.9})"_s << u"totalUnits"_s << u"48"_s;
+        QTest::newRow("a total beyond any count is none")
+            << uR"({"totalUnits":1e12})"_s << u"totalUnits"_s << u"null"_s;
+        QTest::newRow("a total beyond 64 bits does not wrap round")
+            << uR"({"totalUnits":18446744073709551615})"_s << u"totalUnits"_s << u"null"_s;
+        QTest::newRow("an edition year as text")
+            << uR"({"editionYear":" 2025 "})"_s << u"editionYear"_s << u"2025"_s;
+        QTest::newRow("the text true is no flag")
+            << uR"({"isSystem":"true"})"_s << u"isSystem"_s << u"false"_s;
         QTest::newRow("the number 1 is no flag") << uR"({"archived":1})"_s << u"archived"_s << u"false"_s;
         QTest::newRow("a missing exam type is TYT") << uR"({})"_s << u"examType"_s << u"\"TYT\""_s;
-        QTest::newRow("a numeric name keeps its text form") << uR"({"name":2026})"_s << u"name"_s << u"\"2026\""_s;
+        QTest::newRow("a numeric name keeps its text form")
+            << uR"({"name":2026})"_s << u"name"_s << u"\"2026\""_s;
     }
     void resourceValuesAreReadLeniently()
     {
@@ -96,16 +107,22 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("written");
-        QTest::newRow("completed units as text without digits are 0") << uR"({"completedUnits":"on iki"})"_s << u"completedUnits"_s << u"0"_s;
-        QTest::newRow("completed units as a real are cut") << uR"({"completedUnits":12.7})"_s << u"completedUnits"_s << u"12"_s;
-        QTest::newRow("completed units as text") << uR"({"completedUnits":"12"})"_s << u"completedUnits"_s << u"12"_s;
-        QTest::newRow("an unknown status is not started") << uR"({"status":"done"})"_s << u"status"_s << u"\"notStarted\""_s;
-        QTest::newRow("an unreadable target date is none") << uR"({"targetDate":"yarın"})"_s << u"targetDate"_s << u"null"_s;
+        QTest::newRow("completed units as text without digits are 0")
+            << uR"({"completedUnits":"on iki"})"_s << u"completedUnits"_s << u"0"_s;
+        QTest::newRow("completed units as a real are cut")
+            << uR"({"completedUnits":12.7})"_s << u"completedUnits"_s << u"12"_s;
+        QTest::newRow("completed units as text")
+            << uR"({"completedUnits":"12"})"_s << u"completedUnits"_s << u"12"_s;
+        QTest::newRow("an unknown status is not started")
+            << uR"({"status":"done"})"_s << u"status"_s << u"\"notStarted\""_s;
+        QTest::newRow("an unreadable target date is none")
+            << uR"({"targetDate":"yarın"})"_s << u"targetDate"_s << u"null"_s;
         QTest::newRow("a date-only target date is its midnight")
             << uR"({"targetDate":"2027-01-15"})"_s << u"targetDate"_s << u"\"2027-01-15T00:00:00.000\""_s;
-        QTest::newRow("a missing creation time is now") << uR"({})"_s << u"createdAt"_s << u"\"2026-12-16T09:30:00.000\""_s;
-        QTest::newRow("a missing id is now in microseconds") << uR"({})"_s << u"id"_s
-                                                              << u'"' + QString::number(at(2026, 12, 16, 9, 30).epochMicros()) + u'"';
+        QTest::newRow("a missing creation time is now")
+            << uR"({})"_s << u"createdAt"_s << u"\"2026-12-16T09:30:00.000\""_s;
+        QTest::newRow("a missing id is now in microseconds")
+            << uR"({})"_s << u"id"_s << u'"' + QString::number(at(2026, 12, 16, 9, 30).epochMicros()) + u'"';
     }
     void progressValuesAreReadLeniently()
     {
@@ -123,7 +140,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("no total") << resourceWith(std::nullopt) << u"Toplam belirtilmedi"_s;
         QTest::newRow("tests") << resourceWith(72) << u"72 test"_s;
-        QTest::newRow("sections in lower case") << resourceWith(20, CoachResourceUnit::section) << u"20 bölüm"_s;
+        QTest::newRow("sections in lower case")
+            << resourceWith(20, CoachResourceUnit::section) << u"20 bölüm"_s;
         QTest::newRow("trials") << resourceWith(1, CoachResourceUnit::trial) << u"1 deneme"_s;
     }
     void totalLabelNamesTheUnit()
@@ -165,8 +183,10 @@ private slots:
             << progressWith(at(2026, 12, 15, 23, 59), StudentResourceStatus::inProgress) << true;
         QTest::newRow("target yesterday but completed is not overdue")
             << progressWith(at(2026, 12, 15), StudentResourceStatus::completed) << false;
-        QTest::newRow("a stopped record can be overdue") << progressWith(at(2026, 12, 1), StudentResourceStatus::stopped) << true;
-        QTest::newRow("no target is never overdue") << progressWith(std::nullopt, StudentResourceStatus::notStarted) << false;
+        QTest::newRow("a stopped record can be overdue")
+            << progressWith(at(2026, 12, 1), StudentResourceStatus::stopped) << true;
+        QTest::newRow("no target is never overdue")
+            << progressWith(std::nullopt, StudentResourceStatus::notStarted) << false;
     }
     void overdueCountsWholeDays()
     {

@@ -6,28 +6,17 @@
 
 #include <limits>
 
+using record_testing::readingClock;
 using testing_support::at;
 using testing_support::json;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const FixedClock &readingClock()
+Json readWrite(const Json &input)
 {
-    static const FixedClock clock(at(2026, 3, 2, 10, 15, 0));
-    return clock;
+    return WeeklyStudyPlan::fromJson(input, readingClock()).toJson();
 }
-
-// Placeholders in expected texts for the reading clock's values.
-QString withClock(QString text)
-{
-    const DateTime now = readingClock().now();
-    text.replace(u"<now-ms>"_s, jsonio::millisId(now));
-    text.replace(u"<now>"_s, now.toIso());
-    return text;
-}
-
-Json readWrite(const Json &input) { return WeeklyStudyPlan::fromJson(input, readingClock()).toJson(); }
 
 StudyPlanBlock block(const QString &title, int minutes, bool isBreak = false)
 {
@@ -57,19 +46,19 @@ class WeeklyStudyPlanTest : public QObject {
 private slots:
     void readsEachKeyByItsRule_data()
     {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("written");
+        record_testing::addReadingColumns();
         const QString p = uR"("profile":{})"_s;
         auto row = [&](const char *name, const QString &body, const char *path, const QString &written) {
             QTest::newRow(name) << (u"{"_s + p + (body.isEmpty() ? QString() : u","_s + body) + u"}"_s)
                                 << QString::fromUtf8(path) << written;
         };
-        row("why text falls back to the older key", uR"("whyThisProgram":"eski")"_s, "whyText", uR"("eski")"_s);
-        row("why text wins over the older key", uR"("whyText":"yeni","whyThisProgram":"eski")"_s, "whyThisProgram",
-            uR"("yeni")"_s);
+        row("why text falls back to the older key", uR"("whyThisProgram":"eski")"_s, "whyText",
+            uR"("eski")"_s);
+        row("why text wins over the older key", uR"("whyText":"yeni","whyThisProgram":"eski")"_s,
+            "whyThisProgram", uR"("yeni")"_s);
         row("why text missing everywhere is empty", QString(), "whyText", uR"("")"_s);
-        row("missing general exam flag reads as true", QString(), "generalExamMayExceedDailyLimit", u"true"_s);
+        row("missing general exam flag reads as true", QString(), "generalExamMayExceedDailyLimit",
+            u"true"_s);
         row("missing coach edited flag reads as false", QString(), "coachEdited", u"false"_s);
         row("missing id takes the clock's milliseconds", QString(), "id", uR"("<now-ms>")"_s);
         row("null id takes the clock's milliseconds", uR"("id":null)"_s, "id", uR"("<now-ms>")"_s);
@@ -77,13 +66,13 @@ private slots:
         row("unparseable creation time is now", uR"("createdAt":"dün")"_s, "createdAt", uR"("<now>")"_s);
         row("creation time with +00:00 is held as utc", uR"("createdAt":"2026-03-01T08:00:00+00:00")"_s,
             "createdAt", uR"("2026-03-01T08:00:00.000Z")"_s);
-        row("quality score as text with a decimal comma", uR"("qualityScore":"87,5")"_s, "qualityScore", u"87.5"_s);
+        row("quality score as text with a decimal comma", uR"("qualityScore":"87,5")"_s, "qualityScore",
+            u"87.5"_s);
         row("quality score as a list reads as zero", uR"("qualityScore":[1])"_s, "qualityScore", u"0.0"_s);
         row("whole quality score is written as a real", uR"("qualityScore":3)"_s, "qualityScore", u"3.0"_s);
         row("coach edit time that is no date reads as none", uR"("coachEditedAt":"yarın")"_s, "coachEditedAt",
             u"null"_s);
-        row("coach edit time as a number is no date", uR"("coachEditedAt":5)"_s,
-            "coachEditedAt", u"null"_s);
+        row("coach edit time as a number is no date", uR"("coachEditedAt":5)"_s, "coachEditedAt", u"null"_s);
         row("missing days read as none", QString(), "days", u"[]"_s);
         row("missing day name is empty", uR"("days":[{}])"_s, "days/0/dayName", uR"("")"_s);
         row("question target from the oldest key", uR"("days":[{"blocks":[{"targetQuestions":20}]}])"_s,
@@ -102,28 +91,22 @@ private slots:
             "days/0/blocks/0/questionTarget", u"8"_s);
         row("block without keys", uR"("days":[{"blocks":[{}]}])"_s, "days/0/blocks/0",
             uR"({"id":"----","startTime":"","endTime":"","title":"","studyType":"","topicName":"","durationMinutes":0,"isBreak":false})"_s);
-        row("plan echoes the profile's exam and field", uR"("profile":{"examType":"AYT","selectedField":"Sözel"})"_s,
-            "selectedField", uR"("Sözel")"_s);
+        row("plan echoes the profile's exam and field",
+            uR"("profile":{"examType":"AYT","selectedField":"Sözel"})"_s, "selectedField", uR"("Sözel")"_s);
     }
-    void readsEachKeyByItsRule()
-    {
-        QFETCH(QString, input);
-        QFETCH(QString, path);
-        QFETCH(QString, written);
-        const Json out = readWrite(jsonio::parse(toStd(input)));
-        QCOMPARE(record_testing::writtenAt(out, path), withClock(written));
-    }
+    void readsEachKeyByItsRule() { record_testing::checkReading(&readWrite); }
 
     void refusesValuesOfTheWrongType_data()
     {
-        QTest::addColumn<QString>("input");
+        record_testing::addInputColumn();
         QTest::newRow("no profile") << uR"({"id":"1"})"_s;
         QTest::newRow("null profile") << uR"({"profile":null})"_s;
         QTest::newRow("profile as a list") << uR"({"profile":[]})"_s;
         QTest::newRow("profile with a numeric exam type") << uR"({"profile":{"examType":3}})"_s;
         QTest::newRow("numeric id") << uR"({"profile":{},"id":5})"_s;
         QTest::newRow("coach edited as text") << uR"({"profile":{},"coachEdited":"true"})"_s;
-        QTest::newRow("general exam flag as a number") << uR"({"profile":{},"generalExamMayExceedDailyLimit":1})"_s;
+        QTest::newRow("general exam flag as a number")
+            << uR"({"profile":{},"generalExamMayExceedDailyLimit":1})"_s;
         QTest::newRow("why text as a number") << uR"({"profile":{},"whyText":1})"_s;
         QTest::newRow("older why text as a list") << uR"({"profile":{},"whyThisProgram":[]})"_s;
         QTest::newRow("creation time as a number") << uR"({"profile":{},"createdAt":1})"_s;
@@ -131,23 +114,26 @@ private slots:
         QTest::newRow("a day that is no object") << uR"({"profile":{},"days":["Pazartesi"]})"_s;
         QTest::newRow("blocks as text") << uR"({"profile":{},"days":[{"blocks":"x"}]})"_s;
         QTest::newRow("a block that is no object") << uR"({"profile":{},"days":[{"blocks":[3]}]})"_s;
-        QTest::newRow("duration as a real") << uR"({"profile":{},"days":[{"blocks":[{"durationMinutes":45.0}]}]})"_s;
-        QTest::newRow("duration as text") << uR"({"profile":{},"days":[{"blocks":[{"durationMinutes":"45"}]}]})"_s;
-        QTest::newRow("duration beyond any clock") << uR"({"profile":{},"days":[{"blocks":[{"durationMinutes":99999999999}]}]})"_s;
+        QTest::newRow("duration as a real")
+            << uR"({"profile":{},"days":[{"blocks":[{"durationMinutes":45.0}]}]})"_s;
+        QTest::newRow("duration as text")
+            << uR"({"profile":{},"days":[{"blocks":[{"durationMinutes":"45"}]}]})"_s;
+        QTest::newRow("duration beyond any clock")
+            << uR"({"profile":{},"days":[{"blocks":[{"durationMinutes":99999999999}]}]})"_s;
         QTest::newRow("title as a number") << uR"({"profile":{},"days":[{"blocks":[{"title":12}]}]})"_s;
-        QTest::newRow("break flag as text") << uR"({"profile":{},"days":[{"blocks":[{"isBreak":"false"}]}]})"_s;
+        QTest::newRow("break flag as text")
+            << uR"({"profile":{},"days":[{"blocks":[{"isBreak":"false"}]}]})"_s;
         QTest::newRow("day name as a flag") << uR"({"profile":{},"days":[{"dayName":true}]})"_s;
     }
     void refusesValuesOfTheWrongType()
     {
-        QFETCH(QString, input);
-        const Json parsed = jsonio::parse(toStd(input));
-        QVERIFY_THROWS_EXCEPTION(DataFormatError, WeeklyStudyPlan::fromJson(parsed, readingClock()));
+        record_testing::checkRefused(
+            [](const Json &j) { return WeeklyStudyPlan::fromJson(j, readingClock()); });
     }
 
     void roundTripIsIdempotent_data()
     {
-        QTest::addColumn<QString>("input");
+        record_testing::addInputColumn();
         QTest::newRow("rich plan in our own form")
             << uR"({"id":"1741000000000","profile":{"examType":"TYT + AYT","selectedField":"Sayısal","targetNet":95.5,
                 "tytTargetNet":70.0,"aytTargetNet":null,"currentNets":{"TYT Türkçe":25.25,"AYT Matematik":10.0},
@@ -169,12 +155,7 @@ private slots:
                 "qualityScore":"71","coachEditedAt":"2026-03-02 11:00:00+03:00","weeklyMinutesByLesson":{"Yok":999}})"_s;
         QTest::newRow("bare plan with every default") << uR"({"profile":{}})"_s;
     }
-    void roundTripIsIdempotent()
-    {
-        QFETCH(QString, input);
-        const auto rounds = record_testing::twoRounds(jsonio::parse(toStd(input)), &readWrite);
-        QCOMPARE(rounds.second, rounds.first);
-    }
+    void roundTripIsIdempotent() { record_testing::checkIdempotent(&readWrite); }
 
     void writesKeysInTheFixedOrder()
     {
@@ -182,10 +163,10 @@ private slots:
         const Json out = readWrite(json(R"({"coachEdited":true,"profile":{},"id":"7"})"));
         for (auto it = out.begin(); it != out.end(); ++it)
             keys.append(QString::fromStdString(it.key()));
-        QCOMPARE(keys, (QStringList{u"id"_s, u"examType"_s, u"selectedField"_s, u"profile"_s, u"days"_s, u"whyText"_s,
-                                    u"whyThisProgram"_s, u"createdAt"_s, u"generalExamMayExceedDailyLimit"_s,
-                                    u"qualityScore"_s, u"coachEdited"_s, u"coachEditedAt"_s,
-                                    u"weeklyMinutesByLesson"_s}));
+        QCOMPARE(keys, (QStringList{u"id"_s, u"examType"_s, u"selectedField"_s, u"profile"_s, u"days"_s,
+                                    u"whyText"_s, u"whyThisProgram"_s, u"createdAt"_s,
+                                    u"generalExamMayExceedDailyLimit"_s, u"qualityScore"_s, u"coachEdited"_s,
+                                    u"coachEditedAt"_s, u"weeklyMinutesByLesson"_s}));
     }
 
     void nonFiniteNumbersAreNeverWritten()
@@ -219,8 +200,8 @@ private slots:
         WeeklyStudyPlan::Extras extras;
         extras.qualityScore = 64;
         extras.coachEditedAt = at(2026, 3, 1);
-        const WeeklyStudyPlan plan(UserStudyProfile(), {DailyStudyPlan{u"Pazartesi"_s, {}}}, u"neden"_s, false, extras,
-                                   readingClock());
+        const WeeklyStudyPlan plan(UserStudyProfile(), {DailyStudyPlan{u"Pazartesi"_s, {}}}, u"neden"_s,
+                                   false, extras, readingClock());
         QCOMPARE(plan.copyWith({}), plan);
 
         WeeklyStudyPlan::Changes changes;
@@ -246,17 +227,18 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("lesson");
         QTest::newRow("study block folds Turkish letters of the title only")
-            << u"Türkçe - Paragraf"_s << u"Ana Fikir"_s << false << u"09:00-10:00-Turkce_-_Paragraf-Soru çözümü-Ana_Fikir"_s
-            << u"Türkçe"_s;
-        QTest::newRow("capital letters fold to capitals") << u"Çalışma Özeti"_s << QString() << false
-                                                          << u"09:00-10:00-Calisma_Ozeti-Soru çözümü-"_s << QString();
+            << u"Türkçe - Paragraf"_s << u"Ana Fikir"_s << false
+            << u"09:00-10:00-Turkce_-_Paragraf-Soru çözümü-Ana_Fikir"_s << u"Türkçe"_s;
+        QTest::newRow("capital letters fold to capitals")
+            << u"Çalışma Özeti"_s << QString() << false << u"09:00-10:00-Calisma_Ozeti-Soru çözümü-"_s
+            << QString();
         QTest::newRow("every folded letter") << u"ıİğĞüÜşŞöÖçÇ"_s << u"ş ı"_s << false
                                              << u"09:00-10:00-iIgGuUsSoOcC-Soru çözümü-ş_ı"_s << QString();
         QTest::newRow("lesson is trimmed and taken before the first separator")
-            << u"  AYT Fizik  - Soru - Tekrar"_s << QString() << false << u"09:00-10:00-__AYT_Fizik__-_Soru_-_Tekrar-Soru çözümü-"_s
-            << u"AYT Fizik"_s;
-        QTest::newRow("a hyphen without spaces is no separator") << u"Tarih-1"_s << QString() << false
-                                                                 << u"09:00-10:00-Tarih-1-Soru çözümü-"_s << QString();
+            << u"  AYT Fizik  - Soru - Tekrar"_s << QString() << false
+            << u"09:00-10:00-__AYT_Fizik__-_Soru_-_Tekrar-Soru çözümü-"_s << u"AYT Fizik"_s;
+        QTest::newRow("a hyphen without spaces is no separator")
+            << u"Tarih-1"_s << QString() << false << u"09:00-10:00-Tarih-1-Soru çözümü-"_s << QString();
         QTest::newRow("a break has no lesson") << u"Türkçe - Mola"_s << QString() << true
                                                << u"09:00-10:00-Turkce_-_Mola-Soru çözümü-"_s << QString();
     }
@@ -275,7 +257,8 @@ private slots:
 
     void dayMinutes()
     {
-        const DailyStudyPlan day{u"Pazartesi"_s, {block(u"A - x"_s, 40), block(u"Mola"_s, 15, true), block(u"B - y"_s, 25)}};
+        const DailyStudyPlan day{u"Pazartesi"_s,
+                                 {block(u"A - x"_s, 40), block(u"Mola"_s, 15, true), block(u"B - y"_s, 25)}};
         QCOMPARE(day.studyMinutes(), 65);
         QCOMPARE(day.totalMinutes(), 80);
     }
@@ -306,10 +289,12 @@ private slots:
     void weeklyMinutesSkipBlocksWithoutLessonAndKeepFirstMetOrder()
     {
         const QList<DailyStudyPlan> days{
-            DailyStudyPlan{u"Pazartesi"_s,
-                           {block(u"Fizik - Konu"_s, 45), block(u"Mola"_s, 15, true), block(u"Kimya - Soru"_s, 45)}},
-            DailyStudyPlan{u"Salı"_s, {block(u"Kimya - Tekrar"_s, 45), block(u"Fizik - Soru"_s, 45),
-                                      block(u"Biyoloji - Soru"_s, 120)}},
+            DailyStudyPlan{
+                u"Pazartesi"_s,
+                {block(u"Fizik - Konu"_s, 45), block(u"Mola"_s, 15, true), block(u"Kimya - Soru"_s, 45)}},
+            DailyStudyPlan{u"Salı"_s,
+                           {block(u"Kimya - Tekrar"_s, 45), block(u"Fizik - Soru"_s, 45),
+                            block(u"Biyoloji - Soru"_s, 120)}},
             DailyStudyPlan{u"Pazar"_s, {block(u"Genel deneme"_s, 165), block(u"Serbest çalışma"_s, 60)}}};
         const auto result = calculateWeeklyMinutesByLesson(planOf(days));
         QCOMPARE(result.keys(), (QStringList{u"Biyoloji"_s, u"Fizik"_s, u"Kimya"_s}));

@@ -83,7 +83,8 @@ private slots:
         QTest::addColumn<DateTime>("monday");
         QTest::newRow("monday midnight is its own week start") << at(2026, 12, 14) << at(2026, 12, 14);
         QTest::newRow("wednesday afternoon") << at(2026, 12, 16, 15, 42, 10) << at(2026, 12, 14);
-        QTest::newRow("sunday late evening belongs to the week before") << at(2026, 12, 20, 23, 59, 59) << at(2026, 12, 14);
+        QTest::newRow("sunday late evening belongs to the week before")
+            << at(2026, 12, 20, 23, 59, 59) << at(2026, 12, 14);
         QTest::newRow("new year's day goes back into december") << at(2027, 1, 1, 9) << at(2026, 12, 28);
         QTest::newRow("march first goes back into february") << at(2026, 3, 1, 12) << at(2026, 2, 23);
         QTest::newRow("a utc time counts by its local day")
@@ -104,22 +105,29 @@ private slots:
 
         const auto wedSeries = series(u"w"_s, kWed10, kWed11);
         QTest::newRow("a series occurs on its weekday every week")
-            << QList{wedSeries} << at(2026, 12, 14) << QStringList{occurrenceId(u"w"_s, at(2026, 12, 16, 10)) + u" 2026-12-16T10:00:00.000"_s};
+            << QList{wedSeries} << at(2026, 12, 14)
+            << QStringList{occurrenceId(u"w"_s, at(2026, 12, 16, 10)) + u" 2026-12-16T10:00:00.000"_s};
         QTest::newRow("the week of its first start holds the first occurrence")
-            << QList{wedSeries} << at(2026, 11, 30) << QStringList{occurrenceId(u"w"_s, kWed10) + u" 2026-12-02T10:00:00.000"_s};
-        QTest::newRow("no occurrence before the first start") << QList{wedSeries} << at(2026, 11, 25) << QStringList{};
+            << QList{wedSeries} << at(2026, 11, 30)
+            << QStringList{occurrenceId(u"w"_s, kWed10) + u" 2026-12-02T10:00:00.000"_s};
+        QTest::newRow("no occurrence before the first start")
+            << QList{wedSeries} << at(2026, 11, 25) << QStringList{};
         QTest::newRow("the last day still holds an occurrence even when it is given at midnight")
             << QList{series(u"w"_s, kWed10, kWed11, at(2026, 12, 23))} << at(2026, 12, 21)
             << QStringList{occurrenceId(u"w"_s, at(2026, 12, 23, 10)) + u" 2026-12-23T10:00:00.000"_s};
         QTest::newRow("nothing after the last day")
-            << QList{series(u"w"_s, kWed10, kWed11, at(2026, 12, 22, 23, 59))} << at(2026, 12, 21) << QStringList{};
+            << QList{series(u"w"_s, kWed10, kWed11, at(2026, 12, 22, 23, 59))} << at(2026, 12, 21)
+            << QStringList{};
         QTest::newRow("a skipped start stored with seconds skips the occurrence of that minute")
-            << QList{series(u"w"_s, kWed10, kWed11, std::nullopt, {at(2026, 12, 16, 10, 0, 30)})} << at(2026, 12, 16) << QStringList{};
+            << QList{series(u"w"_s, kWed10, kWed11, std::nullopt, {at(2026, 12, 16, 10, 0, 30)})}
+            << at(2026, 12, 16) << QStringList{};
         QTest::newRow("a skip of another minute leaves the occurrence")
-            << QList{series(u"w"_s, kWed10, kWed11, std::nullopt, {at(2026, 12, 16, 10, 1)})} << at(2026, 12, 16)
+            << QList{series(u"w"_s, kWed10, kWed11, std::nullopt, {at(2026, 12, 16, 10, 1)})}
+            << at(2026, 12, 16)
             << QStringList{occurrenceId(u"w"_s, at(2026, 12, 16, 10)) + u" 2026-12-16T10:00:00.000"_s};
         QTest::newRow("a start with seconds gives occurrences at the whole minute")
-            << QList{series(u"w"_s, at(2026, 12, 2, 10, 0, 45), at(2026, 12, 2, 11, 0, 45))} << at(2026, 12, 9)
+            << QList{series(u"w"_s, at(2026, 12, 2, 10, 0, 45), at(2026, 12, 2, 11, 0, 45))}
+            << at(2026, 12, 9)
             << QStringList{occurrenceId(u"w"_s, at(2026, 12, 9, 10)) + u" 2026-12-09T10:00:00.000"_s};
         QTest::newRow("a single from sunday night into monday is listed in its sunday's week")
             << QList{single(u"n"_s, at(2026, 12, 20, 23), at(2026, 12, 21, 1))} << at(2026, 12, 14)
@@ -131,15 +139,19 @@ private slots:
             << QList{series(u"w"_s, at(2026, 12, 13, 23), at(2026, 12, 14, 1))} << at(2026, 12, 21)
             << QStringList{occurrenceId(u"w"_s, at(2026, 12, 27, 23)) + u" 2026-12-27T23:00:00.000"_s};
         QTest::newRow("a single that ends at monday midnight is not in the new week")
-            << QList{single(u"e"_s, at(2026, 12, 20, 23), at(2026, 12, 21))} << at(2026, 12, 21) << QStringList{};
+            << QList{single(u"e"_s, at(2026, 12, 20, 23), at(2026, 12, 21))} << at(2026, 12, 21)
+            << QStringList{};
         QTest::newRow("a single that starts at the next monday midnight is not in the week")
-            << QList{single(u"e"_s, at(2026, 12, 28), at(2026, 12, 28, 1))} << at(2026, 12, 21) << QStringList{};
+            << QList{single(u"e"_s, at(2026, 12, 28), at(2026, 12, 28, 1))} << at(2026, 12, 21)
+            << QStringList{};
         QTest::newRow("cancelled and completed appointments are listed, by start")
-            << QList{withStatus(single(u"late"_s, at(2026, 12, 18, 9), at(2026, 12, 18, 10)), CoachAppointmentStatus::cancelled),
+            << QList{withStatus(single(u"late"_s, at(2026, 12, 18, 9), at(2026, 12, 18, 10)),
+                                CoachAppointmentStatus::cancelled),
                      withStatus(series(u"w"_s, kWed10, kWed11), CoachAppointmentStatus::completed),
                      single(u"early"_s, at(2026, 12, 14, 9), at(2026, 12, 14, 10))}
             << at(2026, 12, 16)
-            << QStringList{u"early 2026-12-14T09:00:00.000"_s, occurrenceId(u"w"_s, at(2026, 12, 16, 10)) + u" 2026-12-16T10:00:00.000"_s,
+            << QStringList{u"early 2026-12-14T09:00:00.000"_s,
+                           occurrenceId(u"w"_s, at(2026, 12, 16, 10)) + u" 2026-12-16T10:00:00.000"_s,
                            u"late 2026-12-18T09:00:00.000"_s};
     }
     void weekListsSinglesAndSeriesOccurrences()
@@ -152,7 +164,8 @@ private slots:
 
     void occurrencesCopyTheirSeries()
     {
-        auto weekly = series(u"w"_s, at(2026, 12, 2, 10, 0, 45), at(2026, 12, 2, 11, 30, 45), at(2027, 3, 1), {at(2026, 12, 9, 10)});
+        auto weekly = series(u"w"_s, at(2026, 12, 2, 10, 0, 45), at(2026, 12, 2, 11, 30, 45), at(2027, 3, 1),
+                             {at(2026, 12, 9, 10)});
         weekly.title = u"Veli görüşmesi"_s;
         weekly.note = u"Ödevler"_s;
         const auto week = AppointmentService::forWeek({weekly}, at(2026, 12, 16));
@@ -199,11 +212,14 @@ private slots:
         QTest::newRow("the same hour on another day does not conflict")
             << tenToEleven << single(u"b"_s, at(2026, 12, 3, 10), at(2026, 12, 3, 11)) << false;
         QTest::newRow("a cancelled candidate never conflicts")
-            << tenToEleven << withStatus(single(u"b"_s, kWed10, kWed11), CoachAppointmentStatus::cancelled) << false;
+            << tenToEleven << withStatus(single(u"b"_s, kWed10, kWed11), CoachAppointmentStatus::cancelled)
+            << false;
         QTest::newRow("a cancelled entry never blocks")
-            << withStatus(tenToEleven, CoachAppointmentStatus::cancelled) << single(u"b"_s, kWed10, kWed11) << false;
+            << withStatus(tenToEleven, CoachAppointmentStatus::cancelled) << single(u"b"_s, kWed10, kWed11)
+            << false;
         QTest::newRow("a completed entry blocks")
-            << withStatus(tenToEleven, CoachAppointmentStatus::completed) << single(u"b"_s, kWed10, kWed11) << true;
+            << withStatus(tenToEleven, CoachAppointmentStatus::completed) << single(u"b"_s, kWed10, kWed11)
+            << true;
         QTest::newRow("an edited appointment does not conflict with its old self")
             << tenToEleven << single(u"a"_s, at(2026, 12, 2, 10, 30), at(2026, 12, 2, 11, 30)) << false;
         QTest::newRow("an edited occurrence does not conflict with its own series")
@@ -218,11 +234,14 @@ private slots:
         QTest::newRow("a single before the series begins does not conflict")
             << wedSeries << single(u"b"_s, at(2026, 11, 25, 10), at(2026, 11, 25, 11)) << false;
         QTest::newRow("a single on a skipped occurrence does not conflict")
-            << series(u"w"_s, kWed10, kWed11, std::nullopt, {nextWed10}) << single(u"b"_s, nextWed10, at(2026, 12, 9, 11)) << false;
+            << series(u"w"_s, kWed10, kWed11, std::nullopt, {nextWed10})
+            << single(u"b"_s, nextWed10, at(2026, 12, 9, 11)) << false;
         QTest::newRow("a single on the series' last day conflicts")
-            << series(u"w"_s, kWed10, kWed11, at(2026, 12, 9)) << single(u"b"_s, nextWed10, at(2026, 12, 9, 11)) << true;
+            << series(u"w"_s, kWed10, kWed11, at(2026, 12, 9))
+            << single(u"b"_s, nextWed10, at(2026, 12, 9, 11)) << true;
         QTest::newRow("a single after the series' last day does not conflict")
-            << series(u"w"_s, kWed10, kWed11, at(2026, 12, 9)) << single(u"b"_s, at(2026, 12, 16, 10), at(2026, 12, 16, 11)) << false;
+            << series(u"w"_s, kWed10, kWed11, at(2026, 12, 9))
+            << single(u"b"_s, at(2026, 12, 16, 10), at(2026, 12, 16, 11)) << false;
         QTest::newRow("a candidate series conflicts with a single on its weekday")
             << single(u"b"_s, at(2026, 12, 23, 10, 30), at(2026, 12, 23, 11)) << wedSeries << true;
 
@@ -238,11 +257,14 @@ private slots:
         QTest::newRow("two series on different weekdays do not conflict")
             << series(u"m1"_s, monday, monday.addSecs(3600)) << wedSeries << false;
         QTest::newRow("two series with touching clock ranges do not conflict")
-            << series(u"m1"_s, monday, monday.addSecs(3600)) << series(u"m2"_s, at(2026, 12, 14, 10), at(2026, 12, 14, 11)) << false;
+            << series(u"m1"_s, monday, monday.addSecs(3600))
+            << series(u"m2"_s, at(2026, 12, 14, 10), at(2026, 12, 14, 11)) << false;
         QTest::newRow("two series overlapping by a minute conflict")
-            << series(u"m1"_s, monday, monday.addSecs(3600)) << series(u"m2"_s, at(2026, 12, 14, 9, 59), at(2026, 12, 14, 11)) << true;
+            << series(u"m1"_s, monday, monday.addSecs(3600))
+            << series(u"m2"_s, at(2026, 12, 14, 9, 59), at(2026, 12, 14, 11)) << true;
         QTest::newRow("skipped starts do not part two series")
-            << series(u"m1"_s, monday, monday.addSecs(3600), std::nullopt, {at(2026, 12, 14, 9)}) << laterSeries << true;
+            << series(u"m1"_s, monday, monday.addSecs(3600), std::nullopt, {at(2026, 12, 14, 9)})
+            << laterSeries << true;
     }
     void conflictsAreFoundByTimeAndStatus()
     {
@@ -260,7 +282,8 @@ private slots:
         const QList<CoachAppointment> list{single(u"free"_s, at(2026, 12, 2, 8), at(2026, 12, 2, 9)),
                                            single(u"first"_s, at(2026, 12, 2, 10, 30), at(2026, 12, 2, 11)),
                                            single(u"second"_s, kWed10, kWed11)};
-        QCOMPARE(AppointmentService::conflictingAppointment(list, single(u"c"_s, kWed10, kWed11))->id, u"first"_s);
+        QCOMPARE(AppointmentService::conflictingAppointment(list, single(u"c"_s, kWed10, kWed11))->id,
+                 u"first"_s);
     }
 
     void endingASeries()
@@ -281,8 +304,8 @@ private slots:
         QVERIFY(AppointmentService::forWeek({*ended}, at(2026, 12, 9)).isEmpty());
 
         // An earlier end date moves too; a later occurrence's day can end a series already ended.
-        const auto shortened = AppointmentService::truncateBefore(series(u"w"_s, kWed10, kWed11, at(2027, 1, 27)),
-                                                                  at(2026, 12, 23, 10), clock);
+        const auto shortened = AppointmentService::truncateBefore(
+            series(u"w"_s, kWed10, kWed11, at(2027, 1, 27)), at(2026, 12, 23, 10), clock);
         QCOMPARE(shortened->recurrenceEndDate, std::optional<DateTime>(at(2026, 12, 22)));
     }
 

@@ -1,0 +1,182 @@
+#include "theme/app_icons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+void drawShape(QPainter &p, AppIcon icon)
+{
+    switch (icon) {
+    case AppIcon::Mail:
+        p.drawRoundedRect(QRectF(3, 5, 18, 14), 2.5, 2.5);
+        p.drawPolyline(QPolygonF({{3.5, 6.5}, {12, 13}, {20.5, 6.5}}));
+        break;
+    case AppIcon::Lock:
+        p.drawRoundedRect(QRectF(5, 11, 14, 10), 2.5, 2.5);
+        p.drawArc(QRectF(8, 4, 8, 10), 0, 180 * 16);
+        p.drawLine(QPointF(8, 9), QPointF(8, 11));
+        p.drawLine(QPointF(16, 9), QPointF(16, 11));
+        p.drawPoint(QPointF(12, 16));
+        break;
+    case AppIcon::Eye:
+    case AppIcon::EyeOff: {
+        QPainterPath eye;
+        eye.moveTo(2.5, 12);
+        eye.cubicTo(5.5, 6, 18.5, 6, 21.5, 12);
+        eye.cubicTo(18.5, 18, 5.5, 18, 2.5, 12);
+        p.drawPath(eye);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        if (icon == AppIcon::EyeOff)
+            p.drawLine(QPointF(4, 4), QPointF(20, 20));
+        break;
+    }
+    case AppIcon::SignIn:
+        p.drawPolyline(QPolygonF({{14, 4}, {19, 4}, {19, 20}, {14, 20}}));
+        p.drawLine(QPointF(4, 12), QPointF(14, 12));
+        p.drawPolyline(QPolygonF({{10.5, 8}, {14.5, 12}, {10.5, 16}}));
+        break;
+    case AppIcon::SignOut:
+        p.drawPolyline(QPolygonF({{10, 4}, {5, 4}, {5, 20}, {10, 20}}));
+        p.drawLine(QPointF(10, 12), QPointF(20, 12));
+        p.drawPolyline(QPolygonF({{16.5, 8}, {20.5, 12}, {16.5, 16}}));
+        break;
+    case AppIcon::Info:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
+        p.drawPoint(QPointF(12, 7.8));
+        break;
+    case AppIcon::ChartLine:
+        p.drawPolyline(QPolygonF({{3.5, 3.5}, {3.5, 20.5}, {20.5, 20.5}}));
+        p.drawPolyline(QPolygonF({{7, 15.5}, {11, 11}, {14, 13.5}, {19.5, 7}}));
+        break;
+    case AppIcon::Calendar:
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2.5, 2.5);
+        p.drawLine(QPointF(3.5, 10), QPointF(20.5, 10));
+        p.drawLine(QPointF(8, 3), QPointF(8, 7));
+        p.drawLine(QPointF(16, 3), QPointF(16, 7));
+        break;
+    case AppIcon::Book:
+        p.drawPolyline(QPolygonF({{12, 6.5}, {12, 20}}));
+        p.drawPolygon(QPolygonF({{3, 5}, {9, 5}, {12, 7}, {12, 20}, {9, 18}, {3, 18}}));
+        p.drawPolygon(QPolygonF({{21, 5}, {15, 5}, {12, 7}, {12, 20}, {15, 18}, {21, 18}}));
+        break;
+    case AppIcon::Note:
+        p.drawPolygon(QPolygonF({{5, 3.5}, {14.5, 3.5}, {19, 8}, {19, 20.5}, {5, 20.5}}));
+        p.drawPolyline(QPolygonF({{14.5, 3.5}, {14.5, 8}, {19, 8}}));
+        p.drawLine(QPointF(8.5, 12.5), QPointF(15.5, 12.5));
+        p.drawLine(QPointF(8.5, 16.5), QPointF(13.5, 16.5));
+        break;
+    case AppIcon::User:
+        p.drawEllipse(QPointF(12, 8), 4, 4);
+        p.drawArc(QRectF(5, 14, 14, 12), 0, 180 * 16);
+        break;
+    case AppIcon::Users:
+        p.drawEllipse(QPointF(9, 8.5), 3.5, 3.5);
+        p.drawArc(QRectF(3, 15, 12, 10), 0, 180 * 16);
+        p.drawArc(QRectF(13, 4.5, 6, 7.5), -90 * 16, 180 * 16);
+        p.drawArc(QRectF(14.5, 15, 7, 10), 0, 90 * 16);
+        break;
+    case AppIcon::Target:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawEllipse(QPointF(12, 12), 5, 5);
+        p.drawEllipse(QPointF(12, 12), 1, 1);
+        break;
+    case AppIcon::Clock:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawPolyline(QPolygonF({{12, 7}, {12, 12}, {15.5, 14}}));
+        break;
+    case AppIcon::Check:
+        p.drawPolyline(QPolygonF({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}}));
+        break;
+    case AppIcon::Warning:
+        p.drawPolygon(QPolygonF({{12, 3.5}, {21.5, 20}, {2.5, 20}}));
+        p.drawLine(QPointF(12, 9.5), QPointF(12, 14));
+        p.drawPoint(QPointF(12, 17));
+        break;
+    case AppIcon::School:
+        p.drawPolygon(QPolygonF({{12, 4}, {22, 9}, {12, 14}, {2, 9}}));
+        p.drawPolyline(QPolygonF({{6, 11}, {6, 16}, {12, 19}, {18, 16}, {18, 11}}));
+        break;
+    case AppIcon::Sparkle: {
+        QPainterPath star;
+        star.moveTo(12, 3);
+        star.quadTo(13, 11, 21, 12);
+        star.quadTo(13, 13, 12, 21);
+        star.quadTo(11, 13, 3, 12);
+        star.quadTo(11, 11, 12, 3);
+        p.drawPath(star);
+        break;
+    }
+    case AppIcon::Plus:
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case AppIcon::Trophy:
+        p.drawPolyline(QPolygonF({{7, 4}, {17, 4}, {17, 9}}));
+        p.drawArc(QRectF(7, 4, 10, 10), 180 * 16, 180 * 16);
+        p.drawLine(QPointF(7, 4), QPointF(7, 9));
+        p.drawArc(QRectF(3, 5, 5, 5), 90 * 16, 180 * 16);
+        p.drawArc(QRectF(16, 5, 5, 5), -90 * 16, 180 * 16);
+        p.drawLine(QPointF(12, 14), QPointF(12, 18));
+        p.drawLine(QPointF(8, 20), QPointF(16, 20));
+        break;
+    }
+}
+
+class PaintedIconEngine final : public QIconEngine {
+public:
+    PaintedIconEngine(AppIcon icon, QColor color) : m_icon(icon), m_color(color) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QColor color = m_color;
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(0.45);
+        paintAppIcon(*painter, m_icon, rect, color);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(size * scale);
+        pixmap.fill(Qt::transparent);
+        pixmap.setDevicePixelRatio(scale);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new PaintedIconEngine(m_icon, m_color); }
+
+private:
+    AppIcon m_icon;
+    QColor m_color;
+};
+
+} // namespace
+
+void paintAppIcon(QPainter &painter, AppIcon icon, const QRectF &box, const QColor &color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = std::min(box.width(), box.height());
+    painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
+    painter.scale(side / 24.0, side / 24.0);
+    QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    drawShape(painter, icon);
+    painter.restore();
+}
+
+QIcon appIcon(AppIcon icon, const QColor &color)
+{
+    return QIcon(new PaintedIconEngine(icon, color));
+}

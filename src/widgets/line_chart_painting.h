@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+// One chart point: the label under it (a date) and its value.
+struct LineChartPoint {
+    QString label;
+    double value = 0.0;
+
+    bool operator==(const LineChartPoint &) const = default;
+};
+
+// The geometry of the mini line chart, in plain functions so tests reach every rule.
+namespace line_chart {
+
+inline constexpr double kCanvasHeight = 245;
+inline constexpr double kPlotLeft = 40;
+inline constexpr double kPlotTop = 14;
+inline constexpr double kPlotRightInset = 12;
+inline constexpr double kPlotBottomInset = 34;
+inline constexpr double kWidthReserve = 52;
+inline constexpr int kVisiblePoints = 6;
+
+// The top of the value axis: `maxValue` when above 0; otherwise from the peak (clamped to
+// 1..999): 10, 20, 40, 80 or 120 when the peak is at most that, else the peak rounded up to 20.
+double axisTop(const QList<LineChartPoint> &points, double maxValue);
+
+// The canvas width for `pointCount` points in `availableWidth`: the available width for six points
+// or fewer, else five intervals of the visible width plus one interval for every further point.
+double canvasWidth(qsizetype pointCount, double availableWidth);
+
+// Whether the canvas needs its own sideways scroll view (more than six points).
+bool scrolls(qsizetype pointCount);
+
+// The plot area inside a canvas: left 40, top 14, right w − 12, bottom h − 34.
+QRectF plotArea(const QSizeF &canvas);
+
+// Where the points stand: evenly spread over the plot width (one point in the middle), each value
+// divided by the axis top and clamped to 0..1 (above the top on the top line, negative on the bottom).
+QList<QPointF> pointPositions(const QList<LineChartPoint> &points, double axisTop, const QSizeF &canvas);
+
+// The top-left corner of a point's value text: x − 10 in 0..w − 28, y − 24 in 0..bottom − 18.
+QPointF valueTextOrigin(const QPointF &position, const QSizeF &canvas);
+
+// The left edge of a label of `labelWidth` centred under x, kept inside 0..w − labelWidth
+// (at 0 when the label is wider than the canvas).
+double labelLeft(double x, double labelWidth, double canvasWidth);
+
+} // namespace line_chart
+
+// The smoothed curve through `positions` (at least two): a Catmull-Rom spline as cubic Bézier
+// segments with the factor 1/6, each control point's y clamped between its segment's end points,
+// so the curve never overshoots a point. Fewer than two positions give a path with only a move.
+QPainterPath smoothChartPath(const QList<QPointF> &positions);
+
+// Paints the chart (grid, axes, axis texts, shaded area, curve, dots, values and labels) on a
+// canvas of `canvas` size at the painter's origin.
+void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineChartPoint> &points, double maxValue);

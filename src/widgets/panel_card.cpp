@@ -1,0 +1,62 @@
+#include "widgets/panel_card.h"
+
+#include "theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *child, QWidget *trailing, QWidget *parent)
+    : QFrame(parent), m_child(child), m_trailing(trailing)
+{
+    setObjectName(u"panelCard"_s);
+    setProperty(kThemeRoleProperty, u"card"_s);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(u"panelCardTitle"_s);
+    m_title->setProperty(kThemeRoleProperty, u"cardTitle"_s);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    m_subtitle = new QLabel(this);
+    m_subtitle->setObjectName(u"panelCardSubtitle"_s);
+    m_subtitle->setProperty(kThemeRoleProperty, u"cardSubtitle"_s);
+    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setWordWrap(true);
+
+    auto *headings = new QVBoxLayout;
+    headings->setContentsMargins(0, 0, 0, 0);
+    headings->setSpacing(3);
+    headings->addWidget(m_title);
+    headings->addWidget(m_subtitle);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(12);
+    header->addLayout(headings, 1);
+    if (m_trailing)
+        header->addWidget(m_trailing, 0, Qt::AlignTop | Qt::AlignRight);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 18);
+    layout->setSpacing(14);
+    layout->addLayout(header);
+    if (m_child)
+        layout->addWidget(m_child);
+
+    setTitle(title);
+    setSubtitle(subtitle);
+}
+
+void PanelCard::setTitle(const QString &title) { m_title->setText(title); }
+
+void PanelCard::setSubtitle(const QString &subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.trimmed().isEmpty());
+}
+
+QString PanelCard::title() const { return m_title->text(); }
+QString PanelCard::subtitle() const { return m_subtitle->text(); }

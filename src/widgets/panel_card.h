@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+class QVBoxLayout;
+
+// The titled white card every module page is built from: a header row with the title (and, when
+// it is not blank, the subtitle below it) and an optional trailing element at the right, then the
+// card body. Its height follows its content. Texts are shown as plain text.
+class PanelCard : public QFrame {
+    Q_OBJECT
+
+public:
+    PanelCard(const QString &title, const QString &subtitle, QWidget *child, QWidget *trailing = nullptr,
+              QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    // A subtitle that is empty or white space only is left out with its gap; any other is shown as given.
+    void setSubtitle(const QString &subtitle);
+    QString title() const;
+    QString subtitle() const;
+    QWidget *child() const { return m_child; }
+    QWidget *trailing() const { return m_trailing; }
+
+private:
+    QLabel *m_title = nullptr;
+    QLabel *m_subtitle = nullptr;
+    QWidget *m_child = nullptr;
+    QWidget *m_trailing = nullptr;
+};

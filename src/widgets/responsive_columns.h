@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class PanelCard;
+
+// Where the two cards of ResponsiveColumns stand at a given available width.
+struct ResponsiveColumnsGeometry {
+    bool sideBySide = false;
+    int leftWidth = 0;   // the left card's width (the whole width when stacked)
+    int rightX = 0;      // the right card's left edge (0 when stacked)
+    int rightWidth = 0;
+};
+
+inline constexpr int kResponsiveColumnsThreshold = 900;
+inline constexpr int kResponsiveColumnsGap = 14;
+inline constexpr int kResponsiveColumnsLeftMax = 450;
+
+// At 900 or more: side by side, the left min(0.42 × width, 450) wide, 14 apart; below: stacked.
+ResponsiveColumnsGeometry responsiveColumnsGeometry(int availableWidth);
+
+// Two panel cards side by side from a width of 900, stacked (left first) below it, 14 apart.
+class ResponsiveColumns : public QWidget {
+    Q_OBJECT
+
+public:
+    ResponsiveColumns(PanelCard *left, PanelCard *right, QWidget *parent = nullptr);
+
+    PanelCard *left() const { return m_left; }
+    PanelCard *right() const { return m_right; }
+
+private:
+    PanelCard *m_left = nullptr;
+    PanelCard *m_right = nullptr;
+};

@@ -1,0 +1,68 @@
+#include "widgets/scroll_surface.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget *wrap(QWidget *child, const QMargins &insets, QWidget *owner)
+{
+    auto *content = new QWidget(owner);
+    content->setObjectName(u"scrollContent"_s);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(insets);
+    layout->setSpacing(0);
+    if (child)
+        layout->addWidget(child);
+    return content;
+}
+
+} // namespace
+
+ScrollSurface::ScrollSurface(QWidget *child, QWidget *parent) : QScrollArea(parent), m_child(child)
+{
+    setObjectName(u"scrollSurface"_s);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QWidget *content = wrap(child, QMargins(kInset, kInset, kInset, kInset), this);
+    if (auto *layout = qobject_cast<QVBoxLayout *>(content->layout()))
+        layout->addStretch(1);
+    setWidget(content);
+}
+
+HorizontalScrollArea::HorizontalScrollArea(QWidget *child, const QMargins &insets, QWidget *parent)
+    : QScrollArea(parent), m_child(child)
+{
+    setObjectName(u"horizontalScrollArea"_s);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setWidget(wrap(child, insets, this));
+    if (m_child)
+        m_child->installEventFilter(this);
+}
+
+QSize HorizontalScrollArea::sizeHint() const
+{
+    const QWidget *content = widget();
+    const int height = (content ? content->sizeHint().height() : 0) + horizontalScrollBar()->sizeHint().height()
+        + 2 * frameWidth();
+    return {QScrollArea::sizeHint().width(), height};
+}
+
+QSize HorizontalScrollArea::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+bool HorizontalScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    // The child's height decides ours: follow it when it changes its size or hint.
+    if (watched == m_child && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}

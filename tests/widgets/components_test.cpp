@@ -1,0 +1,292 @@
+#include "services/formatters.h"
+#include "support/ui_test_support.h"
+#include "theme/app_icons.h"
+#include "widgets/app_info_banner.h"
+#include "widgets/elided_label.h"
+#include "widgets/notice_box.h"
+#include "widgets/panel_card.h"
+#include "widgets/responsive_columns.h"
+#include "widgets/scroll_surface.h"
+#include "widgets/snack_bar.h"
+#include "widgets/stat_grid.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<StatCard *> fourCards()
+{
+    return {
+        new StatCard(u"Son deneme"_s, u"84.25"_s, u"TYT toplam net"_s, AppIcon::ChartLine, QColor(0xEFF6FF)),
+        new StatCard(u"Hedef"_s, u"95"_s, u"Hedefe 10.75 net kaldı"_s, AppIcon::Target, QColor(0xECFDF5)),
+        new StatCard(u"Bu hafta"_s, u"12 sa 30 dk"_s, u"Planlanan çalışma süresi, iki satırı aşan uzun bir açıklama ile"_s,
+                     AppIcon::Clock, QColor(0xFFF7ED)),
+        new StatCard(u"Takip"_s, u"3"_s, u"Bugün ve geciken notlar"_s, AppIcon::Note, QColor(0xF8FAFC)),
+    };
+}
+
+PanelCard *card(const QString &title, const QString &subtitle = {}, QWidget *trailing = nullptr)
+{
+    auto *body = new QLabel(u"Kart içeriği"_s);
+    return new PanelCard(title, subtitle, body, trailing);
+}
+
+} // namespace
+
+class ComponentsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui_testing::applyTheme(); }
+
+    void statGridColumnsFollowTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("above 1220 four columns") << 1221 << 4;
+        QTest::newRow("1220 itself gives two") << 1220 << 2;
+        QTest::newRow("just above 860 two columns") << 861 << 2;
+        QTest::newRow("860 itself gives one") << 860 << 1;
+        QTest::newRow("a narrow width one column") << 300 << 1;
+    }
+    void statGridColumnsFollowTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(statGridColumns(width), columns);
+        QCOMPARE(statGridCellWidth(width), (width - (columns - 1) * 12) / double(columns));
+    }
+
+    void statGridPlacesCardsInRows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("1221 lays four cards in one row") << 1221 << 1;
+        QTest::newRow("1220 lays two per row") << 1220 << 2;
+        QTest::newRow("860 lays one per row") << 860 << 4;
+    }
+    void statGridPlacesCardsInRows()
+    {
+        QFETCH(int, width);
+        QFETCH(int, rows);
+        StatGrid grid(fourCards());
+        grid.resize(width, grid.heightForWidth(width));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QList<StatCard *> cards = grid.cards();
+        const int columns = statGridColumns(width);
+        const double cell = statGridCellWidth(width);
+        QSet<int> tops;
+        for (int i = 0; i < cards.size(); ++i) {
+            const QRect box = cards.at(i)->geometry();
+            tops.insert(box.top());
+            QVERIFY2(std::abs(box.width() - cell) < 1.0, qPrintable(u"card %1 is %2 wide"_s.arg(i).arg(box.width())));
+            QCOMPARE(box.left(), qRound((i % columns) * (cell + 12)));
+        }
+        QCOMPARE(tops.size(), rows);
+        QCOMPARE(cards.last()->geometry().right() + 1, columns == 4 ? width : cards.at(columns - 1)->geometry().right() + 1);
+        QCOMPARE(cards.at(columns - 1)->geometry().right() + 1, width);
+        if (rows > 1)
+            QCOMPARE(cards.at(columns)->geometry().top(), cards.at(0)->geometry().bottom() + 1 + 12);
+        ui_testing::saveScreenshot(&grid, u"stat_grid_%1"_s.arg(width));
+    }
+
+    void statCardCutsLongTextsWithAnEllipsis()
+    {
+        StatCard statCard(u"Etiket"_s, u"Çok uzun bir değer metni tek satıra sığmaz"_s, u"Bir iki üç dört beş altı yedi sekiz dokuz on on bir on iki on üç on dört"_s,
+                          AppIcon::Info, QColor(0xEFF6FF));
+        statCard.resize(200, statCard.heightForWidth(200));
+        statCard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&statCard));
+        auto *value = statCard.findChild<ElidedLabel *>(u"statValue"_s);
+        auto *caption = statCard.findChild<ElidedLabel *>(u"statCaption"_s);
+        QVERIFY(value && caption);
+        const QStringList valueLines = value->visibleLines(value->contentsRect().width());
+        QCOMPARE(valueLines.size(), 1);
+        QVERIFY(valueLines.first().endsWith(u'…'));
+        const QStringList captionLines = caption->visibleLines(caption->contentsRect().width());
+        QCOMPARE(captionLines.size(), 2);
+        QVERIFY(captionLines.last().endsWith(u'…'));
+        QVERIFY(statCard.height() >= statCard.minimumHeight());
+    }
+
+    void responsiveColumnsGeometryFollowsTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::addColumn<int>("leftWidth");
+        QTest::newRow("899 stacks the cards") << 899 << false << 899;
+        QTest::newRow("900 puts the left card at 378") << 900 << true << 378;
+        QTest::newRow("1000 gives 42 percent") << 1000 << true << 420;
+        QTest::newRow("1200 cuts 504 to 450") << 1200 << true << 450;
+    }
+    void responsiveColumnsGeometryFollowsTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, sideBySide);
+        QFETCH(int, leftWidth);
+        const ResponsiveColumnsGeometry g = responsiveColumnsGeometry(width);
+        QCOMPARE(g.sideBySide, sideBySide);
+        QCOMPARE(g.leftWidth, leftWidth);
+
+        ResponsiveColumns columns(card(u"Sol"_s), card(u"Sağ"_s, u"Alt başlık"_s));
+        columns.resize(width, columns.heightForWidth(width));
+        columns.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&columns));
+        const QRect left = columns.left()->geometry();
+        const QRect right = columns.right()->geometry();
+        QCOMPARE(left.width(), leftWidth);
+        if (sideBySide) {
+            QCOMPARE(right.left(), leftWidth + 14);
+            QCOMPARE(right.right() + 1, width);
+            QCOMPARE(right.top(), left.top());
+        } else {
+            QCOMPARE(right.left(), 0);
+            QCOMPARE(right.width(), width);
+            QCOMPARE(right.top(), left.bottom() + 1 + 14);
+        }
+        ui_testing::saveScreenshot(&columns, u"responsive_columns_%1"_s.arg(width));
+    }
+
+    void panelCardLeavesOutABlankSubtitle_data()
+    {
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("white space only shows no subtitle") << u"  \t "_s << false;
+        QTest::newRow("an empty subtitle shows none") << QString() << false;
+        QTest::newRow("a subtitle is shown untrimmed") << u" Son 5 deneme "_s << true;
+    }
+    void panelCardLeavesOutABlankSubtitle()
+    {
+        QFETCH(QString, subtitle);
+        QFETCH(bool, shown);
+        PanelCard withSubtitle(u"Başlık"_s, subtitle, new QLabel(u"İçerik"_s));
+        PanelCard without(u"Başlık"_s, QString(), new QLabel(u"İçerik"_s));
+        withSubtitle.show();
+        without.show();
+        auto *label = withSubtitle.findChild<QLabel *>(u"panelCardSubtitle"_s);
+        QCOMPARE(label->isVisible(), shown);
+        QCOMPARE(withSubtitle.subtitle(), subtitle);
+        if (!shown)
+            QCOMPARE(withSubtitle.sizeHint().height(), without.sizeHint().height());
+        else
+            QVERIFY(withSubtitle.sizeHint().height() > without.sizeHint().height());
+    }
+
+    void panelCardTitleTakesTheWidthWithoutTrailing()
+    {
+        PanelCard plain(u"Başlık"_s, u"Alt"_s, new QLabel(u"İçerik"_s));
+        auto *button = new QPushButton(u"Ekle"_s);
+        PanelCard trailing(u"Başlık"_s, u"Alt"_s, new QLabel(u"İçerik"_s), button);
+        plain.resize(600, 200);
+        trailing.resize(600, 200);
+        plain.show();
+        trailing.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&trailing));
+        auto *plainTitle = plain.findChild<QLabel *>(u"panelCardTitle"_s);
+        auto *trailingTitle = trailing.findChild<QLabel *>(u"panelCardTitle"_s);
+        QCOMPARE(plainTitle->width(), plain.contentsRect().width() - 36);
+        QVERIFY(trailingTitle->width() < plainTitle->width());
+        QVERIFY(button->geometry().left() > trailingTitle->geometry().right());
+        QCOMPARE(button->geometry().top(), trailingTitle->geometry().top());
+    }
+
+    void textsFromOutsideArePlain()
+    {
+        const QString markup = u"<b>Kalın</b> <img src=x>"_s;
+        PanelCard panel(markup, markup, new QLabel);
+        NoticeBox notice(markup);
+        AppInfoBanner banner(markup, markup, AppIcon::Info);
+        for (QWidget *widget : std::initializer_list<QWidget *>{&panel, &notice, &banner}) {
+            for (QLabel *label : widget->findChildren<QLabel *>()) {
+                if (!label->text().isEmpty())
+                    QCOMPARE(label->textFormat(), Qt::PlainText);
+            }
+        }
+    }
+
+    void scrollSurfaceScrollsOnlyVertically()
+    {
+        auto *body = new QWidget;
+        body->setMinimumHeight(2000);
+        ScrollSurface surface(body);
+        surface.resize(500, 400);
+        surface.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&surface));
+        QCOMPARE(surface.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(surface.verticalScrollBar()->isVisible());
+        QCOMPARE(surface.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(body->mapTo(surface.widget(), QPoint(0, 0)), QPoint(22, 22));
+        surface.verticalScrollBar()->setValue(300);
+        QCOMPARE(surface.verticalScrollBar()->value(), 300);
+    }
+
+    void horizontalScrollAreaScrollsAWideChild()
+    {
+        auto *wide = new QWidget;
+        wide->setFixedSize(1400, 120);
+        HorizontalScrollArea area(wide, QMargins(0, 0, 0, 14));
+        area.resize(600, area.sizeHint().height());
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(area.horizontalScrollBar()->isVisible());
+        QCOMPARE(area.horizontalScrollBar()->maximum(), 1400 - area.viewport()->width());
+        QVERIFY(area.sizeHint().height() >= 120 + 14);
+    }
+
+    void snackBarShowsOneMessageAtATime()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto *inner = new QWidget(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SnackBar *first = SnackBar::showMessage(inner, u"Değişiklik buluta kaydedilemedi. Tekrar deneyin."_s, 150);
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(first->parentWidget(), &window);
+        QVERIFY(first->geometry().bottom() < window.height());
+        QVERIFY(std::abs(first->geometry().center().x() - window.width() / 2) <= 1);
+        SnackBar *second = SnackBar::showMessage(&window, u"<b>Net kaydı eklendi.</b>"_s, 150);
+        QCOMPARE(second, first);
+        QCOMPARE(second->text(), u"<b>Net kaydı eklendi.</b>"_s);
+        QCOMPARE(window.findChildren<SnackBar *>().size(), 1);
+        QTRY_VERIFY(!second->isVisible());
+    }
+
+    void gallery()
+    {
+        // One page of every shared component, for looking at.
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(16);
+        auto *action = new QPushButton(u"Program oluştur"_s);
+        layout->addWidget(new AppInfoBanner(u"Akıllı analiz"_s,
+                                            u"Öğrencinin netlerine göre öncelikli dersleri ve haftalık planı çıkarır."_s,
+                                            AppIcon::Sparkle, action));
+        layout->addWidget(new StatGrid(fourCards()));
+        auto *trailing = new QPushButton(u"Tümü"_s);
+        layout->addWidget(new ResponsiveColumns(
+            new PanelCard(u"Son denemeler"_s, u"Son 5 deneme"_s, new NoticeBox(u"Henüz deneme kaydı yok."_s), trailing),
+            new PanelCard(u"Ders dağılımı"_s, u" "_s, new QLabel(u"Türkçe 32.5 · Matematik 24.25 · Fen 12"_s))));
+        layout->addWidget(new NoticeBox(u"İpucu: netleri girdikten sonra analiz sayfası güncellenir."_s));
+        ScrollSurface surface(content);
+        surface.resize(1320, 760);
+        surface.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&surface));
+        SnackBar::showMessage(&surface, u"Değişiklik buluta kaydedilemedi. Tekrar deneyin."_s);
+        ui_testing::saveScreenshot(&surface, u"components_gallery"_s);
+        surface.resize(820, 900);
+        QTest::qWait(20);
+        ui_testing::saveScreenshot(&surface, u"components_gallery_narrow"_s);
+    }
+};
+
+QTEST_MAIN(ComponentsTest)
+#include "components_test.moc"
