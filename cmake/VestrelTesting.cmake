@@ -10,6 +10,11 @@ function(vestrel_add_test name)
         TIMEOUT 300)
     if(ARG_FIXTURES)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${ARG_FIXTURES}")
+        # Where the local backend fixture leaves its address, key and test hooks.
+        if(VESTREL_LOCAL_BACKEND_FACTS)
+            set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+                "VESTREL_LOCAL_BACKEND_FACTS=${VESTREL_LOCAL_BACKEND_FACTS}")
+        endif()
     endif()
     if(ARG_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")

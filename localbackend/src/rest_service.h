@@ -1,0 +1,58 @@
+#pragma once
+
+#include "http_types.h"
+#include "pg_connection.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Who a table request runs as: the database role and the claims that auth.uid() reads.
+struct RequestRole {
+    std::string role = "anon";
+    Json claims = Json{{"role", "anon"}};
+};
+
+// The table subset of the hosted REST interface: read with equality filters and one ordering,
+// insert, upsert merging on the primary key, and delete with a filter. Each request is one
+// transaction on a connection as `authenticator`, switched to the request's role and claims with
+// transaction-local settings, so row-level security decides what the coach sees and changes.
+// Table and column names are only those the catalogue knows; values travel as bound parameters.
+class RestService {
+public:
+    explicit RestService(std::string conninfo);
+
+    HttpAnswer handle(const HttpCall &call, const QString &table, const RequestRole &role);
+
+private:
+    struct Table {
+        std::string name;
+        std::vector<std::string> columns;
+        std::vector<std::string> primaryKey;
+        bool has(const std::string &column) const;
+    };
+    struct Filter {
+        std::string column;
+        std::string value;
+    };
+
+    const Table *table(const std::string &name);
+    HttpAnswer read(const Table &table, const HttpCall &call, const RequestRole &role);
+    HttpAnswer write(const Table &table, const HttpCall &call, const RequestRole &role);
+    HttpAnswer erase(const Table &table, const HttpCall &call, const RequestRole &role);
+    // Splits the query into filters; fills `error` for anything outside the supported subset.
+    bool parseFilters(const Table &table, const HttpCall &call, std::vector<Filter> &filters, HttpAnswer &error);
+    std::vector<PgRow> inTransaction(const HttpCall &call, const RequestRole &role, bool readOnly,
+                                     const std::string &sql, const std::vector<PgValue> &params);
+    PgConnection &db();
+
+    std::string m_conninfo;
+    std::unique_ptr<PgConnection> m_db;
+    std::map<std::string, Table> m_tables;
+};
+
+// The table interface's answer to a database error (status by SQLSTATE; 42501 is 401 for anon).
+HttpAnswer answerForDatabaseError(const PgError &error, bool anonymous);

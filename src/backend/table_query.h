@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// What a table request asks for beyond its table: equality filters and one ordering. It turns
+// into the query string of the REST interface; every value is percent-encoded, "+" included
+// (the interface reads a bare "+" as a space).
+struct TableQuery {
+    struct Order {
+        QString column;
+        bool ascending = false;
+        bool nullsFirst = false;
+    };
+
+    std::vector<std::pair<QString, QString>> equalities;
+    std::optional<Order> order;
+
+    TableQuery &eq(QString column, QString value);
+    // Descending with missing values last unless told otherwise: what the store's loads use.
+    TableQuery &orderBy(QString column, bool ascending = false, bool nullsFirst = false);
+
+    bool hasFilter() const { return !equalities.empty(); }
+
+    // The URL of a request for `table` under `restBase`. `withSelect` adds "select=*" (reads).
+    // Throws BackendUsageError when a table or column name is not a plain identifier.
+    QUrl url(const QUrl &restBase, const QString &table, bool withSelect) const;
+};
+
+// A plain SQL-style identifier: letters, digits and "_", not starting with a digit.
+bool isPlainIdentifier(const QString &name);
+// Percent-encodes a filter value so that the server decodes exactly the original text.
+QByteArray encodeQueryValue(const QString &value);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "backend/backend_settings.h"
+#include "models/json_support.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+// Access to the local backend that the "local_backend" fixture starts for the live tests: its
+// address and key, fresh coach accounts, and the test hooks (injected faults, counters, token
+// lifetime). Every live test works with coaches of its own, so tests can run in parallel.
+namespace testing_support {
+
+struct LocalBackendFacts {
+    QUrl baseUrl;
+    QString apiKey;
+    QByteArray controlToken;
+};
+
+// Read once from the file named by VESTREL_LOCAL_BACKEND_FACTS; fails the test run without it.
+const LocalBackendFacts &localBackend();
+BackendSettings localBackendSettings();
+
+struct TestCoach {
+    QString email;
+    QString password;
+    QString userId;
+};
+
+// A new account with a unique e-mail address and a random password.
+TestCoach createCoach();
+
+// Makes the next `count` requests of the user fail with `status`, stall for `delayMs` and then be
+// answered, or be dropped without an answer. `scope` is "rest", "auth" or "all".
+enum class FaultMode { fail, stall, drop };
+void injectFault(const QString &userId, FaultMode mode, int count, QString scope = QStringLiteral("rest"),
+                 int status = 503, int delayMs = 0);
+void clearFaults(const QString &userId);
+// Access tokens issued to the user from now on live this long.
+void setTokenLifetime(const QString &userId, int seconds);
+// Counters of the user's requests: "password_grants", "refresh_grants", "logouts", "rest_requests".
+Json userStats(const QString &userId);
+
+} // namespace testing_support
