@@ -357,10 +357,9 @@ QByteArray WeeklyProgramPdfService::buildDocument(const WeeklyStudyPlan &plan, c
 
 QCoro::Task<PdfFonts> WeeklyProgramPdfService::loadFonts() { co_return co_await choosePdfFonts(platform::fontFolder()); }
 
-QCoro::Task<> WeeklyProgramPdfService::printPlan(WeeklyStudyPlan plan, QString studentName, QString examName,
-                                                 PdfPrinter &printer)
+QCoro::Task<> WeeklyProgramPdfService::printPlan(WeeklyStudyPlan plan, CoachStudent student, PdfPrinter &printer)
 {
     const PdfFonts fonts = co_await loadFonts();
-    const QByteArray document = buildDocument(plan, studentName, examName, fonts);
-    co_await printer.layoutPdf(jobName(studentName), document);
+    const QByteArray document = buildDocument(plan, student.name, student.displayExamName(), fonts);
+    co_await printer.layoutPdf(jobName(student.name), document);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/coach_student.h"
 #include "models/weekly_study_plan.h"
 #include "services/pdf_font_loader.h"
 #include "services/pdf_printing.h"
@@ -49,8 +50,7 @@ class WeeklyProgramPdfService {
 public:
     // Loads the fonts, builds the document and hands it to the print dialog. Fails only when the
     // dialog fails; a cancelled dialog is no failure.
-    static QCoro::Task<> printPlan(WeeklyStudyPlan plan, QString studentName, QString examName,
-                                   PdfPrinter &printer);
+    static QCoro::Task<> printPlan(WeeklyStudyPlan plan, CoachStudent student, PdfPrinter &printer);
     static QCoro::Task<PdfFonts> loadFonts();
 
     // The document's bytes for the given texts and fonts.

@@ -1,6 +1,7 @@
 #include "models/coach_student.h"
 #include "models/record_json.h"
 #include "services/exam_topic_service.h"
+#include "support/random_records.h"
 #include "support/record_test_support.h"
 
 #include <QTest>
@@ -353,6 +354,18 @@ private slots:
         CoachStudent::Changes field;
         field.selectedField = u"Eşit Ağırlık"_s;
         QCOMPARE(s.copyWith(field, later).selectedField, std::optional(u"Eşit Ağırlık"_s));
+    }
+
+    // Whatever a student holds, what it writes reads back to the same text.
+    void anyStudentRoundTripsIdempotently()
+    {
+        SeededRandom random(20260302);
+        for (int i = 0; i < 500; ++i) {
+            const Json written = record_testing::randomStudent(random).toJson();
+            const auto rounds = record_testing::twoRounds(written, &readWrite);
+            QCOMPARE(rounds.first, testing_support::dump(written));
+            QCOMPARE(rounds.second, rounds.first);
+        }
     }
 
     void blankTimesNeverReachTheText()

@@ -162,14 +162,18 @@ private slots:
     void documentIsOneA4LandscapePageWithItsTexts()
     {
         CapturingPrinter printer;
-        testing_support::await(WeeklyProgramPdfService::printPlan(week(6), QStringLiteral("Ayşe Yılmaz"),
-                                                                  QStringLiteral("AYT Sayısal"), printer));
+        CoachStudent student = CoachStudent::empty();
+        student.name = QStringLiteral("Ayşe Yılmaz");
+        student.examType = QStringLiteral("AYT");
+        student.selectedField = QStringLiteral("Sayısal");
+        testing_support::await(WeeklyProgramPdfService::printPlan(week(6), student, printer));
         QCOMPARE(printer.jobName, QStringLiteral("ayse_yilmaz_haftalik_ders_programi.pdf"));
         // Without a font folder the built-in fall-back folds every text.
         const QString text = pageText(printer.document);
         QVERIFY2(text.contains(QStringLiteral("ayse")) && text.contains(QStringLiteral("ilmaz")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("haftalikdersprogrami")));
         QVERIFY(text.contains(QStringLiteral("05.03.2026")));
+        QVERIFY(text.contains(QStringLiteral("aytsayisal")));
         QVERIFY(!text.contains(QStringLiteral("Ayşe")));
     }
 

@@ -1,0 +1,104 @@
+#include "widgets/choice_dialog.h"
+
+#include "theme/app_theme.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+struct Script {
+    bool active = false;
+    QList<std::optional<int>> answers;
+    QStringList titles;
+    QStringList texts;
+};
+
+Script &script()
+{
+    static Script s;
+    return s;
+}
+
+} // namespace
+
+void ChoiceDialog::scriptAnswers(const QList<std::optional<int>> &answers)
+{
+    script().active = true;
+    script().answers = answers;
+}
+QStringList ChoiceDialog::askedTitles() { return script().titles; }
+QStringList ChoiceDialog::askedTexts() { return script().texts; }
+void ChoiceDialog::resetScript() { script() = Script(); }
+
+QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *parent, QString title, QString text, QList<DialogChoice> choices)
+{
+    if (script().active) {
+        script().titles.append(title);
+        script().texts.append(text);
+        if (script().answers.isEmpty())
+            co_return std::nullopt;
+        co_return script().answers.takeFirst();
+    }
+
+    QPointer<QDialog> dialog = new QDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    dialog->setModal(true);
+    dialog->setMinimumWidth(380);
+    dialog->setMaximumWidth(520);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 22, 24, 18);
+    layout->setSpacing(14);
+    auto *heading = new QLabel(title, dialog);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setObjectName(QStringLiteral("choiceTitle"));
+    QFont headingFont = heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.25);
+    headingFont.setWeight(QFont::DemiBold);
+    heading->setFont(headingFont);
+    layout->addWidget(heading);
+    auto *body = new QLabel(text, dialog);
+    body->setTextFormat(Qt::PlainText);
+    body->setWordWrap(true);
+    body->setObjectName(QStringLiteral("choiceText"));
+    layout->addWidget(body);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const AppColors &colors = appColors();
+    for (int i = 0; i < choices.size(); ++i) {
+        auto *button = new QPushButton(choices[i].text, dialog);
+        button->setObjectName(QStringLiteral("choice%1").arg(i));
+        button->setAutoDefault(false);
+        if (choices[i].destructive) {
+            button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(colors.error.name()));
+        } else if (choices[i].primary) {
+            button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; font-weight: 600; }")
+                                      .arg(colors.primary.name(), colors.onPrimary.name()));
+        }
+        QObject::connect(button, &QPushButton::clicked, dialog, [dialog, i] { dialog->done(100 + i); });
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (result >= 100 && result - 100 < choices.size())
+        co_return result - 100;
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> ChoiceDialog::confirm(QWidget *parent, QString title, QString text, QString confirmText, bool destructive)
+{
+    // Arguments are built before co_await: GCC 12 cannot keep literal temporaries across it.
+    QList<DialogChoice> choices;
+    choices.append(DialogChoice{QStringLiteral("Vazgeç")});
+    choices.append(DialogChoice{confirmText, destructive, !destructive});
+    const auto answer = co_await ask(parent, title, text, choices);
+    co_return answer == 1;
+}
