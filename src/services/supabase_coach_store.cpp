@@ -75,8 +75,9 @@ struct InitialLoad {
     }
 };
 
+// The waiting coroutine keeps the load alive.
 struct InitialLoadAwaiter {
-    std::shared_ptr<InitialLoad> load;
+    InitialLoad *load;
     bool await_ready() const noexcept { return load->done; }
     void await_suspend(std::coroutine_handle<> handle) { load->waiters.push_back(handle); }
     void await_resume() const noexcept {}
@@ -175,31 +176,55 @@ struct SupabaseCoachStore::State {
     std::optional<std::string> syncedWorkspaces;
     std::shared_ptr<InitialLoad> initialLoad;
 
+    // Table requests. GCC 12 may destroy a temporary of a co_await expression twice, so the
+    // coroutines below build every request, and every argument of an awaited call, as a named
+    // value first and await only names.
+    QCoro::Task<std::vector<Json>> read(const char *table, const TableQuery &query = TableQuery()) const
+    {
+        return client->select(QString::fromLatin1(table), query);
+    }
+
+    // All rows of a read that are objects.
+    static QCoro::Task<std::vector<Json>> readRows(std::shared_ptr<State> self, const char *table, TableQuery query)
+    {
+        auto request = self->read(table, query);
+        std::vector<Json> rows = co_await request;
+        co_return objectRows(std::move(rows));
+    }
+
     // --- Loading ---------------------------------------------------------------------------------
 
     static QCoro::Task<QList<CoachStudent>> fetchStudents(std::shared_ptr<State> self)
     {
-        BackendClient &client = *self->client;
-        std::vector<Json> studentRows =
-            objectRows(co_await client.select(QString::fromLatin1(backendrows::kStudents),
-                                              TableQuery().orderBy(u"updated_at"_s)));
+        auto studentsRead = readRows(self, backendrows::kStudents, TableQuery().orderBy(u"updated_at"_s));
+        std::vector<Json> studentRows = co_await studentsRead;
         if (studentRows.empty())
-            co_return {};
+            co_return QList<CoachStudent>();
 
-        auto netTask = client.select(QString::fromLatin1(backendrows::kNetRecords));
-        auto analysisTask = client.select(QString::fromLatin1(backendrows::kExamAnalyses));
-        auto noteTask = client.select(QString::fromLatin1(backendrows::kCoachNotes));
-        auto programTask =
-            client.select(QString::fromLatin1(backendrows::kWeeklyPrograms), TableQuery().eq(u"is_active"_s, u"true"_s));
-        auto topicTask = client.select(QString::fromLatin1(backendrows::kTopicProgress));
+        // The five child tables are read together, each once for all students.
+        auto netTask = self->read(backendrows::kNetRecords);
+        auto analysisTask = self->read(backendrows::kExamAnalyses);
+        auto noteTask = self->read(backendrows::kCoachNotes);
+        auto programTask = self->read(backendrows::kWeeklyPrograms, TableQuery().eq(u"is_active"_s, u"true"_s));
+        auto topicTask = self->read(backendrows::kTopicProgress);
         std::exception_ptr failure;
-        auto net = groupByStudent(objectRows(co_await settled(netTask, failure)));
-        auto analyses = groupByStudent(objectRows(co_await settled(analysisTask, failure)));
-        auto notes = groupByStudent(objectRows(co_await settled(noteTask, failure)));
-        auto programs = groupByStudent(objectRows(co_await settled(programTask, failure)));
-        auto topics = groupByStudent(objectRows(co_await settled(topicTask, failure)));
+        auto netWait = settled(netTask, failure);
+        std::vector<Json> netRows = co_await netWait;
+        auto analysisWait = settled(analysisTask, failure);
+        std::vector<Json> analysisRows = co_await analysisWait;
+        auto noteWait = settled(noteTask, failure);
+        std::vector<Json> noteRows = co_await noteWait;
+        auto programWait = settled(programTask, failure);
+        std::vector<Json> programRows = co_await programWait;
+        auto topicWait = settled(topicTask, failure);
+        std::vector<Json> topicRows = co_await topicWait;
         if (failure)
             std::rethrow_exception(failure);
+        auto net = groupByStudent(objectRows(std::move(netRows)));
+        auto analyses = groupByStudent(objectRows(std::move(analysisRows)));
+        auto notes = groupByStudent(objectRows(std::move(noteRows)));
+        auto programs = groupByStudent(objectRows(std::move(programRows)));
+        auto topics = groupByStudent(objectRows(std::move(topicRows)));
 
         QList<CoachStudent> students;
         students.reserve(qsizetype(studentRows.size()));
@@ -214,24 +239,30 @@ struct SupabaseCoachStore::State {
 
     static QCoro::Task<std::shared_ptr<const CloudSnapshot>> loadInitialData(std::shared_ptr<State> self)
     {
-        BackendClient &client = *self->client;
         auto snapshot = std::make_shared<CloudSnapshot>();
-        snapshot->students = co_await fetchStudents(self);
+        auto studentsFetch = fetchStudents(self);
+        snapshot->students = co_await studentsFetch;
 
-        for (const Json &row : objectRows(co_await client.select(QString::fromLatin1(backendrows::kAppointments),
-                                                                 TableQuery().orderBy(u"start_at"_s))))
+        auto appointmentsRead = readRows(self, backendrows::kAppointments, TableQuery().orderBy(u"start_at"_s));
+        const std::vector<Json> appointmentRows = co_await appointmentsRead;
+        for (const Json &row : appointmentRows)
             snapshot->appointments.append(CoachAppointment::fromJson(backendrows::appointmentJson(row), *self->clock));
 
+        auto resourcesRead = readRows(self, backendrows::kCoachResources, TableQuery().orderBy(u"updated_at"_s));
+        const std::vector<Json> resourceRows = co_await resourcesRead;
         snapshot->resources = builtInResources();
-        for (const Json &row : objectRows(co_await client.select(QString::fromLatin1(backendrows::kCoachResources),
-                                                                 TableQuery().orderBy(u"updated_at"_s))))
+        for (const Json &row : resourceRows)
             snapshot->resources.append(CoachResource::fromJson(backendrows::resourceJson(row), *self->clock));
 
-        for (const Json &row : objectRows(co_await client.select(QString::fromLatin1(backendrows::kResourceProgress))))
+        auto progressRead = readRows(self, backendrows::kResourceProgress, TableQuery());
+        const std::vector<Json> progressRows = co_await progressRead;
+        for (const Json &row : progressRows)
             snapshot->progress.append(
                 StudentResourceProgress::fromJson(backendrows::resourceProgressJson(row), *self->clock));
 
-        for (const Json &row : objectRows(co_await client.select(QString::fromLatin1(backendrows::kPreferenceWorkspaces))))
+        auto workspacesRead = readRows(self, backendrows::kPreferenceWorkspaces, TableQuery());
+        const std::vector<Json> workspaceRows = co_await workspacesRead;
+        for (const Json &row : workspaceRows)
             snapshot->workspaces.insert(backendrows::preferenceWorkspaceKey(row),
                                         PreferenceWorkspace::fromJson(backendrows::preferenceWorkspaceJson(row), *self->clock));
 
@@ -243,7 +274,8 @@ struct SupabaseCoachStore::State {
     static QCoro::Task<> runInitialLoad(std::shared_ptr<State> self, std::shared_ptr<InitialLoad> load)
     {
         try {
-            load->snapshot = co_await loadInitialData(self);
+            auto loading = loadInitialData(self);
+            load->snapshot = co_await loading;
         } catch (...) {
             load->error = std::current_exception();
             // Forgotten at once, so that the next operation starts a new load.
@@ -265,7 +297,8 @@ struct SupabaseCoachStore::State {
         if (!self->initialLoad)
             self->startInitialLoad(self);
         const std::shared_ptr<InitialLoad> load = self->initialLoad;
-        co_await InitialLoadAwaiter{load};
+        InitialLoadAwaiter awaiter{load.get()};
+        co_await awaiter;
         if (load->error)
             std::rethrow_exception(load->error);
         // A copy: QCoro moves from a non-const lvalue that is co_returned.
@@ -370,7 +403,8 @@ struct SupabaseCoachStore::State {
                                         QString column, QSet<QString> remaining)
     {
         for (const QString &id : (self.get()->*known).missingFrom(remaining)) {
-            co_await self->client->remove(QString::fromLatin1(table), TableQuery().eq(column, id));
+            auto request = self->client->remove(QString::fromLatin1(table), TableQuery().eq(column, id));
+            co_await request;
             (self.get()->*known).remove(id);
         }
     }
@@ -401,21 +435,26 @@ struct SupabaseCoachStore::State {
                     rows.push_back(write(studentId, record));
             return rows;
         };
-        const auto insertRows = [&client](const char *table, std::vector<Json> rows) -> QCoro::Task<> {
-            if (!rows.empty())
-                co_await client.insert(QString::fromLatin1(table), rowList(std::move(rows)));
-        };
-        co_await insertRows(backendrows::kNetRecords, rowsOf("netRecords", backendrows::netRecordRow));
-        co_await insertRows(backendrows::kExamAnalyses, rowsOf("examAnalyses", backendrows::examAnalysisRow));
-        co_await insertRows(backendrows::kCoachNotes, rowsOf("coachNotes", backendrows::coachNoteRow));
-        co_await insertRows(backendrows::kTopicProgress, backendrows::topicProgressRows(student));
+        // One table after another, each only when it has rows; the programme last.
+        std::vector<std::pair<const char *, std::vector<Json>>> inserts;
+        inserts.emplace_back(backendrows::kNetRecords, rowsOf("netRecords", backendrows::netRecordRow));
+        inserts.emplace_back(backendrows::kExamAnalyses, rowsOf("examAnalyses", backendrows::examAnalysisRow));
+        inserts.emplace_back(backendrows::kCoachNotes, rowsOf("coachNotes", backendrows::coachNoteRow));
+        inserts.emplace_back(backendrows::kTopicProgress, backendrows::topicProgressRows(student));
         if (auto program = backendrows::weeklyProgramRow(student))
-            co_await client.insert(QString::fromLatin1(backendrows::kWeeklyPrograms), std::move(*program));
+            inserts.emplace_back(backendrows::kWeeklyPrograms, std::vector<Json>{std::move(*program)});
+        for (auto &[table, rows] : inserts) {
+            if (rows.empty())
+                continue;
+            auto request = client.insert(QString::fromLatin1(table), rowList(std::move(rows)));
+            co_await request;
+        }
     }
 
     static QCoro::Task<> saveStudents(std::shared_ptr<State> self, QList<CoachStudent> students)
     {
-        co_await obtainInitialLoad(self);
+        auto loading = obtainInitialLoad(self);
+        co_await loading;
         DistinctIdKeys keys;
         std::vector<Json> normalized;
         normalized.reserve(std::size_t(students.size()));
@@ -425,7 +464,8 @@ struct SupabaseCoachStore::State {
             ids.insert(idOf(normalized.back()));
         }
 
-        co_await deleteVanished(self, &State::knownStudentIds, backendrows::kStudents, u"id"_s, ids);
+        auto deletes = deleteVanished(self, &State::knownStudentIds, backendrows::kStudents, u"id"_s, ids);
+        co_await deletes;
         for (const Json &student : normalized) {
             const QString id = idOf(student);
             std::string text = jsonio::dump(student);
@@ -433,10 +473,12 @@ struct SupabaseCoachStore::State {
             const auto saved = self->savedStudentJson.constFind(id);
             if (self->knownStudentIds.contains(id) && saved != self->savedStudentJson.constEnd() && *saved == text)
                 continue;
-            co_await self->client->upsert(QString::fromLatin1(backendrows::kStudents),
-                                          backendrows::studentRow(student, self->coachId));
+            auto upsert = self->client->upsert(QString::fromLatin1(backendrows::kStudents),
+                                               backendrows::studentRow(student, self->coachId));
+            co_await upsert;
             self->knownStudentIds.add(id);
-            co_await replaceStudentChildren(self, student);
+            auto children = replaceStudentChildren(self, student);
+            co_await children;
             self->savedStudentJson.insert(id, std::move(text));
         }
     }
@@ -447,9 +489,9 @@ struct SupabaseCoachStore::State {
         std::vector<Json> records;
         QStringList ids;
 
-        void add(QString id, Json record)
+        void add(Json record)
         {
-            ids.append(std::move(id));
+            ids.append(idOf(record));
             records.push_back(std::move(record));
         }
         std::string text() const
@@ -467,7 +509,7 @@ struct SupabaseCoachStore::State {
         Collection out;
         for (const CoachAppointment &appointment : appointments) {
             Json record = normalizeAppointment(appointment, keys);
-            out.add(idOf(record), std::move(record));
+            out.add(std::move(record));
         }
         return out;
     }
@@ -481,7 +523,7 @@ struct SupabaseCoachStore::State {
             if (resource.isSystem)
                 continue;
             Json record = normalizeResource(resource, keys);
-            out.add(idOf(record), std::move(record));
+            out.add(std::move(record));
         }
         return out;
     }
@@ -492,7 +534,7 @@ struct SupabaseCoachStore::State {
         Collection out;
         for (const StudentResourceProgress &record : progress) {
             Json json = normalizeResourceProgress(record, keys);
-            out.add(idOf(json), std::move(json));
+            out.add(std::move(json));
         }
         return out;
     }
@@ -506,8 +548,10 @@ struct SupabaseCoachStore::State {
             byStudent.insert(studentId, normalizePreferenceWorkspace(studentId, workspace));
         }
         Collection out;
-        for (const auto &[studentId, workspace] : byStudent)
-            out.add(studentId, workspace);
+        for (const auto &[studentId, workspace] : byStudent) {
+            out.ids.append(studentId);
+            out.records.push_back(workspace);
+        }
         return out;
     }
 
@@ -524,13 +568,15 @@ struct SupabaseCoachStore::State {
         std::optional<std::string> &held = self.get()->*synced;
         const bool unchanged = held && *held == text;
         held.reset();
-        co_await deleteVanished(self, known, table, std::move(deleteColumn),
-                                QSet<QString>(collection.ids.begin(), collection.ids.end()));
+        const QSet<QString> remaining(collection.ids.begin(), collection.ids.end());
+        auto deletes = deleteVanished(self, known, table, std::move(deleteColumn), remaining);
+        co_await deletes;
         if (!unchanged && !collection.records.empty()) {
             Json rows = Json::array();
             for (std::size_t i = 0; i < collection.records.size(); ++i)
                 rows.push_back(writeRow(collection.ids[qsizetype(i)], collection.records[i]));
-            co_await self->client->upsert(QString::fromLatin1(table), std::move(rows));
+            auto upsert = self->client->upsert(QString::fromLatin1(table), std::move(rows));
+            co_await upsert;
             for (const QString &id : collection.ids)
                 (self.get()->*known).add(id);
         }
@@ -558,43 +604,52 @@ struct SupabaseCoachStore::State {
 
     static QCoro::Task<> saveAppointments(std::shared_ptr<State> self, QList<CoachAppointment> appointments)
     {
-        co_await obtainInitialLoad(self);
-        co_await writeCollection(self, &State::knownAppointmentIds, &State::syncedAppointments,
-                                 backendrows::kAppointments, u"id"_s, self->normalizeAppointments(appointments),
-                                 [](const QString &, const Json &record) { return backendrows::appointmentRow(record); });
+        auto loading = obtainInitialLoad(self);
+        co_await loading;
+        RowWriter writeRow = [](const QString &, const Json &record) { return backendrows::appointmentRow(record); };
+        auto write = writeCollection(self, &State::knownAppointmentIds, &State::syncedAppointments,
+                                     backendrows::kAppointments, u"id"_s, self->normalizeAppointments(appointments),
+                                     std::move(writeRow));
+        co_await write;
     }
 
     static QCoro::Task<> saveResources(std::shared_ptr<State> self, QList<CoachResource> resources)
     {
-        co_await obtainInitialLoad(self);
-        const DateTime now = self->clock->now();
-        const QString coachId = self->coachId;
-        co_await writeCollection(self, &State::knownResourceIds, &State::syncedResources, backendrows::kCoachResources,
-                                 u"id"_s, self->normalizeResources(resources),
-                                 [now, coachId](const QString &, const Json &record) {
-                                     return backendrows::resourceRow(record, coachId, now);
-                                 });
+        auto loading = obtainInitialLoad(self);
+        co_await loading;
+        RowWriter writeRow = [now = self->clock->now(), coachId = self->coachId](const QString &, const Json &record) {
+            return backendrows::resourceRow(record, coachId, now);
+        };
+        auto write = writeCollection(self, &State::knownResourceIds, &State::syncedResources,
+                                     backendrows::kCoachResources, u"id"_s, self->normalizeResources(resources),
+                                     std::move(writeRow));
+        co_await write;
     }
 
     static QCoro::Task<> saveResourceProgress(std::shared_ptr<State> self, QList<StudentResourceProgress> progress)
     {
-        co_await obtainInitialLoad(self);
-        co_await writeCollection(self, &State::knownProgressIds, &State::syncedProgress, backendrows::kResourceProgress,
-                                 u"id"_s, self->normalizeProgress(progress),
-                                 [](const QString &, const Json &record) { return backendrows::resourceProgressRow(record); });
+        auto loading = obtainInitialLoad(self);
+        co_await loading;
+        RowWriter writeRow = [](const QString &, const Json &record) { return backendrows::resourceProgressRow(record); };
+        auto write = writeCollection(self, &State::knownProgressIds, &State::syncedProgress,
+                                     backendrows::kResourceProgress, u"id"_s, self->normalizeProgress(progress),
+                                     std::move(writeRow));
+        co_await write;
     }
 
     static QCoro::Task<> savePreferenceWorkspaces(std::shared_ptr<State> self, PreferenceWorkspaceMap workspaces)
     {
-        co_await obtainInitialLoad(self);
-        const DateTime now = self->clock->now();
-        co_await writeCollection(self, &State::knownWorkspaceStudentIds, &State::syncedWorkspaces,
-                                 backendrows::kPreferenceWorkspaces, u"student_id"_s,
-                                 self->normalizeWorkspaces(workspaces),
-                                 [self, now](const QString &studentId, const Json &workspace) {
-                                     const QString rowId = self->uuids.uuidFor(u"preference:"_s + studentId, studentId);
-                                     return backendrows::preferenceWorkspaceRow(rowId, studentId, workspace, now);
-                                 });
+        auto loading = obtainInitialLoad(self);
+        co_await loading;
+        State *state = self.get();
+        RowWriter writeRow = [state, now = self->clock->now()](const QString &studentId, const Json &workspace) {
+            const QString rowId = state->uuids.uuidFor(u"preference:"_s + studentId, studentId);
+            return backendrows::preferenceWorkspaceRow(rowId, studentId, workspace, now);
+        };
+        auto write = writeCollection(self, &State::knownWorkspaceStudentIds, &State::syncedWorkspaces,
+                                     backendrows::kPreferenceWorkspaces, u"student_id"_s,
+                                     self->normalizeWorkspaces(workspaces), std::move(writeRow));
+        co_await write;
     }
 };
 
@@ -610,31 +665,36 @@ const QString &SupabaseCoachStore::coachId() const { return m_state->coachId; }
 
 QCoro::Task<QList<CoachStudent>> SupabaseCoachStore::loadStudents()
 {
-    auto snapshot = co_await State::obtainInitialLoad(m_state);
+    auto loading = State::obtainInitialLoad(m_state);
+    auto snapshot = co_await loading;
     co_return snapshot->students;
 }
 
 QCoro::Task<QList<CoachAppointment>> SupabaseCoachStore::loadAppointments()
 {
-    auto snapshot = co_await State::obtainInitialLoad(m_state);
+    auto loading = State::obtainInitialLoad(m_state);
+    auto snapshot = co_await loading;
     co_return snapshot->appointments;
 }
 
 QCoro::Task<QList<CoachResource>> SupabaseCoachStore::loadResources()
 {
-    auto snapshot = co_await State::obtainInitialLoad(m_state);
+    auto loading = State::obtainInitialLoad(m_state);
+    auto snapshot = co_await loading;
     co_return snapshot->resources;
 }
 
 QCoro::Task<QList<StudentResourceProgress>> SupabaseCoachStore::loadResourceProgress()
 {
-    auto snapshot = co_await State::obtainInitialLoad(m_state);
+    auto loading = State::obtainInitialLoad(m_state);
+    auto snapshot = co_await loading;
     co_return snapshot->progress;
 }
 
 QCoro::Task<PreferenceWorkspaceMap> SupabaseCoachStore::loadPreferenceWorkspaces()
 {
-    auto snapshot = co_await State::obtainInitialLoad(m_state);
+    auto loading = State::obtainInitialLoad(m_state);
+    auto snapshot = co_await loading;
     co_return snapshot->workspaces;
 }
 

@@ -47,18 +47,18 @@ const char *const kDeviceStudent = R"({
 
 // A student whose ids are UUIDs already, with a plan and no manual blocks.
 const char *const kUuidStudent = R"({
-  "id": "6f1c2d3e-4b5a-4c6d-8e7f-0a1b2c3d4e5f", "name": "Mehmet", "examType": "LGS", "examYear": 2028,
+  "id": "@student", "name": "Mehmet", "examType": "LGS", "examYear": 2028,
   "grade": "8", "targetNet": 70.0, "topicStatuses": {"Matematik::Üslü İfadeler": "Tekrar"},
   "netRecords": [
-     {"id": "0e5b7a90-1c2d-4e3f-9a4b-5c6d7e8f9a01", "examType": "LGS", "date": "2026-02-01T10:00:00.000",
+     {"id": "@9a01", "examType": "LGS", "date": "2026-02-01T10:00:00.000",
       "scores": {"Matematik": 12.0}, "details": {}, "note": ""},
-     {"id": "0e5b7a90-1c2d-4e3f-9a4b-5c6d7e8f9a02", "examType": "LGS", "date": "2026-01-01T10:00:00.000",
+     {"id": "@9a02", "examType": "LGS", "date": "2026-01-01T10:00:00.000",
       "scores": {"Matematik": 10.666666666666666}, "details": {}, "note": "ikinci"}],
-  "examAnalyses": [{"id": "0e5b7a90-1c2d-4e3f-9a4b-5c6d7e8f9b01", "examType": "LGS", "createdAt": "2026-02-02T10:00:00.000",
+  "examAnalyses": [{"id": "@9b01", "examType": "LGS", "createdAt": "2026-02-02T10:00:00.000",
                     "lessons": [{"lessonName": "Matematik", "selectedTopics": [{"topicName": "Çarpanlar", "blank": true}]}]}],
-  "coachNotes": [{"id": "0e5b7a90-1c2d-4e3f-9a4b-5c6d7e8f9c01", "title": "Ödev", "category": "homework",
+  "coachNotes": [{"id": "@9c01", "title": "Ödev", "category": "homework",
                   "createdAt": "2026-02-01T09:00:00.000", "updatedAt": "2026-02-01T09:00:00.000"},
-                 {"id": "0e5b7a90-1c2d-4e3f-9a4b-5c6d7e8f9c02", "title": "Deneme", "category": "exam",
+                 {"id": "@9c02", "title": "Deneme", "category": "exam",
                   "createdAt": "2026-02-01T09:00:00.000", "updatedAt": "2026-02-01T09:00:00.000"}],
   "createdAt": "2026-01-03T10:00:00.000", "updatedAt": "2026-03-05T11:00:00.000"})";
 
@@ -68,6 +68,19 @@ CoachStudent student(const char *text, std::function<void(Json &)> edit = {})
     if (edit)
         edit(form);
     return CoachStudent::fromJson(form);
+}
+
+// The UUID student with ids of its own: the local backend's tables are shared by every test run,
+// and a UUID that another coach already holds would be refused.
+CoachStudent uuidStudent(std::function<void(Json &)> edit = {})
+{
+    std::string text = kUuidStudent;
+    for (const std::string tag : {"@student", "@9a01", "@9a02", "@9b01", "@9c01", "@9c02"}) {
+        const std::string uuid = toStd(uuids::newUuid());
+        for (auto at = text.find(tag); at != std::string::npos; at = text.find(tag))
+            text.replace(at, tag.size(), uuid);
+    }
+    return student(text.c_str(), std::move(edit));
 }
 
 CoachStudent edited(const CoachStudent &original, const std::function<void(Json &)> &edit)
@@ -86,8 +99,8 @@ WeeklyStudyPlan plan(const QString &id)
     return out;
 }
 
-// A student's JSON form without the ids the store gives, its record lists in a fixed order: the
-// backend returns child rows in its own order.
+// A student's JSON form without the ids the store gives, in a canonical order: the backend returns
+// child rows in its own order, and its JSON columns keep object keys sorted their own way.
 QString comparable(const CoachStudent &value, bool keepIds = false)
 {
     Json form = value.toJson();
@@ -106,8 +119,25 @@ QString comparable(const CoachStudent &value, bool keepIds = false)
             sorted.push_back(jsonio::parse(item));
         form[list] = sorted;
     }
-    return dump(form);
+    return QString::fromStdString(nlohmann::json::parse(jsonio::dump(form)).dump());
 }
+
+// Where two texts first differ, for a readable failure.
+QByteArray firstDifference(const QString &actual, const QString &expected)
+{
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(0, at - 40);
+    return (u"actual …"_s + actual.mid(from, 120) + u"\nexpected …"_s + expected.mid(from, 120)).toUtf8();
+}
+
+#define COMPARE_FORMS(actual, expected)                                                                              \
+    do {                                                                                                             \
+        const QString actualForm = (actual);                                                                         \
+        const QString expectedForm = (expected);                                                                     \
+        QVERIFY2(actualForm == expectedForm, firstDifference(actualForm, expectedForm).constData());                \
+    } while (false)
 
 CoachAppointment appointment(const QString &id, const QString &studentId, int day)
 {
@@ -189,7 +219,7 @@ private slots:
         SignedInCoach coach = signInNewCoach();
         const QString coachId = coach.account.userId;
         const CoachStudent ayse = student(kDeviceStudent);
-        const CoachStudent mehmet = student(kUuidStudent, [](Json &form) { form["generatedPlan"] = plan(u"p1"_s).toJson(); });
+        const CoachStudent mehmet = uuidStudent([](Json &form) { form["generatedPlan"] = plan(u"p1"_s).toJson(); });
         const QString deviceStudentId = ayse.id;
         const QString builtIn = builtInResources().first().id;
 
@@ -219,11 +249,11 @@ private slots:
         QCOMPARE(students.size(), 2);
         // Most recently updated first.
         QCOMPARE(students[0].name, mehmet.name);
-        QCOMPARE(comparable(students[0], true), comparable(mehmet, true));
+        COMPARE_FORMS(comparable(students[0], true), comparable(mehmet, true));
         const CoachStudent &loadedAyse = students[1];
         QVERIFY(uuids::isUuid(loadedAyse.id));
         QCOMPARE(loadedAyse.id[14], u'4');
-        QCOMPARE(comparable(loadedAyse), comparable(ayse));
+        COMPARE_FORMS(comparable(loadedAyse), comparable(ayse));
         QCOMPARE(loadedAyse.topicStatuses.value(u"TYT Matematik::Türev"_s), u"Tekrar"_s);
         QCOMPARE(students[0].topicStatuses.value(u"Matematik::Üslü İfadeler"_s), u"Tekrar"_s);
         for (const auto &record : loadedAyse.netRecords)
@@ -280,7 +310,7 @@ private slots:
         SignedInCoach coach = signInNewCoach();
         const QString coachId = coach.account.userId;
         SupabaseCoachStore store(*coach.client, coachId);
-        const CoachStudent first = student(kUuidStudent);
+        const CoachStudent first = uuidStudent();
         const CoachStudent second = student(kDeviceStudent, [](Json &form) {
             form["id"] = "2222";
             form["name"] = "İkinci";
@@ -308,7 +338,7 @@ private slots:
 
         const QList<CoachStudent> loaded = freshLoad(coach);
         QCOMPARE(loaded.size(), 1);
-        QCOMPARE(comparable(loaded.first(), true), comparable(changed, true));
+        COMPARE_FORMS(comparable(loaded.first(), true), comparable(changed, true));
         SupabaseCoachStore again(*coach.client, coachId);
         QVERIFY(await(again.loadAppointments()).isEmpty());
     }
@@ -342,9 +372,10 @@ private slots:
     {
         QFETCH(int, failing);
         SignedInCoach coach = signInNewCoach();
+        const CoachStudent seeded = uuidStudent();
         {
             SupabaseCoachStore seed(*coach.client, coach.account.userId);
-            await(seed.saveStudents({student(kUuidStudent)}));
+            await(seed.saveStudents({seeded}));
         }
         std::optional<FailNthRequest> fault;
         fault.emplace(*coach.client, coach.account.userId, failing);
@@ -360,7 +391,7 @@ private slots:
         const int before = restRequestCount(coach.account.userId);
         const QList<CoachStudent> students = await(store.loadStudents());
         QCOMPARE(students.size(), 1);
-        QCOMPARE(comparable(students.first(), true), comparable(student(kUuidStudent), true));
+        COMPARE_FORMS(comparable(students.first(), true), comparable(seeded, true));
         QCOMPARE(restRequestCount(coach.account.userId) - before, 10);
     }
 
@@ -380,7 +411,7 @@ private slots:
         QFETCH(int, failing);
         SignedInCoach coach = signInNewCoach();
         SupabaseCoachStore store(*coach.client, coach.account.userId);
-        const CoachStudent original = student(kUuidStudent);
+        const CoachStudent original = uuidStudent();
         await(store.saveStudents({original}));
 
         const CoachStudent changed = edited(original, [](Json &form) {
@@ -388,8 +419,10 @@ private slots:
             form["topicStatuses"]["Matematik::Üslü İfadeler"] = "Tamamlandı";
             form["topicStatuses"]["Fen Bilimleri::Basınç"] = "Tekrar";
             form["netRecords"][0]["note"] = "düzeltildi";
-            form["netRecords"].push_back(json(R"({"id": "0e5b7a90-1c2d-4e3f-9a4b-5c6d7e8f9a03", "examType": "LGS",
-                "date": "2026-03-01T10:00:00.000", "scores": {"Türkçe": 17.75}, "details": {}, "note": "yeni"})"));
+            Json added = json(R"({"examType": "LGS", "date": "2026-03-01T10:00:00.000", "scores": {"Türkçe": 17.75},
+                "details": {}, "note": "yeni"})");
+            added["id"] = toStd(uuids::newUuid());
+            form["netRecords"].push_back(added);
             form["coachNotes"].erase(0);
             form["examAnalyses"][0]["lessons"][0]["selectedTopics"][0]["wrong"] = true;
             form["generatedPlan"] = plan(u"p2"_s).toJson();
@@ -402,7 +435,7 @@ private slots:
         await(store.saveStudents({changed}));
         const QList<CoachStudent> loaded = freshLoad(coach);
         QCOMPARE(loaded.size(), 1);
-        QCOMPARE(comparable(loaded.first(), true), comparable(changed, true));
+        COMPARE_FORMS(comparable(loaded.first(), true), comparable(changed, true));
     }
 
     void studentWrittenInAFailedSaveIsDeletedLater()
@@ -428,7 +461,7 @@ private slots:
     {
         SignedInCoach coach = signInNewCoach();
         SupabaseCoachStore store(*coach.client, coach.account.userId);
-        const CoachStudent owner = student(kUuidStudent);
+        const CoachStudent owner = uuidStudent();
         await(store.saveStudents({owner}));
         await(store.saveAppointments({appointment(u"1"_s, owner.id, 2), appointment(u"2"_s, owner.id, 3)}));
         {
@@ -482,7 +515,7 @@ private slots:
     void workspaceRowWithoutStudentIdIsReadWithTheRowsStudent()
     {
         SignedInCoach coach = signInNewCoach();
-        const CoachStudent owner = student(kUuidStudent);
+        const CoachStudent owner = uuidStudent();
         {
             SupabaseCoachStore seed(*coach.client, coach.account.userId);
             await(seed.saveStudents({owner}));
@@ -513,7 +546,7 @@ private slots:
         SupabaseCoachStore firstStore(*first.client, first.account.userId);
         SupabaseCoachStore secondStore(*second.client, second.account.userId);
         const CoachStudent firstStudent = student(kDeviceStudent);
-        const CoachStudent secondStudent = student(kUuidStudent);
+        const CoachStudent secondStudent = uuidStudent();
         auto firstSave = firstStore.saveStudents({firstStudent});
         auto secondSave = secondStore.saveStudents({secondStudent});
         await(std::move(firstSave));
@@ -526,7 +559,7 @@ private slots:
             const QList<CoachStudent> students = await(store.loadStudents());
             QCOMPARE(students.size(), 1);
             const bool isFirst = coach == &first;
-            QCOMPARE(comparable(students.first()), comparable(isFirst ? firstStudent : secondStudent));
+            COMPARE_FORMS(comparable(students.first()), comparable(isFirst ? firstStudent : secondStudent));
             const QList<CoachResource> resources = await(store.loadResources());
             QCOMPARE(resources.size(), builtInResources().size() + 1);
             QCOMPARE(resources.last().name, isFirst ? u"A kitabı"_s : u"B kitabı"_s);
