@@ -501,6 +501,9 @@ struct SupabaseCoachStore::State {
                     continue;
                 }
             }
+            // From here the backend may hold anything between the old and the new student, so
+            // until the whole write succeeds no value counts as saved, not even the old one.
+            self->savedStudents.remove(id);
             auto upsert = self->client->upsert(QString::fromLatin1(backendrows::kStudents),
                                                backendrows::studentRow(form, self->coachId));
             co_await upsert;

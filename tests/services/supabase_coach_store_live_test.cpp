@@ -438,6 +438,25 @@ private slots:
         COMPARE_FORMS(comparable(loaded.first(), true), comparable(changed, true));
     }
 
+    void studentPutBackAfterAFailedWriteIsWrittenAgain()
+    {
+        SignedInCoach coach = signInNewCoach();
+        SupabaseCoachStore store(*coach.client, coach.account.userId);
+        const CoachStudent original = uuidStudent();
+        await(store.saveStudents({original}));
+        const CoachStudent changed = edited(original, [](Json &form) { form["note"] = "değişti"; });
+        {
+            // The child rows are deleted, their new rows never arrive.
+            FailNthRequest fault(*coach.client, coach.account.userId, 7);
+            QVERIFY_THROWS_EXCEPTION(BackendError, await(store.saveStudents({changed})));
+        }
+        // The coach undoes the change: the student as it was must reach the backend whole again.
+        await(store.saveStudents({original}));
+        const QList<CoachStudent> loaded = freshLoad(coach);
+        QCOMPARE(loaded.size(), 1);
+        COMPARE_FORMS(comparable(loaded.first(), true), comparable(original, true));
+    }
+
     void studentWrittenInAFailedSaveIsDeletedLater()
     {
         SignedInCoach coach = signInNewCoach();
