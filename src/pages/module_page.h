@@ -15,31 +15,50 @@
 #include <functional>
 #include <utility>
 
-// How the coach panel hosts its pages. Every module page, the appointment calendar and the resource
-// library follow the same contract, so the panel treats them alike:
+// Callbacks the panel hands its pages. A page hands up a whole new value (the whole changed
+// student with its id unchanged, or a whole new list), never edits what it was given, and confirms
+// its change at once without waiting for the cloud.
+using StudentChangedCallback = std::function<void(const CoachStudent &)>;
+// Only overview, smart analysis, weekly programme, nets and net analysis open modules.
+using OpenModuleCallback = std::function<void(CoachModule)>;
+// The complete list of all students' progress records.
+using ProgressChangedCallback = std::function<void(const QList<StudentResourceProgress> &)>;
+// The shown student's whole workspace (the panel binds the student's id).
+using WorkspaceChangedCallback = std::function<void(const PreferenceWorkspace &)>;
+// The whole resource list, built-in ones first.
+using ResourcesChangedCallback = std::function<void(const QList<CoachResource> &)>;
+// The complete new, sorted appointment list. Completes after the cloud write has ended: true when
+// the cloud holds the list, false when it failed (the panel has shown the failure already), so
+// the calendar never confirms a change that was not saved.
+using SaveAppointmentsCallback = std::function<QCoro::Task<bool>(QList<CoachAppointment>)>;
+
+// The contract of every page of the coach panel (the module pages, the calendar, the library).
 //
-// 1. A page is a QWidget constructed with its inputs and its callbacks, the ones its module needs,
-//    in the order the panel lists them (e.g. `NetsPage(student, onStudentChanged, onOpenModule,
-//    parent)`). It keeps what it needs of them; it never reaches the store, the network or a global.
-// 2. The panel keeps one page per content key: the student's id, "-" and "CoachModule.<name>"
-//    (moduleContentKey). When the key changes the old page is deleted (later, never while its own
-//    handler runs) and a new one is made, so its own state starts afresh.
-// 3. When only the data changes (a change the page itself reported, another page's change, the
-//    60-second redraw), the panel calls the page's refresh setter (`setStudent`, `setInputs` ...)
-//    with the new inputs. The page shows them in place: it keeps focus, the text cursor, open rows,
-//    choices and scroll position, and must not call a callback from inside the setter.
-// 4. A change leaves the page as one whole new value through its callback: the whole changed
-//    student (same id), the whole new list of progress records / appointments / resources, the
-//    whole workspace. The page never edits what it was given. The panel applies it and queues the
-//    cloud write; the page shows its own confirmation at once, except the calendar, whose
-//    `onSaveAppointments` completes after the write has ended and tells whether it reached the
-//    cloud (true) or not (false, the panel has already shown the failure).
-// 5. Callbacks may be called at any time while the page lives; the panel redraws after the
-//    callback has returned, so the page is never deleted from inside its own callback.
-// 6. Every control a test drives has an objectName; text from outside is shown as plain text.
+// - A page is a QWidget constructed with its inputs and its callbacks, the ones its module needs,
+//   in the order the panel lists them (e.g. `NetsPage(student, onStudentChanged, onOpenModule,
+//   parent)`). It never reaches the store, the network or a global.
+// - The panel builds one page per content key (the student's id, "-" and "CoachModule.<name>",
+//   moduleContentKey) and deletes it when the key changes: a new student or module starts the
+//   page's own state afresh. The old page is deleted later, never while its own handler runs.
+// - While the key stays, the panel never rebuilds the page: when the data changes (the page's own
+//   change, another page's, the 60-second redraw) it calls setStudent (and the page's other
+//   setters, such as setResources), and the page refreshes what it shows in place, keeping typed
+//   values, focus, the cursor, open rows and the scroll position. A setter never calls a callback.
+// - The panel redraws after a callback has returned, so a page is never deleted from inside its
+//   own callback; callbacks stay safe to call for the page's whole life.
+// - Every control a test drives has an objectName; text from outside is shown as plain text.
 //
-// A page joins the panel through its factory in module_pages.cpp: a `create` that calls the
-// page's constructor and a `refresh` that calls its setter.
+// A page joins the panel through its factory in module_pages.cpp (modulePageFactory): usually
+// `studentPageFactory<NetsPage>(...)`, which refreshes through setStudent.
+class ModulePage : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    // The selected student changed (same id): refresh in place.
+    virtual void setStudent(const CoachStudent &student) = 0;
+};
 
 // What the panel hands a module page. Pages read only what their module needs.
 struct ModulePageInputs {
@@ -52,14 +71,11 @@ struct ModulePageInputs {
     PreferenceWorkspace workspace;
 };
 
-// What a module page hands back. Each expects a whole new value.
 struct ModulePageCallbacks {
-    std::function<void(const CoachStudent &)> onStudentChanged;
-    // Only overview, smart analysis, weekly programme, nets and net analysis open modules.
-    std::function<void(CoachModule)> onOpenModule;
-    std::function<void(const QList<StudentResourceProgress> &)> onProgressChanged;
-    // Bound to the shown student's id.
-    std::function<void(const PreferenceWorkspace &)> onWorkspaceChanged;
+    StudentChangedCallback onStudentChanged;
+    OpenModuleCallback onOpenModule;
+    ProgressChangedCallback onProgressChanged;
+    WorkspaceChangedCallback onWorkspaceChanged;
 };
 
 // The appointment calendar: the whole stored student list and every appointment.
@@ -68,8 +84,7 @@ struct CalendarPageInputs {
     QList<CoachAppointment> appointments;
 };
 struct CalendarPageCallbacks {
-    // The complete new, sorted list; true once the cloud holds it.
-    std::function<QCoro::Task<bool>(QList<CoachAppointment>)> onSaveAppointments;
+    SaveAppointmentsCallback onSaveAppointments;
 };
 
 // The resource library: all resources, built-in ones first.
@@ -77,7 +92,7 @@ struct LibraryPageInputs {
     QList<CoachResource> resources;
 };
 struct LibraryPageCallbacks {
-    std::function<void(const QList<CoachResource> &)> onResourcesChanged;
+    ResourcesChangedCallback onResourcesChanged;
 };
 
 // Builds a page and refreshes an existing one in place.
@@ -105,4 +120,11 @@ PageFactory<Inputs, Callbacks> makePageFactory(Create create, Refresh refresh)
             refresh(*typed, inputs);
     };
     return factory;
+}
+
+// The usual module page: built by `create`, refreshed through ModulePage::setStudent.
+template <class Page, class Create> ModulePageFactory studentPageFactory(Create create)
+{
+    return makePageFactory<Page, ModulePageInputs, ModulePageCallbacks>(
+        std::move(create), [](Page &page, const ModulePageInputs &inputs) { page.setStudent(inputs.student); });
 }

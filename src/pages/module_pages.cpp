@@ -21,11 +21,19 @@ PageFactory<Inputs, Callbacks> pendingFactory(const QString &title)
 
 // Each page replaces its pending entry here when it lands, e.g.
 //   case CoachModule::nets:
-//       return makePageFactory<NetsPage, ModulePageInputs, ModulePageCallbacks>(
+//       return studentPageFactory<NetsPage>(
 //           [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
 //               return new NetsPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+//           });
+// A page with more inputs refreshes them all, e.g. the student resources page:
+//       return makePageFactory<StudentResourcesPage, ModulePageInputs, ModulePageCallbacks>(
+//           [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+//               return new StudentResourcesPage(in.student, in.resources, in.resourceProgress,
+//                                               cb.onProgressChanged, parent);
 //           },
-//           [](NetsPage &page, const ModulePageInputs &in) { page.setStudent(in.student); });
+//           [](StudentResourcesPage &page, const ModulePageInputs &in) {
+//               page.setInputs(in.student, in.resources, in.resourceProgress);
+//           });
 ModulePageFactory modulePageFactory(CoachModule module)
 {
     switch (module) {

@@ -2,8 +2,6 @@
 
 #include "pages/module_page.h"
 
-#include <QWidget>
-
 class QLabel;
 
 // The pages the panel builds: one factory per module, and those of the calendar and the library.
@@ -21,11 +19,13 @@ struct PanelPageFactories {
 
 // Stands in for a page that is still being built: its title and a one-line notice, nothing that
 // pretends to work.
-class PendingPage : public QWidget {
+class PendingPage : public ModulePage {
     Q_OBJECT
 
 public:
     explicit PendingPage(const QString &title, QWidget *parent = nullptr);
+
+    void setStudent(const CoachStudent &) override {}
 
     QString title() const;
     static QString noticeText();

@@ -30,6 +30,13 @@ qsizetype indexOfId(const QList<CoachNote> &notes, const QString &id)
     return it == notes.end() ? -1 : qsizetype(it - notes.begin());
 }
 
+CoachStudent withNotes(const CoachStudent &student, QList<CoachNote> notes, const Clock &clock)
+{
+    CoachStudent::Changes changes;
+    changes.coachNotes = std::move(notes);
+    return student.copyWith(changes, clock);
+}
+
 } // namespace
 
 CoachNoteTiming CoachNoteService::timingFor(const CoachNote &note, const DateTime &now)
@@ -178,4 +185,38 @@ std::optional<CoachNote> CoachNoteService::overviewNote(const QList<CoachNote> &
         return b.note->updatedAt < a.note->updatedAt;
     };
     return *std::min_element(open.begin(), open.end(), moreUrgent)->note;
+}
+
+int CoachNoteService::attentionCount(const CoachStudent &student, const Clock &clock)
+{
+    return attentionCount(student.coachNotes, clock);
+}
+
+CoachStudent CoachNoteService::upsertNote(const CoachStudent &student, const CoachNote &note,
+                                          const Clock &clock)
+{
+    return withNotes(student, upsertNote(student.coachNotes, note), clock);
+}
+
+CoachStudent CoachNoteService::postponeNote(const CoachStudent &student, const CoachNote &note,
+                                            const DateTime &reminderAt, const Clock &clock)
+{
+    return withNotes(student, postponeNote(student.coachNotes, note, reminderAt, clock), clock);
+}
+
+CoachStudent CoachNoteService::completeNote(const CoachStudent &student, const CoachNote &note,
+                                            const Clock &clock, RandomSource &random)
+{
+    auto notes = completeNote(student.coachNotes, note, clock, random);
+    return notes ? withNotes(student, std::move(*notes), clock) : student;
+}
+
+CoachStudent CoachNoteService::deleteNote(const CoachStudent &student, const QString &id, const Clock &clock)
+{
+    return withNotes(student, deleteNote(student.coachNotes, id), clock);
+}
+
+std::optional<CoachNote> CoachNoteService::overviewNote(const CoachStudent &student, const Clock &clock)
+{
+    return overviewNote(student.coachNotes, clock);
 }

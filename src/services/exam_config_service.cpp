@@ -222,9 +222,12 @@ QStringList ExamConfigService::getRawLessonNamesForDisplay(const QString &examTy
 std::optional<ExamLessonConfig>
 ExamConfigService::getLessonConfig(const QString &examType, const QString &lessonName, const Field &field)
 {
-    if (const auto *found = findLesson(getLessonsForExamAndField(examType, field), lessonName))
+    // The lists are held here: the pointer that findLesson gives points into them.
+    const QList<ExamLessonConfig> lessons = getLessonsForExamAndField(examType, field);
+    if (const auto *found = findLesson(lessons, lessonName))
         return *found;
-    if (const auto *found = findLesson(getAnalysisLessonsForExamAndField(examType, field), lessonName))
+    const QList<ExamLessonConfig> analysisLessons = getAnalysisLessonsForExamAndField(examType, field);
+    if (const auto *found = findLesson(analysisLessons, lessonName))
         return *found;
     return std::nullopt;
 }

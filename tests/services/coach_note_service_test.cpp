@@ -110,7 +110,7 @@ private slots:
                                      completed(noteWith(u"done"_s, at(2026, 12, 10, 9))),
                                      completed(noteWith(u"doneToday"_s, at(2026, 12, 16, 9)))};
         QCOMPARE(CoachNoteService::attentionCount(notes, clock), 2);
-        QCOMPARE(CoachNoteService::attentionCount({}, clock), 0);
+        QCOMPARE(CoachNoteService::attentionCount(QList<CoachNote>{}, clock), 0);
         QCOMPARE(CoachNoteTimingInfo::label(CoachNoteTiming::upcoming), u"Planlandı"_s);
         QCOMPARE(CoachNoteTimingInfo::label(CoachNoteTiming::overdue), u"Gecikti"_s);
     }
@@ -189,7 +189,7 @@ private slots:
         const FixedClock clock(at(2026, 12, 16, 12));
         HighestDraw random;
         const auto note = repeating(noteWith(u"n"_s, at(2026, 12, 16, 9)), CoachNoteRepeat::weekly);
-        const auto after = CoachNoteService::completeNote({note}, note, clock, random);
+        const auto after = CoachNoteService::completeNote(QList{note}, note, clock, random);
         QCOMPARE(random.lastBound, 9999u);
         QCOMPARE(after->last().id, QString::number(clock.now().epochMicros()) + u"-9998"_s);
     }
@@ -199,7 +199,7 @@ private slots:
         const FixedClock clock(at(2026, 12, 16, 12));
         SeededRandom random(1);
         const auto note = repeating(noteWith(u"n"_s, at(2026, 12, 16, 9)), CoachNoteRepeat::weekly);
-        const auto once = CoachNoteService::completeNote({note}, note, clock, random);
+        const auto once = CoachNoteService::completeNote(QList{note}, note, clock, random);
         QCOMPARE(once->size(), 2);
 
         const FixedClock later(at(2026, 12, 16, 13));
@@ -216,6 +216,41 @@ private slots:
         const QList<CoachNote> notes{noteWith(u"a"_s, std::nullopt)};
         QVERIFY(!CoachNoteService::completeNote(notes, noteWith(u"b"_s, at(2026, 12, 1)),
                                                 FixedClock(at(2026, 12, 16)), random));
+    }
+
+    void studentChangesStampTheStudentOnly()
+    {
+        CoachStudent student;
+        student.id = u"s1"_s;
+        student.name = u"Ayşe"_s;
+        student.updatedAt = kCreated;
+        student.coachNotes = {noteWith(u"a"_s, at(2026, 12, 16, 9)), noteWith(u"b"_s, std::nullopt)};
+        const FixedClock clock(at(2026, 12, 16, 12));
+        SeededRandom random(3);
+
+        QCOMPARE(CoachNoteService::attentionCount(student, clock), 1);
+        QCOMPARE(CoachNoteService::overviewNote(student, clock)->id, u"a"_s);
+
+        const auto done = CoachNoteService::completeNote(student, student.coachNotes.first(), clock, random);
+        QCOMPARE(done.updatedAt, clock.now());
+        QCOMPARE(done.name, student.name);
+        QCOMPARE(done.coachNotes.first().completedAt, std::optional<DateTime>(clock.now()));
+        QCOMPARE(CoachNoteService::attentionCount(done, clock), 0);
+
+        // Nothing to complete: the same value comes back, its update time included.
+        const FixedClock later(at(2026, 12, 16, 13));
+        QCOMPARE(CoachNoteService::completeNote(done, student.coachNotes.first(), later, random), done);
+        QCOMPARE(CoachNoteService::completeNote(done, noteWith(u"x"_s, std::nullopt), later, random), done);
+
+        const auto added = CoachNoteService::upsertNote(done, noteWith(u"c"_s, std::nullopt), later);
+        QCOMPARE(idsOf(added.coachNotes), u"a,b,c"_s);
+        QCOMPARE(added.updatedAt, later.now());
+        const auto removed = CoachNoteService::deleteNote(added, u"b"_s, later);
+        QCOMPARE(idsOf(removed.coachNotes), u"a,c"_s);
+        const auto reopened =
+            CoachNoteService::postponeNote(removed, removed.coachNotes.first(), at(2026, 12, 18, 9), later);
+        QCOMPARE(CoachNoteService::timingFor(reopened.coachNotes.first(), later), CoachNoteTiming::upcoming);
+        QCOMPARE(student.coachNotes.size(), 2);
     }
 
     void postponingMovesAndReopens()
