@@ -63,7 +63,7 @@ LibraryPageFactory libraryPageFactory()
     return pendingFactory<LibraryPageInputs, LibraryPageCallbacks>(u"Kaynak Kütüphanesi"_s);
 }
 
-PendingPage::PendingPage(const QString &title, QWidget *parent) : QWidget(parent)
+PendingPage::PendingPage(const QString &title, QWidget *parent) : ModulePage(parent)
 {
     setObjectName(u"pendingPage"_s);
     auto *layout = new QVBoxLayout(this);
