@@ -1,6 +1,7 @@
 #include "services/save_queue.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <qcoro/qcorotimer.h>
 
@@ -114,12 +115,22 @@ bool sessionAllows(const SaveQueue::Shared &shared)
     return !shared.sessionCheck || shared.sessionCheck();
 }
 
+// The waits between tries are exact: a coarse timer may end up to 5 % early.
+QCoro::Task<> waitExactly(std::chrono::milliseconds duration)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.start(duration);
+    co_await timer;
+}
+
 QCoro::Task<bool> runWithRetries(std::shared_ptr<SaveQueue::Shared> shared, SaveQueue::Write write)
 {
     const std::chrono::milliseconds waits[] = {SaveQueue::kFirstRetryWait, SaveQueue::kSecondRetryWait};
     for (int attempt = 0; attempt < SaveQueue::kAttempts; ++attempt) {
         if (attempt > 0) {
-            co_await QCoro::sleepFor(waits[attempt - 1]);
+            co_await waitExactly(waits[attempt - 1]);
             if (shared->closed)
                 co_return false;
         }
