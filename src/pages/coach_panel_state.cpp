@@ -35,10 +35,7 @@ CoachPanelPageState::CoachPanelPageState(std::shared_ptr<CoachDataStore> store, 
     m_refreshTimer.setInterval(kRefreshIntervalMs);
     // The redraw recomputes everything that depends on the time (attention counts) and gives
     // writes that failed another chance.
-    connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
-        m_queue->retryUnsaved();
-        emit changed();
-    });
+    connect(&m_refreshTimer, &QTimer::timeout, this, &CoachPanelPageState::tick);
     connect(m_queue, &SaveQueue::writeFailed, this, [this](const QString &, bool background) {
         if (!background && m_host)
             SnackBar::showMessage(m_host, kSaveErrorText, SnackBar::kDefaultDurationMs);
@@ -58,6 +55,12 @@ void CoachPanelPageState::start()
     m_refreshTimer.start();
     QCoro::Task<> loading = load();
     Q_UNUSED(loading);
+}
+
+void CoachPanelPageState::tick()
+{
+    m_queue->retryUnsaved();
+    emit changed();
 }
 
 QList<CoachStudent> CoachPanelPageState::filteredStudents() const

@@ -43,6 +43,10 @@ public:
 
     // Starts the load and the 60-second redraw.
     void start();
+    // What the redraw timer does every minute: redraw (attention counts follow the time) and write
+    // the unsaved collections again. Changes no data.
+    void tick();
+    const QTimer &refreshTimer() const { return m_refreshTimer; }
 
     // --- Fields (read only; every change goes through an operation) ---
     const QList<CoachStudent> &students() const { return m_students; }

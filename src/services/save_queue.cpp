@@ -205,8 +205,10 @@ SaveQueue::~SaveQueue()
 
 QCoro::Task<bool> SaveQueue::enqueue(QString collection, Write write)
 {
-    const std::shared_ptr<Completion> completion = schedule(m_shared, std::move(collection), std::move(write), false);
-    co_return co_await CompletionAwaiter{completion};
+    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await expression twice.
+    CompletionAwaiter awaiter{schedule(m_shared, std::move(collection), std::move(write), false)};
+    const bool saved = co_await awaiter;
+    co_return saved;
 }
 
 void SaveQueue::post(QString collection, Write write)
@@ -271,6 +273,6 @@ QCoro::Task<> SaveQueue::whenIdle()
 {
     if (!m_shared->busy() || m_shared->closed)
         co_return;
-    const std::shared_ptr<Completion> idle = m_shared->idle;
-    co_await CompletionAwaiter{idle};
+    CompletionAwaiter awaiter{m_shared->idle};
+    co_await awaiter;
 }
