@@ -277,7 +277,9 @@ std::string AuthService::createUser(const std::string &email, const std::string 
 {
     const auto id = db().scalar(
         "insert into auth.users (id, email, encrypted_password, email_confirmed_at) "
-        "values (gen_random_uuid(), lower($1), extensions.crypt($2, extensions.gen_salt('bf')), now()) returning id::text",
+        "values (gen_random_uuid(), lower($1), extensions.crypt($2, extensions.gen_salt('bf')), now()) "
+        "on conflict (email) do update set encrypted_password = excluded.encrypted_password, updated_at = now() "
+        "returning id::text",
         {email, password});
     return *id;
 }

@@ -12,8 +12,7 @@ namespace {
 bool isReserved(const QString &key)
 {
     static const QStringList reserved{QStringLiteral("select"), QStringLiteral("order"), QStringLiteral("columns"),
-                                      QStringLiteral("on_conflict"), QStringLiteral("apikey"),
-                                      QStringLiteral("limit"), QStringLiteral("offset")};
+                                      QStringLiteral("on_conflict"), QStringLiteral("apikey")};
     return reserved.contains(key);
 }
 

@@ -319,7 +319,7 @@ QCoro::Task<BackendSession> BackendClient::refreshSession()
     }
     if (pending->error)
         std::rethrow_exception(pending->error);
-    co_return *pending->result;
+    co_return BackendSession(*pending->result);
 }
 
 QCoro::Task<BackendSession> BackendClient::runRefresh(QString refreshToken)
@@ -368,14 +368,15 @@ QCoro::Task<void> BackendClient::checkRefresh()
 
 QCoro::Task<std::optional<BackendSession>> BackendClient::sessionForRequest()
 {
+    // Copies, spelled out: the compiler must not move the member out on co_return.
     if (!m_session || !m_session->isExpired(nowSecs(), m_options.expiryMarginSecs))
-        co_return m_session;
+        co_return std::optional<BackendSession>(m_session);
     try {
         co_return co_await refreshSession();
     } catch (const std::exception &) {
         // Inside the margin the old token still works; past its expiry the request cannot.
         if (m_session && nowSecs() < m_session->expiresAt)
-            co_return m_session;
+            co_return std::optional<BackendSession>(m_session);
         throw;
     }
 }
