@@ -52,12 +52,12 @@ QLabel#wordmarkDark { color: @text; font-size: 24px; font-weight: 900; }
 QLabel#wordmarkAccent { color: @primary; font-size: 24px; font-weight: 900; }
 QFrame#sidebarDivider { background: @border; border: none; min-height: 1px; max-height: 1px; }
 QPushButton[sidebarEntry="true"] { text-align: left; background: transparent; color: @text; border: 1px solid transparent;
-                                   border-radius: 10px; padding: 9px 12px; font-weight: 600; }
+                                   border-radius: 10px; padding: 8px 12px; font-weight: 600; }
 QPushButton[sidebarEntry="true"]:hover { background: @surface; border: 1px solid @border; }
 QPushButton[sidebarEntry="true"][active="true"] { background: @container; color: @primary; border: 1px solid @primary; font-weight: 700; }
 QLabel#studentListHeader { color: @text; font-weight: 800; font-size: 13px; }
-QLabel#studentCount { background: @surface; color: @primary; border: 1px solid @border; border-radius: 9px;
-                      padding: 1px 8px; font-weight: 800; font-size: 11px; }
+QLabel#studentCount { background: @container; color: @primary; border: none; border-radius: 10px;
+                      min-height: 20px; max-height: 20px; min-width: 12px; padding: 0 8px; font-weight: 800; font-size: 11px; }
 QLabel#emptyListLabel { color: @muted; font-size: 13px; }
 QFrame#storageNoteBox { background: @surface; border: 1px solid @border; border-radius: 10px; }
 QFrame#storageNoteBox QLabel { background: transparent; border: none; color: @muted; font-size: 12px; }
@@ -326,6 +326,7 @@ StudentSidebar::StudentSidebar(StudentSidebarCallbacks callbacks, const Clock &c
     m_count = new QLabel(u"0"_s, this);
     m_count->setObjectName(u"studentCount"_s);
     m_count->setTextFormat(Qt::PlainText);
+    m_count->setAlignment(Qt::AlignCenter);
     header->addWidget(title);
     header->addStretch(1);
     header->addWidget(m_count);

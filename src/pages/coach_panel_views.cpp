@@ -102,6 +102,7 @@ LoadErrorView::LoadErrorView(std::function<void()> onRetry, QWidget *parent) : Q
     m_text->setTextFormat(Qt::PlainText);
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
+    m_text->setMinimumWidth(380);
     m_text->setStyleSheet(u"font-size: 16px; font-weight: 800;"_s);
     layout->addWidget(m_text, 0, Qt::AlignCenter);
 
