@@ -1,5 +1,6 @@
 #include "support/panel_fixtures.h"
 
+#include "services/uuid_rules.h"
 #include "support/ui_test_support.h"
 
 #include <QImage>
@@ -66,13 +67,22 @@ QList<CoachStudent> dozenStudents(const DateTime &now)
     };
     QList<CoachStudent> out;
     for (const Row &row : rows) {
+        // Newest update first, as the store loads them.
+        const DateTime updated = now.addMins(-int(out.size()));
         CoachStudent s = student(QString::fromUtf16(row.id), QString::fromUtf16(row.name), QString::fromUtf16(row.exam),
-                                 row.year, now);
+                                 row.year, updated);
         s.grade = QString::fromUtf16(row.grade);
         s.coachNotes = overdueNotes(row.attention, now);
         out.append(s);
     }
     return out;
+}
+
+QList<CoachStudent> withUuids(QList<CoachStudent> students)
+{
+    for (CoachStudent &student : students)
+        student.id = uuids::newUuid();
+    return students;
 }
 
 CoachAppointment appointment(const QString &id, const QString &studentId, const DateTime &start)

@@ -22,6 +22,9 @@ QList<CoachNote> overdueNotes(int count, const DateTime &now);
 // exam year, stored newest first.
 QList<CoachStudent> dozenStudents(const DateTime &now);
 
+// The students under new UUIDs: the local backend's tables are shared by every test run.
+QList<CoachStudent> withUuids(QList<CoachStudent> students);
+
 CoachAppointment appointment(const QString &id, const QString &studentId, const DateTime &start);
 
 // The panel's window with its modal dialog laid over it, dimmed, as the coach sees it.

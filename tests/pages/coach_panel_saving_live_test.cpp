@@ -9,9 +9,8 @@
 #include "widgets/snack_bar.h"
 
 #include "support/async_support.h"
+#include "support/live_panel.h"
 #include "support/panel_fixtures.h"
-#include "support/recording_store.h"
-#include "support/store_test_support.h"
 #include "support/ui_test_support.h"
 
 #include <QDialog>
@@ -30,91 +29,12 @@ namespace {
 const DateTime kNow = DateTime::fromParts(2026, 12, 16, 10, 0);
 const FixedClock kClock(kNow);
 
-// Students under UUIDs of their own: the local backend's tables are shared by every test run.
-QList<CoachStudent> withUuids(QList<CoachStudent> students)
-{
-    for (CoachStudent &student : students)
-        student.id = uuids::newUuid();
-    return students;
-}
-
 CoachStudent withNote(const CoachStudent &student, const QString &note)
 {
     CoachStudent::Changes changes;
     changes.note = note;
     return student.copyWith(changes, kClock);
 }
-
-// A coach of its own with the given data in the cloud, and a panel over a store of its own that
-// loads it, as the gate builds one after sign-in.
-struct LivePanel {
-    testing_support::SignedInCoach coach = testing_support::signInNewCoach();
-    std::shared_ptr<RecordingStore> store;
-    std::unique_ptr<CoachPanelPage> page;
-    int signOuts = 0;
-
-    explicit LivePanel(const QList<CoachStudent> &students, const QList<CoachAppointment> &appointments = {},
-                       const QList<StudentResourceProgress> &progress = {}, const PreferenceWorkspaceMap &workspaces = {})
-    {
-        SupabaseCoachStore seeding(*coach.client, coach.account.userId);
-        await(seeding.saveStudents(students));
-        await(seeding.saveAppointments(appointments));
-        await(seeding.saveResourceProgress(progress));
-        await(seeding.savePreferenceWorkspaces(workspaces));
-    }
-
-    void open(QSize size = QSize(1366, 768))
-    {
-        store = std::make_shared<RecordingStore>(
-            std::make_shared<SupabaseCoachStore>(*coach.client, coach.account.userId));
-        page = std::make_unique<CoachPanelPage>(store, [this] { ++signOuts; }, nullptr, PanelPageFactories{}, kClock);
-        page->resize(size);
-        page->show();
-    }
-
-    CoachPanelPageState &state() const { return page->state(); }
-    SaveQueue &queue() const { return page->state().saveQueue(); }
-    bool loaded() const { return page && !state().loading() && page->currentView()->objectName() == u"panelFrame"_s; }
-    void fail(int requests, FaultMode mode = FaultMode::fail, int delayMs = 0) const
-    {
-        testing_support::injectFault(coach.account.userId, mode, requests, u"rest"_s, 503, delayMs);
-    }
-    void heal() const { testing_support::clearFaults(coach.account.userId); }
-
-    // What the cloud holds now, read by a store of its own.
-    QList<CoachStudent> cloudStudents() const
-    {
-        SupabaseCoachStore reader(*coach.client, coach.account.userId);
-        return await(reader.loadStudents());
-    }
-    QList<CoachAppointment> cloudAppointments() const
-    {
-        SupabaseCoachStore reader(*coach.client, coach.account.userId);
-        return await(reader.loadAppointments());
-    }
-    QList<StudentResourceProgress> cloudProgress() const
-    {
-        SupabaseCoachStore reader(*coach.client, coach.account.userId);
-        return await(reader.loadResourceProgress());
-    }
-    PreferenceWorkspaceMap cloudWorkspaces() const
-    {
-        SupabaseCoachStore reader(*coach.client, coach.account.userId);
-        return await(reader.loadPreferenceWorkspaces());
-    }
-    QString cloudNoteOf(const QString &studentId) const
-    {
-        for (const CoachStudent &student : cloudStudents())
-            if (student.id == studentId)
-                return student.note;
-        return u"<missing>"_s;
-    }
-    QString snackText() const
-    {
-        SnackBar *bar = SnackBar::of(page.get());
-        return bar && bar->isVisible() ? bar->text() : QString();
-    }
-};
 
 StudentResourceProgress progressOf(const QString &studentId)
 {
@@ -130,7 +50,7 @@ StudentResourceProgress progressOf(const QString &studentId)
 
 } // namespace
 
-class CoachPanelLiveTest : public QObject {
+class CoachPanelSavingLiveTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -139,7 +59,7 @@ private slots:
 
     void aWriteThatFailsTwiceThenSucceedsShowsNothing()
     {
-        LivePanel panel(withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
         panel.open();
         QTRY_VERIFY(panel.loaded());
         const CoachStudent first = panel.state().students().first();
@@ -156,7 +76,7 @@ private slots:
 
     void threeFailuresShowTheMessageOnceAndTheChangeIsWrittenLater()
     {
-        LivePanel panel(withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
         panel.open();
         QTRY_VERIFY(panel.loaded());
         const CoachStudent first = panel.state().students().first();
@@ -185,7 +105,7 @@ private slots:
 
     void theNextWriteOfAnUnsavedCollectionCarriesTheLostChange()
     {
-        LivePanel panel(withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
         panel.open();
         QTRY_VERIFY(panel.loaded());
         const CoachStudent first = panel.state().students().at(0);
@@ -203,7 +123,7 @@ private slots:
 
     void writesKeepTheirOrderWhileTheFirstRetries()
     {
-        const QList<CoachStudent> students = withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2));
+        const QList<CoachStudent> students = panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2));
         LivePanel panel(students);
         panel.open();
         QTRY_VERIFY(panel.loaded());
@@ -225,7 +145,7 @@ private slots:
 
     void aBurstOfEditsToOneCollectionIsWrittenOnceAfterTheRunningWrite()
     {
-        LivePanel panel(withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
         panel.open();
         QTRY_VERIFY(panel.loaded());
         CoachStudent student = panel.state().students().first();
@@ -244,7 +164,7 @@ private slots:
 
     void deleteWritesStudentsAppointmentsProgressAndWorkspacesInThisOrder()
     {
-        const QList<CoachStudent> students = withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 1));
+        const QList<CoachStudent> students = panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 1));
         const QString id = students.first().id;
         PreferenceWorkspaceMap workspaces;
         workspaces.insert(id, PreferenceWorkspace::empty(id, kClock));
@@ -276,7 +196,7 @@ private slots:
 
     void aFailedLoadShowsTheErrorViewAndTekrarDeneLoadsAgain()
     {
-        LivePanel panel(withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 3)));
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 3)));
         panel.fail(1);
         panel.open();
         QTRY_COMPARE(panel.page->currentView()->objectName(), u"loadErrorView"_s);
@@ -293,7 +213,7 @@ private slots:
 
     void signingOutWaitsForTheQueueFirst()
     {
-        LivePanel panel(withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
         panel.open();
         QTRY_VERIFY(panel.loaded());
         const CoachStudent first = panel.state().students().first();
@@ -310,7 +230,7 @@ private slots:
 
     void signingOutAsksBeforeDiscardingWritesThatStillFail()
     {
-        LivePanel panel(withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
         panel.open();
         QTRY_VERIFY(panel.loaded());
         const CoachStudent first = panel.state().students().first();
@@ -337,7 +257,7 @@ private slots:
 
     void discardingOnSignOutLosesOnlyWhatTheCoachAgreedTo()
     {
-        LivePanel panel(withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 1)));
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 1)));
         panel.open();
         QTRY_VERIFY(panel.loaded());
         const CoachStudent first = panel.state().students().first();
@@ -353,7 +273,7 @@ private slots:
 
     void closingTheWindowWaitsForTheQueue()
     {
-        LivePanel panel(withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 1)));
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 1)));
         panel.open();
         QTRY_VERIFY(panel.loaded());
         const CoachStudent first = panel.state().students().first();
@@ -368,7 +288,7 @@ private slots:
 
     void writesQueuedForOneCoachNeverRunUnderAnother()
     {
-        LivePanel panel(withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 1)));
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 1)));
         panel.open();
         QTRY_VERIFY(panel.loaded());
         BackendClient &client = *panel.coach.client;
@@ -393,7 +313,7 @@ private slots:
 
     void screenshotsOfAWorkingPanel()
     {
-        const QList<CoachStudent> seeded = withUuids(panel_fixtures::dozenStudents(kNow));
+        const QList<CoachStudent> seeded = panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow));
         LivePanel panel(seeded);
         for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
             panel.open(size);
@@ -425,5 +345,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CoachPanelLiveTest)
-#include "coach_panel_live_test.moc"
+QTEST_MAIN(CoachPanelSavingLiveTest)
+#include "coach_panel_saving_live_test.moc"

@@ -6,10 +6,12 @@
 #include "pages/module_rail.h"
 #include "pages/student_dialog.h"
 #include "services/save_queue.h"
+#include "services/uuid_rules.h"
 #include "widgets/attention_badge.h"
 #include "widgets/choice_dialog.h"
 
-#include "support/memory_coach_store.h"
+#include "support/async_support.h"
+#include "support/live_panel.h"
 #include "support/panel_fixtures.h"
 #include "support/ui_test_support.h"
 
@@ -22,6 +24,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using testing_support::await;
 
 namespace {
 
@@ -74,41 +77,21 @@ PanelPageFactories probePages()
     return pages;
 }
 
-struct Panel {
-    std::shared_ptr<MemoryCoachStore> store = std::make_shared<MemoryCoachStore>();
-    std::unique_ptr<CoachPanelPage> page;
-    int signOuts = 0;
+// The dozen students under UUIDs, stored newest first.
+QList<CoachStudent> dozen(int count = 12)
+{
+    return panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, count));
+}
 
-    explicit Panel(QList<CoachStudent> students, QSize size = QSize(1366, 768), PanelPageFactories pages = {})
-    {
-        store->students = std::move(students);
-        page = std::make_unique<CoachPanelPage>(store, [this] { ++signOuts; }, nullptr, std::move(pages), kClock);
-        page->resize(size);
-        page->show();
-    }
-    CoachPanelPageState &state() const { return page->state(); }
-    bool loaded() const { return !state().loading() && page->currentView()->objectName() == u"panelFrame"_s; }
-    QStringList tileNames() const
-    {
-        QStringList out;
-        for (StudentTile *tile : page->sidebar()->tiles())
-            out.append(tile->nameText());
-        return out;
-    }
-    StudentTile *tile(const QString &name) const
-    {
-        for (StudentTile *tile : page->sidebar()->tiles())
-            if (tile->nameText() == name)
-                return tile;
-        return nullptr;
-    }
-    template <class T> T *find(const QString &name) const { return page->findChild<T *>(name); }
-    StudentDialog *dialog() const { return page->findChild<StudentDialog *>(); }
-};
+LivePanel &opened(LivePanel &panel, QSize size = QSize(1366, 768), PanelPageFactories pages = {})
+{
+    panel.open(size, std::move(pages));
+    return panel;
+}
 
 } // namespace
 
-class CoachPanelPageTest : public QObject {
+class CoachPanelPageLiveTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -129,7 +112,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, sidebar);
         QFETCH(int, rail);
-        Panel panel(panel_fixtures::dozenStudents(kNow), QSize(width, 800));
+        LivePanel panel(dozen());
+        opened(panel, QSize(width, 800));
         QTRY_VERIFY(panel.loaded());
         QCOMPARE(panel.page->sidebar()->width(), sidebar);
         QCOMPARE(panel.page->rail()->width(), rail);
@@ -137,7 +121,8 @@ private slots:
 
     void sidebarListsTheStudentsInTurkishOrderAndSearches()
     {
-        Panel panel(panel_fixtures::dozenStudents(kNow));
+        LivePanel panel(dozen());
+        opened(panel);
         QTRY_VERIFY(panel.loaded());
         QCOMPARE(panel.tileNames(),
                  QStringList({u"Cem Erdoğan"_s, u"Çağla Demir"_s, u"Deniz Yıldız"_s, u"Işık Koç"_s, u"İpek Şahin"_s,
@@ -204,11 +189,14 @@ private slots:
 
     void aPageKeepsItsStateWhileItsStudentChangesData()
     {
-        Panel panel(panel_fixtures::dozenStudents(kNow), QSize(1366, 768), probePages());
+        const QList<CoachStudent> students = dozen();
+        LivePanel panel(students);
+        opened(panel, QSize(1366, 768), probePages());
         QTRY_VERIFY(panel.loaded());
-        QCOMPARE(panel.page->moduleContent()->contentKey(), u"s01-CoachModule.overview"_s);
+        const QString firstId = students.first().id;
+        QCOMPARE(panel.page->moduleContent()->contentKey(), firstId + u"-CoachModule.overview"_s);
         QTest::mouseClick(panel.page->rail()->entry(CoachModule::nets), Qt::LeftButton);
-        QTRY_COMPARE(panel.page->moduleContent()->contentKey(), u"s01-CoachModule.nets"_s);
+        QTRY_COMPARE(panel.page->moduleContent()->contentKey(), firstId + u"-CoachModule.nets"_s);
         auto *page = qobject_cast<ProbePage *>(panel.page->moduleContent()->page());
         QVERIFY(page);
         QTest::keyClicks(page->draft(), u"half typed note"_s);
@@ -218,11 +206,12 @@ private slots:
         QCOMPARE(panel.page->moduleContent()->page(), page);
         QCOMPARE(page->draft()->text(), u"half typed note"_s);
         QCOMPARE(panel.state().students().first().note, u"Yeni not"_s);
-        QTRY_COMPARE(panel.store->students.first().note, u"Yeni not"_s);
+        await(panel.queue().whenIdle());
+        QCOMPARE(panel.cloudNoteOf(firstId), u"Yeni not"_s);
 
         // Another student: the key changes, the module goes back to the overview, a new page.
         QTest::mouseClick(panel.tile(u"Tuna Güneş"_s), Qt::LeftButton);
-        QTRY_COMPARE(panel.page->moduleContent()->contentKey(), u"s12-CoachModule.overview"_s);
+        QTRY_COMPARE(panel.page->moduleContent()->contentKey(), students.last().id + u"-CoachModule.overview"_s);
         auto *next = qobject_cast<ProbePage *>(panel.page->moduleContent()->page());
         QVERIFY(next && next != page);
         QVERIFY(next->draft()->text().isEmpty());
@@ -232,7 +221,8 @@ private slots:
 
     void theRedrawTimerRefreshesPagesWithoutChangingData()
     {
-        Panel panel(panel_fixtures::dozenStudents(kNow), QSize(1366, 768), probePages());
+        LivePanel panel(dozen(3));
+        opened(panel, QSize(1366, 768), probePages());
         QTRY_VERIFY(panel.loaded());
         auto *page = qobject_cast<ProbePage *>(panel.page->moduleContent()->page());
         QVERIFY(page);
@@ -248,7 +238,8 @@ private slots:
 
     void calendarAndLibraryViews()
     {
-        Panel panel(panel_fixtures::dozenStudents(kNow));
+        LivePanel panel(dozen());
+        opened(panel);
         QTRY_VERIFY(panel.loaded());
         QTest::mouseClick(panel.find<QPushButton>(u"calendarEntry"_s), Qt::LeftButton);
         QTRY_COMPARE(panel.page->topBar()->title(), u"Randevu Takvimi"_s);
@@ -275,7 +266,8 @@ private slots:
 
     void withoutStudentsTheContentOffersTheFirstOne()
     {
-        Panel panel({});
+        LivePanel panel({});
+        opened(panel);
         QTRY_VERIFY(panel.loaded());
         QVERIFY(!panel.state().selectedStudentId());
         QCOMPARE(panel.page->topBar()->title(), u"Öğrenci seç"_s);
@@ -289,10 +281,11 @@ private slots:
 
     void examYearPromptComesOnceForTheFirstStudentWithoutYear()
     {
-        QList<CoachStudent> students = panel_fixtures::dozenStudents(kNow).mid(0, 4);
+        QList<CoachStudent> students = dozen(4);
         students[1].examYear.reset();
         students[3].examYear.reset();
-        Panel panel(students);
+        LivePanel panel(students);
+        opened(panel);
         QTRY_VERIFY(panel.dialog());
         QTRY_VERIFY(panel.dialog()->isVisible());
         QCOMPARE(panel.dialog()->findChild<QLineEdit *>(u"nameField"_s)->text(), students[1].name);
@@ -300,19 +293,23 @@ private slots:
         QTRY_VERIFY(!panel.dialog());
         QTest::qWait(50);
         QVERIFY(!panel.dialog());
-        QCOMPARE(panel.state().students(), students);
+        QCOMPARE(panel.tileNames().size(), 4);
+        QCOMPARE(panel.state().students().at(1).id, students[1].id);
+        QVERIFY(!panel.state().students().at(1).examYear);
         QVERIFY(panel.store->saves.isEmpty());
         QVERIFY(panel.state().examYearPromptShown());
     }
 
     void aTileWithoutExamYearOpensTheDialogInsteadOfSelecting()
     {
-        QList<CoachStudent> students = panel_fixtures::dozenStudents(kNow).mid(0, 3);
+        QList<CoachStudent> students = dozen(3);
         students[2].examYear.reset();
         students[2].examType = u"LGS"_s;
         students[2].grade.clear();
+        students[2].selectedField.reset();
         // The load's prompt is answered first.
-        Panel panel(students);
+        LivePanel panel(students);
+        opened(panel);
         QTRY_VERIFY(panel.dialog() && panel.dialog()->isVisible());
         panel.dialog()->reject();
         QTRY_VERIFY(!panel.dialog());
@@ -328,12 +325,14 @@ private slots:
         QTest::mouseClick(panel.dialog()->findChild<QPushButton *>(u"saveButton"_s), Qt::LeftButton);
         QTRY_COMPARE(*panel.state().selectedStudentId(), students[2].id);
         QCOMPARE(panel.state().students().at(2).examYear, 2029);
-        QCOMPARE(panel.store->students.at(2).examYear, 2029);
+        await(panel.queue().whenIdle());
+        QCOMPARE(panel.cloudStudent(students[2].id)->examYear, 2029);
     }
 
     void addingAStudentPutsItFirstAndSelectsItAfterTheWrite()
     {
-        Panel panel(panel_fixtures::dozenStudents(kNow).mid(0, 3));
+        LivePanel panel(dozen(3));
+        opened(panel);
         QTRY_VERIFY(panel.loaded());
         QTest::mouseClick(panel.find<QPushButton>(u"libraryEntry"_s), Qt::LeftButton);
         QTRY_VERIFY(panel.state().libraryOpen());
@@ -344,9 +343,11 @@ private slots:
         year->setCurrentIndex(year->findData(2028));
         QTest::mouseClick(panel.dialog()->findChild<QPushButton *>(u"saveButton"_s), Qt::LeftButton);
         QTRY_COMPARE(panel.state().students().first().name, u"Elif Kara"_s);
-        QTRY_COMPARE(panel.store->students.size(), 4);
-        QCOMPARE(panel.store->students.first().name, u"Elif Kara"_s);
         QTRY_COMPARE(*panel.state().selectedStudentId(), panel.state().students().first().id);
+        // Selected only once the cloud holds it.
+        QCOMPARE(panel.store->saves, QStringList{u"students"_s});
+        QCOMPARE(panel.cloudStudents().size(), 4);
+        QCOMPARE(panel.cloudStudents().first().name, u"Elif Kara"_s);
         QVERIFY(!panel.state().libraryOpen());
         QCOMPARE(panel.state().activeModule(), CoachModule::overview);
         QTRY_COMPARE(panel.page->topBar()->title(), u"Elif Kara"_s);
@@ -354,7 +355,9 @@ private slots:
 
     void editingAStudentKeepsItsPlace()
     {
-        Panel panel(panel_fixtures::dozenStudents(kNow).mid(0, 3));
+        const QList<CoachStudent> students = dozen(3);
+        LivePanel panel(students);
+        opened(panel);
         QTRY_VERIFY(panel.loaded());
         QTest::mouseClick(panel.tile(u"Mehmet Ali Yılmaz"_s), Qt::LeftButton);
         QTRY_COMPARE(panel.page->topBar()->title(), u"Mehmet Ali Yılmaz"_s);
@@ -363,9 +366,11 @@ private slots:
         auto *name = panel.dialog()->findChild<QLineEdit *>(u"nameField"_s);
         name->setText(u"Mehmet Yılmaz"_s);
         QTest::mouseClick(panel.dialog()->findChild<QPushButton *>(u"saveButton"_s), Qt::LeftButton);
-        QTRY_COMPARE(panel.store->students.at(2).name, u"Mehmet Yılmaz"_s);
-        QCOMPARE(panel.state().students().at(2).id, u"s03"_s);
+        QTRY_COMPARE(panel.state().students().at(2).name, u"Mehmet Yılmaz"_s);
+        QCOMPARE(panel.state().students().at(2).id, students[2].id);
         QCOMPARE(panel.state().students().size(), 3);
+        await(panel.queue().whenIdle());
+        QCOMPARE(panel.cloudStudent(students[2].id)->name, u"Mehmet Yılmaz"_s);
     }
 
     void deleteAsksWithTheAppointmentCount_data()
@@ -381,10 +386,13 @@ private slots:
     {
         QFETCH(int, appointments);
         QFETCH(QString, question);
-        Panel panel(panel_fixtures::dozenStudents(kNow).mid(0, 3));
+        const QList<CoachStudent> students = dozen(3);
+        QList<CoachAppointment> stored;
         for (int i = 0; i < appointments; ++i)
-            panel.store->appointments.append(panel_fixtures::appointment(u"a%1"_s.arg(i), u"s02"_s, kNow.addDays(i + 1)));
-        panel.store->appointments.append(panel_fixtures::appointment(u"other"_s, u"s01"_s, kNow.addDays(3)));
+            stored.append(panel_fixtures::appointment(uuids::newUuid(), students[1].id, kNow.addDays(i + 1)));
+        stored.append(panel_fixtures::appointment(uuids::newUuid(), students[0].id, kNow.addDays(3)));
+        LivePanel panel(students, stored);
+        opened(panel);
         QTRY_VERIFY(panel.loaded());
         QTest::mouseClick(panel.tile(u"Çağla Demir"_s), Qt::LeftButton);
         QTRY_COMPARE(panel.page->topBar()->title(), u"Çağla Demir"_s);
@@ -404,16 +412,18 @@ private slots:
         ChoiceDialog::scriptAnswers({1});
         QTest::mouseClick(panel.page->topBar()->deleteButton(), Qt::LeftButton);
         QTRY_COMPARE(panel.store->saves.size(), 4);
+        await(panel.queue().whenIdle());
         QCOMPARE(panel.store->saves, QStringList({u"students"_s, u"appointments"_s, u"resourceProgress"_s,
                                                   u"preferenceWorkspaces"_s}));
-        QCOMPARE(panel.store->students.size(), 2);
-        QCOMPARE(panel.store->appointments.size(), 1);
-        QCOMPARE(*panel.state().selectedStudentId(), u"s01"_s);
+        QCOMPARE(panel.cloudStudents().size(), 2);
+        QCOMPARE(panel.cloudAppointments().size(), 1);
+        QCOMPARE(*panel.state().selectedStudentId(), students[0].id);
     }
 
     void signingOutRunsTheGatesSignOut()
     {
-        Panel panel(panel_fixtures::dozenStudents(kNow).mid(0, 2));
+        LivePanel panel(dozen(2));
+        opened(panel);
         QTRY_VERIFY(panel.loaded());
         QTest::mouseClick(panel.find<QPushButton>(u"signOutButton"_s), Qt::LeftButton);
         QTRY_COMPARE(panel.signOuts, 1);
@@ -421,5 +431,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CoachPanelPageTest)
-#include "coach_panel_page_test.moc"
+QTEST_MAIN(CoachPanelPageLiveTest)
+#include "coach_panel_page_live_test.moc"
