@@ -64,10 +64,31 @@ private:
     QLineEdit *m_draft = nullptr;
 };
 
+// The preference page's share of the contract: the workspace it is handed and its callback.
+class WorkspaceProbe : public ModulePage {
+    Q_OBJECT
+
+public:
+    WorkspaceProbe(const PreferenceWorkspace &workspace, WorkspaceChangedCallback onWorkspaceChanged, QWidget *parent)
+        : ModulePage(parent), workspace(workspace), onWorkspaceChanged(std::move(onWorkspaceChanged))
+    {
+    }
+    void setStudent(const CoachStudent &) override {}
+    PreferenceWorkspace workspace;
+    WorkspaceChangedCallback onWorkspaceChanged;
+};
+
 PanelPageFactories probePages()
 {
     PanelPageFactories pages;
     pages.module = [](CoachModule module) {
+        if (module == CoachModule::preferenceCounseling) {
+            return makePageFactory<WorkspaceProbe, ModulePageInputs, ModulePageCallbacks>(
+                [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                    return new WorkspaceProbe(in.workspace, cb.onWorkspaceChanged, parent);
+                },
+                [](WorkspaceProbe &page, const ModulePageInputs &in) { page.workspace = in.workspace; });
+        }
         if (module != CoachModule::nets && module != CoachModule::overview)
             return modulePageFactory(module);
         return studentPageFactory<ProbePage>([](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
@@ -234,6 +255,36 @@ private slots:
         QTRY_VERIFY(page->refreshes > before);
         QCOMPARE(panel.state().students(), students);
         QVERIFY(panel.store->saves.isEmpty());
+    }
+
+    void aStudentWithoutWorkspaceGetsAnEmptyOneThatIsStoredOnlyOnceChanged()
+    {
+        const QList<CoachStudent> students = dozen(2);
+        LivePanel panel(students);
+        opened(panel, QSize(1366, 768), probePages());
+        QTRY_VERIFY(panel.loaded());
+        QTest::mouseClick(panel.page->rail()->entry(CoachModule::preferenceCounseling), Qt::LeftButton);
+        WorkspaceProbe *page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<WorkspaceProbe *>(panel.page->moduleContent()->page())));
+        QCOMPARE(page->workspace.profile.studentId, students[0].id);
+        QVERIFY(page->workspace.preferenceList.items.isEmpty());
+        panel.state().tick();
+        QTest::qWait(30);
+        QVERIFY(panel.state().preferenceWorkspaces().isEmpty());
+        QVERIFY(panel.store->saves.isEmpty());
+
+        PreferenceWorkspace::Patch patch;
+        PreferenceStudentProfile profile = page->workspace.profile;
+        profile.examYear = 2028;
+        patch.profile = profile;
+        page->onWorkspaceChanged(page->workspace.copyWith(patch));
+        QTRY_COMPARE(page->workspace.profile.examYear, 2028);
+        QCOMPARE(qobject_cast<WorkspaceProbe *>(panel.page->moduleContent()->page()), page);
+        await(panel.queue().whenIdle());
+        QCOMPARE(panel.store->saves, QStringList{u"preferenceWorkspaces"_s});
+        const PreferenceWorkspaceMap cloud = panel.cloudWorkspaces();
+        QCOMPARE(cloud.size(), 1);
+        QCOMPARE(cloud.find(students[0].id)->profile.examYear, 2028);
     }
 
     void calendarAndLibraryViews()
