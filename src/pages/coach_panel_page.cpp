@@ -170,18 +170,29 @@ void CoachPanelPage::setSessionCheck(std::function<bool()> check)
     m_state->saveQueue().setSessionCheck(std::move(check));
 }
 
-QCoro::Task<> CoachPanelPage::endAfterSaving(std::function<void()> end)
+QCoro::Task<bool> CoachPanelPage::finishSaving()
 {
     if (m_ending)
-        co_return;
+        co_return false;
     QPointer<CoachPanelPage> self(this);
     m_ending = true;
     const bool mayEnd = co_await m_state->finishSaving();
-    if (!self)
-        co_return;
-    m_ending = false;
-    if (mayEnd && end)
+    if (self)
+        m_ending = false;
+    co_return mayEnd;
+}
+
+QCoro::Task<> CoachPanelPage::endAfterSaving(std::function<void()> end)
+{
+    QPointer<CoachPanelPage> self(this);
+    const bool mayEnd = co_await finishSaving();
+    if (self && mayEnd && end)
         end();
+}
+
+void CoachPanelPage::setCoachEmail(const QString &email)
+{
+    m_sidebar->setCoachEmail(email);
 }
 
 QWidget *CoachPanelPage::currentView() const

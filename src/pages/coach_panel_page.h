@@ -51,9 +51,15 @@ public:
     // so a write queued for one coach never runs under another coach's session.
     void setSessionCheck(std::function<bool()> check);
 
-    // Waits for the queue, asks before failing writes are dropped, and then runs `end` (signing
-    // out, closing, starting an installer). Does nothing more when the coach chooses to stay.
+    // Waits for the queue (covering the panel while it saves) and asks before failing writes are
+    // dropped. True when the workspace may end, false when the coach chose to stay. A second call
+    // while one waits answers false at once.
+    QCoro::Task<bool> finishSaving();
+    // finishSaving, then `end` (signing out, closing) unless the coach chose to stay.
     QCoro::Task<> endAfterSaving(std::function<void()> end);
+
+    // The signed-in coach's e-mail address at the foot of the sidebar.
+    void setCoachEmail(const QString &email);
 
     // The parts, for tests and for the gate.
     StudentSidebar *sidebar() const { return m_sidebar; }

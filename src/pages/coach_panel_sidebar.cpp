@@ -65,6 +65,7 @@ QPushButton#signOutButton { text-align: left; background: transparent; border: n
                             padding: 8px 10px; font-weight: 600; }
 QPushButton#signOutButton:hover { background: @surface; color: @text; border-radius: 10px; }
 QLineEdit#studentSearch { background: @surface; }
+QLabel#workspaceEmail { color: @muted; font-size: 12px; }
 )CSS"_s);
 }
 
@@ -365,6 +366,15 @@ StudentSidebar::StudentSidebar(StudentSidebarCallbacks callbacks, const Clock &c
     noteRow->addWidget(m_storageNote, 1);
     m_layout->addWidget(noteBox);
 
+    m_email = new QLabel(this);
+    m_email->setObjectName(u"workspaceEmail"_s);
+    m_email->setTextFormat(Qt::PlainText);
+    m_email->setContentsMargins(4, 0, 4, 0);
+    // A long address is cut at the sidebar's edge; the tooltip has all of it.
+    m_email->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_email->hide();
+    m_layout->addWidget(m_email);
+
     m_signOut = new QPushButton(appIcon(AppIcon::SignOut, colors.mutedText), u"Çıkış yap"_s, this);
     m_signOut->setObjectName(u"signOutButton"_s);
     m_signOut->setCursor(Qt::PointingHandCursor);
@@ -392,6 +402,13 @@ StudentSidebar::StudentSidebar(StudentSidebarCallbacks callbacks, const Clock &c
     });
 
     applyDensity(false);
+}
+
+void StudentSidebar::setCoachEmail(const QString &email)
+{
+    m_email->setText(email);
+    m_email->setToolTip(email);
+    m_email->setVisible(!email.isEmpty());
 }
 
 void StudentSidebar::applyDensity(bool shortWindow)

@@ -116,6 +116,9 @@ public:
     // Redraws in place: tiles are reused by student id, the search field keeps focus and cursor.
     void setInputs(const StudentSidebarInputs &inputs);
 
+    // The signed-in coach's address above "Çıkış yap"; hidden while empty.
+    void setCoachEmail(const QString &email);
+
     QList<StudentTile *> tiles() const;
     QLineEdit *searchField() const { return m_search; }
 
@@ -138,6 +141,7 @@ private:
     QVBoxLayout *m_listLayout = nullptr;
     QLabel *m_emptyLabel = nullptr;
     QLabel *m_storageNote = nullptr;
+    QLabel *m_email = nullptr;
     QPushButton *m_signOut = nullptr;
     QList<QPointer<StudentTile>> m_tiles;
     std::optional<bool> m_shortWindow;
