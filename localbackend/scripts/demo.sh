@@ -37,10 +37,14 @@ elif [ "$key" != "$(cat "$state/secrets/api_key")" ]; then
 fi
 
 cleanup() {
+    # Whatever ended the run, stop everything; one failing step must not skip the next.
+    set +e
     lb_stop_server "$state"
     lb_stop_db "$state"
 }
 trap cleanup EXIT
+# Ctrl+C or a kill still stops the database and the server.
+trap 'exit 130' INT TERM
 lb_start_db "$state"
 lb_stop_server "$state"
 lb_start_server "$state" "$bin" "$port"

@@ -110,7 +110,7 @@ std::optional<QString> BackendClient::currentUserId() const
 void BackendClient::setSession(std::optional<BackendSession> session, AuthEvent event)
 {
     m_session = std::move(session);
-    queuePersistence(m_session ? std::optional<QString>(QString::fromStdString(m_session->toJson().dump()))
+    queuePersistence(m_session ? std::optional<QString>(QString::fromStdString(m_session->toStoredJson().dump()))
                                : std::nullopt);
     const AuthStateChange change{event, m_session};
     QMetaObject::invokeMethod(this, [this, change] { emit authStateChanged(change); }, Qt::QueuedConnection);
@@ -339,7 +339,8 @@ QCoro::Task<BackendSession> BackendClient::runRefresh(QString refreshToken)
         co_return session;
     }
     const AuthError error = authErrorFrom(result.status, result.json());
-    if (result.status >= 500) {
+    // Overload and lock contention say nothing about the token: try again at the next check.
+    if (result.status >= 500 || result.status == 429 || result.status == 409) {
         qCWarning(lcBackend) << "token refresh failed, session kept; status" << result.status;
         throw error;
     }
@@ -419,12 +420,16 @@ QCoro::Task<std::vector<Json>> BackendClient::select(QString table, TableQuery q
 
 QCoro::Task<void> BackendClient::insert(QString table, Json rows)
 {
+    if (rows.is_array() && rows.empty())
+        co_return;
     const QUrl url = TableQuery().url(m_settings.restUrl(), table, false);
     co_await sendRest(Method::post, url, QByteArray::fromStdString(rows.dump()), "return=minimal");
 }
 
 QCoro::Task<void> BackendClient::upsert(QString table, Json rows)
 {
+    if (rows.is_array() && rows.empty())
+        co_return;
     const QUrl url = TableQuery().url(m_settings.restUrl(), table, false);
     co_await sendRest(Method::post, url, QByteArray::fromStdString(rows.dump()),
                       "resolution=merge-duplicates,return=minimal");

@@ -1,5 +1,7 @@
 #include "services/backend_rows.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace backendrows {
@@ -96,12 +98,24 @@ template <std::size_t N> Json rowOf(const Json &record, const Column (&columns)[
 }
 
 // The record's JSON form of a row: each read column's value as it came, a missing column as null.
-template <std::size_t N> Json recordOf(const Json &row, const Column (&columns)[N])
+Json *findMutable(Json &object, const char *key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+// Values are moved out of the row, which a reader owns: loads read thousands of rows.
+template <std::size_t N> Json recordOf(Json &row, const Column (&columns)[N])
 {
     Json record = Json::object();
-    for (const Column &column : columns)
-        if (column.key != nullptr)
-            record[column.key] = valueOf(row, column.column);
+    for (const Column &column : columns) {
+        if (column.key == nullptr)
+            continue;
+        Json *value = findMutable(row, column.column);
+        record[column.key] = value != nullptr ? std::move(*value) : Json(nullptr);
+    }
     return record;
 }
 
@@ -280,63 +294,86 @@ QString columnText(const Json &row, const char *column) { return jsonio::text(js
 
 namespace {
 
-// The topic statuses of a student: the row's own map, overlaid by its `topic_progress` rows.
+// The topic statuses of a student: the row's own map, overlaid by its `topic_progress` rows. A
+// student has hundreds of both, so keys are found through an index rather than by scanning.
 Json readTopicStatuses(const Json &row, const std::vector<Json> &progressRows)
 {
-    const OrderedMap<QString> rowStatuses = stringMap(jsonio::find(row, "topic_statuses"));
-    OrderedMap<QString> statuses = rowStatuses;
+    std::vector<std::pair<QString, QString>> entries;
+    QHash<QString, std::size_t> index;
+    const auto put = [&](const QString &key, QString status) {
+        const auto found = index.constFind(key);
+        if (found != index.constEnd()) {
+            entries[*found].second = std::move(status);
+            return;
+        }
+        index.insert(key, entries.size());
+        entries.emplace_back(key, std::move(status));
+    };
+    if (const Json *own = jsonio::find(row, "topic_statuses"); own != nullptr && own->is_object())
+        for (const auto &[key, status] : own->items())
+            put(toQString(key), jsonio::text(&status));
+    const std::vector<std::pair<QString, QString>> rowStatuses = entries;
+
     for (const Json &progress : progressRows) {
         const QString lesson = columnText(progress, "lesson_name");
         const QString topic = columnText(progress, "topic_name");
         if (lesson.isEmpty() || topic.isEmpty())
             continue;
         const QString key = lesson + u"::"_s + topic;
-        const QString *rowStatus = rowStatuses.find(key);
-        statuses.insert(key, topicStatusFromCloud(jsonio::find(progress, "status"),
-                                                  rowStatus ? std::optional<QString>(*rowStatus) : std::nullopt));
+        const auto found = index.constFind(key);
+        std::optional<QString> rowStatus;
+        if (found != index.constEnd() && *found < rowStatuses.size())
+            rowStatus = rowStatuses[*found].second;
+        put(key, topicStatusFromCloud(jsonio::find(progress, "status"), rowStatus));
     }
-    return jsonio::textObject(statuses);
+
+    Json out = Json::object();
+    for (const auto &[key, status] : entries)
+        out.emplace(toStd(key), jsonio::value(status));
+    return out;
 }
 
-Json listOfRows(const std::vector<Json> &rows, Json (*reader)(const Json &))
+Json listOfRows(std::vector<Json> &rows, Json (*reader)(Json))
 {
     Json out = Json::array();
-    for (const Json &row : rows)
-        out.push_back(reader(row));
+    for (Json &row : rows)
+        out.push_back(reader(std::move(row)));
     return out;
 }
 
 } // namespace
 
-Json studentJson(const Json &row, const StudentChildRows &children)
+Json studentJson(Json row, StudentChildRows children)
 {
-    const Json program = children.weeklyPrograms.empty()
-        ? Json::object()
-        : mapOf(jsonio::find(children.weeklyPrograms.front(), "program_data"));
-    const Json *programPlan = jsonio::find(program, "generatedPlan");
-    const Json *programBlocks = jsonio::find(program, "manualBlocks");
+    Json program = Json::object();
+    if (!children.weeklyPrograms.empty())
+        if (Json *data = findMutable(children.weeklyPrograms.front(), "program_data"); data != nullptr && data->is_object())
+            program = std::move(*data);
+    Json *programPlan = findMutable(program, "generatedPlan");
+    Json *programBlocks = findMutable(program, "manualBlocks");
 
-    Json out = recordOf(row, kStudentColumns);
     const auto idText = jsonio::textForm(jsonio::find(row, "id"));
+    Json topicStatuses = readTopicStatuses(row, children.topicProgress);
+    Json out = recordOf(row, kStudentColumns);
     out["id"] = idText ? jsonio::value(*idText) : Json(nullptr);
     out["studyStyle"] = jsonio::value(u"Orta bloklar"_s);
-    out["topicStatuses"] = readTopicStatuses(row, children.topicProgress);
+    out["topicStatuses"] = std::move(topicStatuses);
     out["netRecords"] = listOfRows(children.netRecords, netRecordJson);
     out["examAnalyses"] = listOfRows(children.examAnalyses, analysisJson);
-    out["manualBlocks"] = jsonio::isMissing(programBlocks) ? Json::array() : *programBlocks;
+    out["manualBlocks"] = jsonio::isMissing(programBlocks) ? Json::array() : std::move(*programBlocks);
     out["coachNotes"] = listOfRows(children.coachNotes, coachNoteJson);
     if (!jsonio::isMissing(programPlan))
-        out["generatedPlan"] = *programPlan;
+        out["generatedPlan"] = std::move(*programPlan);
     return out;
 }
 
-Json netRecordJson(const Json &row) { return recordOf(row, kNetRecordColumns); }
-Json analysisJson(const Json &row) { return recordOf(row, kAnalysisColumns); }
-Json coachNoteJson(const Json &row) { return recordOf(row, kCoachNoteColumns); }
-Json appointmentJson(const Json &row) { return recordOf(row, kAppointmentColumns); }
-Json resourceProgressJson(const Json &row) { return recordOf(row, kProgressColumns); }
+Json netRecordJson(Json row) { return recordOf(row, kNetRecordColumns); }
+Json analysisJson(Json row) { return recordOf(row, kAnalysisColumns); }
+Json coachNoteJson(Json row) { return recordOf(row, kCoachNoteColumns); }
+Json appointmentJson(Json row) { return recordOf(row, kAppointmentColumns); }
+Json resourceProgressJson(Json row) { return recordOf(row, kProgressColumns); }
 
-Json resourceJson(const Json &row)
+Json resourceJson(Json row)
 {
     Json out = recordOf(row, kResourceColumns);
     out["isSystem"] = false;
@@ -345,7 +382,7 @@ Json resourceJson(const Json &row)
 
 QString preferenceWorkspaceKey(const Json &row) { return columnText(row, "student_id"); }
 
-Json preferenceWorkspaceJson(const Json &row)
+Json preferenceWorkspaceJson(Json row)
 {
     Json out = recordOf(row, kWorkspaceColumns);
     Json &profile = out["profile"];

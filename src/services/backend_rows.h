@@ -76,16 +76,17 @@ struct StudentChildRows {
 };
 
 // The JSON form of the student of a `students` row with its child rows.
-Json studentJson(const Json &row, const StudentChildRows &children);
-Json netRecordJson(const Json &row);
-Json analysisJson(const Json &row);
-Json coachNoteJson(const Json &row);
-Json appointmentJson(const Json &row);
+// Readers take their rows by value and move the values out; pass rows that are no longer needed.
+Json studentJson(Json row, StudentChildRows children);
+Json netRecordJson(Json row);
+Json analysisJson(Json row);
+Json coachNoteJson(Json row);
+Json appointmentJson(Json row);
 // Always a resource of the coach's own, whatever its id says.
-Json resourceJson(const Json &row);
-Json resourceProgressJson(const Json &row);
+Json resourceJson(Json row);
+Json resourceProgressJson(Json row);
 // The workspace's JSON form; a profile or list that carries no student id takes the row's.
-Json preferenceWorkspaceJson(const Json &row);
+Json preferenceWorkspaceJson(Json row);
 // The key a `preference_workspaces` row is filed under: its `student_id` as text.
 QString preferenceWorkspaceKey(const Json &row);
 

@@ -162,7 +162,13 @@ struct SupabaseCoachStore::State {
     const Clock *clock;
     UuidMemo uuids;
     QHash<QString, QString> studentIdAliases;
-    QHash<QString, std::string> savedStudentJson;
+    // By student UUID: the student as last loaded or written, and the JSON text the backend holds for
+    // it (made only when a comparison needs it; a loaded student's ids are its UUIDs already).
+    struct SavedStudent {
+        CoachStudent value;
+        std::optional<std::string> text;
+    };
+    QHash<QString, SavedStudent> savedStudents;
     IdSet knownStudentIds;
     IdSet knownAppointmentIds;
     IdSet knownResourceIds;
@@ -228,11 +234,12 @@ struct SupabaseCoachStore::State {
 
         QList<CoachStudent> students;
         students.reserve(qsizetype(studentRows.size()));
-        for (const Json &row : studentRows) {
+        for (Json &row : studentRows) {
             const QString id = backendrows::columnText(row, "id");
             backendrows::StudentChildRows children{takeGroup(net, id), takeGroup(analyses, id), takeGroup(notes, id),
                                                    takeGroup(programs, id), takeGroup(topics, id)};
-            students.append(CoachStudent::fromJson(backendrows::studentJson(row, children), *self->clock));
+            students.append(
+                CoachStudent::fromJson(backendrows::studentJson(std::move(row), std::move(children)), *self->clock));
         }
         co_return students;
     }
@@ -244,27 +251,30 @@ struct SupabaseCoachStore::State {
         snapshot->students = co_await studentsFetch;
 
         auto appointmentsRead = readRows(self, backendrows::kAppointments, TableQuery().orderBy(u"start_at"_s));
-        const std::vector<Json> appointmentRows = co_await appointmentsRead;
-        for (const Json &row : appointmentRows)
-            snapshot->appointments.append(CoachAppointment::fromJson(backendrows::appointmentJson(row), *self->clock));
+        std::vector<Json> appointmentRows = co_await appointmentsRead;
+        for (Json &row : appointmentRows)
+            snapshot->appointments.append(
+                CoachAppointment::fromJson(backendrows::appointmentJson(std::move(row)), *self->clock));
 
         auto resourcesRead = readRows(self, backendrows::kCoachResources, TableQuery().orderBy(u"updated_at"_s));
-        const std::vector<Json> resourceRows = co_await resourcesRead;
+        std::vector<Json> resourceRows = co_await resourcesRead;
         snapshot->resources = builtInResources();
-        for (const Json &row : resourceRows)
-            snapshot->resources.append(CoachResource::fromJson(backendrows::resourceJson(row), *self->clock));
+        for (Json &row : resourceRows)
+            snapshot->resources.append(CoachResource::fromJson(backendrows::resourceJson(std::move(row)), *self->clock));
 
         auto progressRead = readRows(self, backendrows::kResourceProgress, TableQuery());
-        const std::vector<Json> progressRows = co_await progressRead;
-        for (const Json &row : progressRows)
+        std::vector<Json> progressRows = co_await progressRead;
+        for (Json &row : progressRows)
             snapshot->progress.append(
-                StudentResourceProgress::fromJson(backendrows::resourceProgressJson(row), *self->clock));
+                StudentResourceProgress::fromJson(backendrows::resourceProgressJson(std::move(row)), *self->clock));
 
         auto workspacesRead = readRows(self, backendrows::kPreferenceWorkspaces, TableQuery());
-        const std::vector<Json> workspaceRows = co_await workspacesRead;
-        for (const Json &row : workspaceRows)
-            snapshot->workspaces.insert(backendrows::preferenceWorkspaceKey(row),
-                                        PreferenceWorkspace::fromJson(backendrows::preferenceWorkspaceJson(row), *self->clock));
+        std::vector<Json> workspaceRows = co_await workspacesRead;
+        for (Json &row : workspaceRows) {
+            const QString key = backendrows::preferenceWorkspaceKey(row);
+            snapshot->workspaces.insert(
+                key, PreferenceWorkspace::fromJson(backendrows::preferenceWorkspaceJson(std::move(row)), *self->clock));
+        }
 
         // Only a load that read everything tells the store what the backend holds.
         self->rememberLoaded(*snapshot);
@@ -320,14 +330,21 @@ struct SupabaseCoachStore::State {
         return uuids.uuidFor(keys.keyFor(key, id), id);
     }
 
-    Json normalizeStudent(const CoachStudent &student, DistinctIdKeys &studentKeys)
+    // The student's UUID; both its ids lead to it from now on.
+    QString studentUuid(const CoachStudent &student, DistinctIdKeys &studentKeys)
     {
-        Json json = student.toJson();
         const QString uuid = uuidFor(studentKeys, u"student:"_s + student.id, student.id);
         // A repeated device id keeps pointing at the first student that carried it.
         if (!studentIdAliases.contains(student.id))
             studentIdAliases.insert(student.id, uuid);
         studentIdAliases.insert(uuid, uuid);
+        return uuid;
+    }
+
+    // The student's JSON form under its UUID, its records under theirs.
+    Json normalizeStudent(const CoachStudent &student, const QString &uuid)
+    {
+        Json json = student.toJson();
         json["id"] = jsonio::value(uuid);
         for (const char *listName : kStudentLists) {
             const QString prefix = QString::fromLatin1(listName) + u':' + uuid + u':';
@@ -456,30 +473,44 @@ struct SupabaseCoachStore::State {
         auto loading = obtainInitialLoad(self);
         co_await loading;
         DistinctIdKeys keys;
-        std::vector<Json> normalized;
-        normalized.reserve(std::size_t(students.size()));
-        QSet<QString> ids;
-        for (const CoachStudent &student : students) {
-            normalized.push_back(self->normalizeStudent(student, keys));
-            ids.insert(idOf(normalized.back()));
-        }
+        QStringList uuidList;
+        uuidList.reserve(students.size());
+        for (const CoachStudent &student : students)
+            uuidList.append(self->studentUuid(student, keys));
+        const QSet<QString> ids(uuidList.begin(), uuidList.end());
 
         auto deletes = deleteVanished(self, &State::knownStudentIds, backendrows::kStudents, u"id"_s, ids);
         co_await deletes;
-        for (const Json &student : normalized) {
-            const QString id = idOf(student);
-            std::string text = jsonio::dump(student);
+        for (qsizetype i = 0; i < students.size(); ++i) {
+            const CoachStudent &student = students[i];
+            const QString &id = uuidList[i];
             // A student the backend may not hold is written even when its text is unchanged.
-            const auto saved = self->savedStudentJson.constFind(id);
-            if (self->knownStudentIds.contains(id) && saved != self->savedStudentJson.constEnd() && *saved == text)
+            const bool known = self->knownStudentIds.contains(id);
+            auto saved = self->savedStudents.find(id);
+            const bool hasSaved = known && saved != self->savedStudents.end();
+            // The same value as last loaded or written encodes to the same text: no need to make it.
+            if (hasSaved && saved->value == student)
                 continue;
+            Json form = self->normalizeStudent(student, id);
+            std::string text = jsonio::dump(form);
+            if (hasSaved) {
+                if (!saved->text)
+                    saved->text = jsonio::dump(saved->value.toJson());
+                if (*saved->text == text) {
+                    saved->value = student;
+                    continue;
+                }
+            }
+            // From here the backend may hold anything between the old and the new student, so
+            // until the whole write succeeds no value counts as saved, not even the old one.
+            self->savedStudents.remove(id);
             auto upsert = self->client->upsert(QString::fromLatin1(backendrows::kStudents),
-                                               backendrows::studentRow(student, self->coachId));
+                                               backendrows::studentRow(form, self->coachId));
             co_await upsert;
             self->knownStudentIds.add(id);
-            auto children = replaceStudentChildren(self, student);
+            auto children = replaceStudentChildren(self, form);
             co_await children;
-            self->savedStudentJson.insert(id, std::move(text));
+            self->savedStudents.insert(id, SavedStudent{student, std::move(text)});
         }
     }
 
@@ -589,7 +620,7 @@ struct SupabaseCoachStore::State {
         for (const CoachStudent &student : snapshot.students) {
             knownStudentIds.add(student.id);
             studentIdAliases.insert(student.id, student.id);
-            savedStudentJson.insert(student.id, jsonio::dump(student.toJson()));
+            savedStudents.insert(student.id, SavedStudent{student, std::nullopt});
         }
         const auto remember = [](const Collection &collection, IdSet &known, std::optional<std::string> &synced) {
             for (const QString &id : collection.ids)

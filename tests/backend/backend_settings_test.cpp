@@ -20,6 +20,7 @@ private slots:
     void sessionEntryIsNamedAfterTheFirstHostLabel();
     void sessionReadsTheServiceAnswer();
     void sessionExpiryComesFromTheTokenAndCountsEarly();
+    void keptSessionCarriesOnlyWhatTheAppReadsOfTheUser();
     void sessionWithoutAccessTokenOrUserIsUnreadable_data();
     void sessionWithoutAccessTokenOrUserIsUnreadable();
 };
@@ -113,6 +114,21 @@ void BackendSettingsTest::sessionExpiryComesFromTheTokenAndCountsEarly()
     QCOMPARE(BackendSession::fromJson(answer, 100)->expiresAt, 160);
     answer["expires_at"] = 500;
     QCOMPARE(BackendSession::fromJson(answer, 100)->expiresAt, 500);
+}
+
+void BackendSettingsTest::keptSessionCarriesOnlyWhatTheAppReadsOfTheUser()
+{
+    Json answer = json(R"({"refresh_token":"abcdefabcdef","expires_in":3600,
+                          "user":{"id":"u1","email":"a@b.c","aud":"authenticated","role":"authenticated",
+                                  "identities":[{"identity_data":{"email":"a@b.c"}}],"user_metadata":{"bio":"..."}}})");
+    answer["access_token"] = kToken;
+    const auto session = BackendSession::fromJson(answer, 100);
+    const Json kept = session->toStoredJson();
+    QCOMPARE(dump(kept.at("user")), dump(json(R"({"id":"u1","email":"a@b.c","aud":"authenticated","role":"authenticated"})")));
+    const auto back = BackendSession::fromJson(kept, 0);
+    QCOMPARE(back->userId(), QStringLiteral("u1"));
+    QCOMPARE(back->refreshToken, session->refreshToken);
+    QCOMPARE(back->expiresAt, session->expiresAt);
 }
 
 void BackendSettingsTest::sessionWithoutAccessTokenOrUserIsUnreadable_data()

@@ -25,7 +25,9 @@ FirstRun previousRun()
 {
     FirstRun run{createCoach(), {}, std::make_shared<MemoryCredentialStore>()};
     auto client = makeLiveClient(run.store);
-    run.session = awaitTask(client->signInWithPassword(run.coach.email, run.coach.password));
+    const BackendSession session = awaitTask(client->signInWithPassword(run.coach.email, run.coach.password));
+    // What a second start reads back.
+    run.session = *BackendSession::fromJson(session.toStoredJson(), 0);
     awaitTask(client->flushPersistence());
     return run;
 }

@@ -438,6 +438,25 @@ private slots:
         COMPARE_FORMS(comparable(loaded.first(), true), comparable(changed, true));
     }
 
+    void studentPutBackAfterAFailedWriteIsWrittenAgain()
+    {
+        SignedInCoach coach = signInNewCoach();
+        SupabaseCoachStore store(*coach.client, coach.account.userId);
+        const CoachStudent original = uuidStudent();
+        await(store.saveStudents({original}));
+        const CoachStudent changed = edited(original, [](Json &form) { form["note"] = "değişti"; });
+        {
+            // The child rows are deleted, their new rows never arrive.
+            FailNthRequest fault(*coach.client, coach.account.userId, 7);
+            QVERIFY_THROWS_EXCEPTION(BackendError, await(store.saveStudents({changed})));
+        }
+        // The coach undoes the change: the student as it was must reach the backend whole again.
+        await(store.saveStudents({original}));
+        const QList<CoachStudent> loaded = freshLoad(coach);
+        QCOMPARE(loaded.size(), 1);
+        COMPARE_FORMS(comparable(loaded.first(), true), comparable(original, true));
+    }
+
     void studentWrittenInAFailedSaveIsDeletedLater()
     {
         SignedInCoach coach = signInNewCoach();
@@ -488,22 +507,34 @@ private slots:
             form["coachNotes"] = Json::array({note, note});
         });
         QCOMPARE(twins.netRecords[0].id, twins.netRecords[1].id);
-        await(store.saveStudents({twins}));
+        // Another student carrying the same record id.
+        const CoachStudent other = student(kDeviceStudent, [](Json &form) {
+            form["id"] = "1765000000000002";
+            form["name"] = "Diğer";
+        });
+        QCOMPARE(other.netRecords[0].id, twins.netRecords[0].id);
+        await(store.saveStudents({twins, other}));
         await(store.saveAppointments({appointment(u"7"_s, twins.id, 2), appointment(u"7"_s, twins.id, 3)}));
         QList<CoachResource> resources{ownResource(u"r"_s, u"Bir"_s), ownResource(u"r"_s, u"İki"_s)};
         await(store.saveResources(resources));
 
         // The same lists again give the same UUIDs, so nothing is sent.
         const int before = restRequestCount(coachId);
-        await(store.saveStudents({twins}));
+        await(store.saveStudents({twins, other}));
         await(store.saveAppointments({appointment(u"7"_s, twins.id, 2), appointment(u"7"_s, twins.id, 3)}));
         await(store.saveResources(resources));
         QCOMPARE(restRequestCount(coachId), before);
 
         SupabaseCoachStore again(*coach.client, coachId);
-        const CoachStudent loaded = await(again.loadStudents()).first();
+        const QList<CoachStudent> students = await(again.loadStudents());
+        QCOMPARE(students.size(), 2);
+        const CoachStudent loaded = students[0].name == twins.name ? students[0] : students[1];
+        const CoachStudent loadedOther = students[0].name == twins.name ? students[1] : students[0];
         QCOMPARE(loaded.netRecords.size(), 2);
         QVERIFY(loaded.netRecords[0].id != loaded.netRecords[1].id);
+        QCOMPARE(loadedOther.netRecords.size(), 1);
+        QVERIFY(loadedOther.netRecords[0].id != loaded.netRecords[0].id);
+        QVERIFY(loadedOther.netRecords[0].id != loaded.netRecords[1].id);
         QCOMPARE(loaded.coachNotes.size(), 2);
         QVERIFY(loaded.coachNotes[0].id != loaded.coachNotes[1].id);
         const QList<CoachAppointment> appointments = await(again.loadAppointments());
