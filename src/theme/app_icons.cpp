@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace {
 
 void drawShape(QPainter &p, AppIcon icon)
@@ -122,6 +124,36 @@ void drawShape(QPainter &p, AppIcon icon)
         p.drawArc(QRectF(16, 5, 5, 5), -90 * 16, 180 * 16);
         p.drawLine(QPointF(12, 14), QPointF(12, 18));
         p.drawLine(QPointF(8, 20), QPointF(16, 20));
+        break;
+    case AppIcon::ChevronDown:
+        p.drawPolyline(QPolygonF({{6.5, 9.5}, {12, 15}, {17.5, 9.5}}));
+        break;
+    case AppIcon::ChevronRight:
+        p.drawPolyline(QPolygonF({{9.5, 6.5}, {15, 12}, {9.5, 17.5}}));
+        break;
+    case AppIcon::Save:
+        p.drawPolygon(QPolygonF({{4, 4}, {17, 4}, {20, 7}, {20, 20}, {4, 20}}));
+        p.drawPolyline(QPolygonF({{8, 4}, {8, 9}, {15, 9}, {15, 4}}));
+        p.drawRect(QRectF(7.5, 13, 9, 7));
+        break;
+    case AppIcon::Trash:
+        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+        p.drawPolyline(QPolygonF({{9, 6.5}, {9, 4}, {15, 4}, {15, 6.5}}));
+        p.drawPolygon(QPolygonF({{6, 6.5}, {18, 6.5}, {17, 20.5}, {7, 20.5}}));
+        p.drawLine(QPointF(10, 10.5), QPointF(10, 16.5));
+        p.drawLine(QPointF(14, 10.5), QPointF(14, 16.5));
+        break;
+    case AppIcon::Flag:
+        p.drawLine(QPointF(5.5, 3.5), QPointF(5.5, 21));
+        p.drawPolygon(QPolygonF({{5.5, 4.5}, {18.5, 4.5}, {15.5, 9}, {18.5, 13.5}, {5.5, 13.5}}));
+        break;
+    case AppIcon::Sun:
+        p.drawEllipse(QPointF(12, 12), 4, 4);
+        for (int i = 0; i < 8; ++i) {
+            const double angle = i * 3.14159265358979 / 4;
+            p.drawLine(QPointF(12 + 6.5 * std::cos(angle), 12 + 6.5 * std::sin(angle)),
+                       QPointF(12 + 9 * std::cos(angle), 12 + 9 * std::sin(angle)));
+        }
         break;
     }
 }

@@ -30,6 +30,12 @@ enum class AppIcon {
     Sparkle,
     Plus,
     Trophy,
+    ChevronDown,
+    ChevronRight,
+    Save,
+    Trash,
+    Flag,
+    Sun,
 };
 
 // Paints `icon` into `box` in `color` (the stroke width scales with the box).
