@@ -95,8 +95,11 @@ public:
 
         correct = countField(u"correct_"_s + lessonName, this);
         wrong = countField(u"wrong_"_s + lessonName, this);
-        layout->addWidget(captionedField(u"D"_s, correct, this), 0, Qt::AlignVCenter);
-        layout->addWidget(captionedField(u"Y"_s, wrong, this), 0, Qt::AlignVCenter);
+        for (QLineEdit *count : {correct, wrong}) {
+            QWidget *box = captionedField(count == correct ? u"D"_s : u"Y"_s, count, this);
+            box->findChild<QLabel *>()->setAlignment(Qt::AlignHCenter);
+            layout->addWidget(box, 0, Qt::AlignVCenter);
+        }
         m_blank = new MetricLabel(u"Boş"_s, appColors().text, 14, Qt::AlignCenter, this);
         m_blank->setObjectName(u"lessonBlank"_s);
         m_blank->setMinimumWidth(34);

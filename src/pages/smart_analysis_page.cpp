@@ -150,11 +150,10 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
     setupLayout->addWidget(setupTile(u"hoursTile"_s, AppIcon::Clock, u"Günlük Süre"_s, hoursBox, setup));
 
     auto *chips = new QWidget;
-    auto *chipLayout = new ColumnGridLayout([](int width) { return width >= 300 ? 3 : (width >= 200 ? 2 : 1); }, 8,
-                                            300, chips);
+    auto *chipLayout = new FlowRowLayout(8, chips);
     chipLayout->setContentsMargins(0, 0, 0, 0);
     const QString chipStyle =
-        u"QPushButton { border: 1px solid %1; border-radius: 9px; padding: 6px 8px; background: %2; color: %3; font-weight: 600; }"
+        u"QPushButton { border: 1px solid %1; border-radius: 9px; padding: 6px 14px; background: %2; color: %3; font-weight: 600; }"
         "QPushButton:checked { background: %4; color: %5; border-color: %6; }"_s.arg(
             colors.outline.name(), colors.surface.name(), colors.text.name(), colors.primaryContainer.name(),
             colors.onPrimaryContainer.name(), colors.primary.name());

@@ -45,3 +45,39 @@ int ColumnGridLayout::arrange(const QRect &rect, bool apply) const
     }
     return y - m_gap - rect.y();
 }
+
+FlowRowLayout::FlowRowLayout(int gap, QWidget *parent) : ComputedLayout(parent), m_gap(gap) {}
+
+int FlowRowLayout::preferredWidth() const
+{
+    int width = 0;
+    for (QLayoutItem *item : m_items)
+        if (!item->isEmpty())
+            width += item->sizeHint().width() + (width > 0 ? m_gap : 0);
+    return width;
+}
+
+int FlowRowLayout::arrange(const QRect &rect, bool apply) const
+{
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    bool any = false;
+    for (QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        const QSize hint = item->sizeHint();
+        const int width = std::min(hint.width(), rect.width());
+        if (x > 0 && x + width > rect.width()) {
+            x = 0;
+            y += rowHeight + m_gap;
+            rowHeight = 0;
+        }
+        if (apply)
+            item->setGeometry(QRect(rect.x() + x, rect.y() + y, width, hint.height()));
+        x += width + m_gap;
+        rowHeight = std::max(rowHeight, hint.height());
+        any = true;
+    }
+    return any ? y + rowHeight : 0;
+}

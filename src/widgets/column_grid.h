@@ -24,3 +24,17 @@ private:
     int m_gap = 0;
     int m_preferredWidth = 0;
 };
+
+// Items at their own width, left to right, wrapping onto a new row when the next one does not fit;
+// `gap` apart both ways. An item wider than the whole row gets the row's width.
+class FlowRowLayout final : public ComputedLayout {
+public:
+    explicit FlowRowLayout(int gap, QWidget *parent = nullptr);
+
+protected:
+    int arrange(const QRect &rect, bool apply) const override;
+    int preferredWidth() const override;
+
+private:
+    int m_gap = 0;
+};

@@ -365,6 +365,10 @@ private slots:
         panel.click(u"saveButton"_s);
         QTest::qWait(50);
         ui_testing::saveScreenshot(panel.page.get(), QString::fromLatin1(QTest::currentDataTag()));
+        // The module area beside the panel's sidebar and rail is narrower than the window.
+        panel.page->resize(940, 768);
+        QTest::qWait(300);
+        ui_testing::saveScreenshot(panel.page.get(), QString::fromLatin1(QTest::currentDataTag()) + u"_narrow"_s);
     }
 };
 

@@ -252,6 +252,10 @@ private slots:
         Panel panel(student, m_clock);
         QTest::qWait(50);
         ui_testing::saveScreenshot(panel.page.get(), QString::fromLatin1(QTest::currentDataTag()));
+        // The module area beside the panel's sidebar and rail is narrower than the window.
+        panel.page->resize(940, 768);
+        QTest::qWait(300);
+        ui_testing::saveScreenshot(panel.page.get(), QString::fromLatin1(QTest::currentDataTag()) + u"_narrow"_s);
     }
 };
 
