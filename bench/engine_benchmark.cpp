@@ -37,7 +37,8 @@ UserStudyProfile profileOf(const Student &student)
     UserStudyProfile profile;
     profile.examType = student.examType;
     profile.selectedField = student.field;
-    profile.targetNet = 0.7 * ExamConfigService::getTotalMaxNetForExamAndField(student.examType, student.field);
+    profile.targetNet =
+        0.7 * ExamConfigService::getTotalMaxNetForExamAndField(student.examType, student.field);
     const auto lessons = ExamConfigService::getLessonsForExamAndField(student.examType, student.field);
     for (qsizetype i = 0; i < lessons.size(); ++i) {
         profile.currentNets.insert(lessons[i].name, 0.4 * lessons[i].maxNet);
@@ -55,7 +56,8 @@ void analyzeAndGenerate(benchmark::State &state)
     const UserStudyProfile profile = profileOf(student);
     const FixedClock clock(DateTime::fromParts(2026, 1, 5, 9));
     for (auto _ : state) {
-        const SmartStudyAnalysis analysis = SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt);
+        const SmartStudyAnalysis analysis =
+            SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt);
         WeeklyStudyPlan plan = StudyPlanGenerator::generate(analysis, clock);
         benchmark::DoNotOptimize(plan);
     }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds Vestrel into build/ (Release with debug info). Extra arguments go to CMake.
+# Configures and builds Vestrel into build/ (optimised, without debug info unless VESTREL_BUILD_TYPE
+# says otherwise). Extra arguments go to CMake.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VESTREL_BUILD_DIR:-$root/build}"
 jobs="${VESTREL_JOBS:-$(nproc)}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+type="${VESTREL_BUILD_TYPE:-Release}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "$@"
 cmake --build "$build" -j "$jobs"

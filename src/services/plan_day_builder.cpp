@@ -85,8 +85,14 @@ QList<ActivityStep> completedTopicSteps(int blockCount, int dailyMinutes, const 
         return {{u"Konu tekrarı / süreli soru çözümü"_s, studytype::review}};
     if (blockCount >= 4) {
         if (branchExam)
-            return {{studytype::branchExam, studytype::branchExam}, {studytype::mistakes, studytype::mistakes}, {studytype::review, studytype::review}, {studytype::questions, studytype::questions}};
-        return {{studytype::questions, studytype::questions}, {studytype::mistakes, studytype::mistakes}, {studytype::review, studytype::review}, {u"Pekiştirme testi"_s, studytype::questions}};
+            return {{studytype::branchExam, studytype::branchExam},
+                    {studytype::mistakes, studytype::mistakes},
+                    {studytype::review, studytype::review},
+                    {studytype::questions, studytype::questions}};
+        return {{studytype::questions, studytype::questions},
+                {studytype::mistakes, studytype::mistakes},
+                {studytype::review, studytype::review},
+                {u"Pekiştirme testi"_s, studytype::questions}};
     }
     static const QList<ActivityStep> reviewCycle{{studytype::review, studytype::review},
                                                  {u"Süreli soru çözümü"_s, studytype::questions},
@@ -107,7 +113,8 @@ int roundUpToQuarterHour(int minute)
 
 } // namespace
 
-StudyPlanBlock timedBlock(int start, int minutes, const QString &title, const QString &studyType, bool isBreak)
+StudyPlanBlock timedBlock(int start, int minutes, const QString &title, const QString &studyType,
+                          bool isBreak)
 {
     StudyPlanBlock block;
     block.startTime = formatTime(start);
@@ -196,7 +203,8 @@ void DayBuilder::removeInvalidEnding()
 {
     while (!blocks.isEmpty() && blocks.last().isBreak)
         dropLastBlock();
-    while (!blocks.isEmpty() && (blocks.last().studyType == studytype::topicLecture || blocks.last().studyType == studytype::branchExam)) {
+    while (!blocks.isEmpty() && (blocks.last().studyType == studytype::topicLecture ||
+                                 blocks.last().studyType == studytype::branchExam)) {
         dropLastBlock();
         while (!blocks.isEmpty() && blocks.last().isBreak)
             dropLastBlock();
@@ -225,11 +233,12 @@ QList<ActivityStep> stepsForLessonSlot(int blockCount, int dailyMinutes, const L
     const bool turkish = isTurkishLesson(lesson.lessonName);
     if (!lesson.topicsCompleted)
         return turkish ? turkishIncompleteSteps(blockCount, lesson) : incompleteTopicSteps(blockCount);
-    return turkish ? completedTurkishSteps(blockCount) : completedTopicSteps(blockCount, dailyMinutes, lesson);
+    return turkish ? completedTurkishSteps(blockCount)
+                   : completedTopicSteps(blockCount, dailyMinutes, lesson);
 }
 
-QList<PlannedActivity> buildSlotActivitiesForLesson(bool postBreak, int dailyMinutes, const LessonPlanInfo &lesson,
-                                                    int slotMinutes)
+QList<PlannedActivity> buildSlotActivitiesForLesson(bool postBreak, int dailyMinutes,
+                                                    const LessonPlanInfo &lesson, int slotMinutes)
 {
     int blockCount = blockCountForSlot(slotMinutes);
     while (blockCount > 1 && slotMinutes - 10 * (blockCount - 1) < 25 * blockCount)
@@ -262,8 +271,9 @@ void commitSlotLesson(const QList<PlannedActivity> &activities, int dayIndex, Le
         lesson.lastFirstSlotDay = dayIndex;
     }
     if (isTurkishLesson(lesson.lessonName) && !lesson.topicsCompleted && activities.size() == 2) {
-        const bool paragraphOnly = std::all_of(activities.begin(), activities.end(),
-                                               [](const PlannedActivity &a) { return a.studyType == studytype::paragraph; });
+        const bool paragraphOnly =
+            std::all_of(activities.begin(), activities.end(),
+                        [](const PlannedActivity &a) { return a.studyType == studytype::paragraph; });
         if (paragraphOnly)
             lesson.paragraphOnlyTurkishSlots += 1;
         else
@@ -321,7 +331,8 @@ DailyStudyPlan buildCandidateStudyDay(int dailyMinutes, int dayIndex, QList<Less
             break;
         LessonPlanInfo &lesson = lessons[*chosen];
 
-        const QList<PlannedActivity> activities = buildSlotActivitiesForLesson(postBreak, dailyMinutes, lesson, minutes);
+        const QList<PlannedActivity> activities =
+            buildSlotActivitiesForLesson(postBreak, dailyMinutes, lesson, minutes);
         if (activities.isEmpty())
             continue;
         if (!day.tryAddFocusGroup(activities, postBreak, windowIndexForSlot(i, slotCount, windowCount)))

@@ -18,7 +18,8 @@ namespace planengine {
 QString dayNameForIndex(int dayIndex);
 
 // A block from start for minutes, with clock texts, no topic and no question target.
-StudyPlanBlock timedBlock(int start, int minutes, const QString &title, const QString &studyType, bool isBreak);
+StudyPlanBlock timedBlock(int start, int minutes, const QString &title, const QString &studyType,
+                          bool isBreak);
 
 // A study block before it has a time.
 struct PlannedActivity {
@@ -71,8 +72,8 @@ bool shouldUseParagraphOnlyTurkishSlot(const LessonPlanInfo &lesson);
 // The steps of a group of blockCount blocks for the lesson.
 QList<ActivityStep> stepsForLessonSlot(int blockCount, int dailyMinutes, const LessonPlanInfo &lesson);
 // The focus group of a slot, empty when the slot is too short for study.
-QList<PlannedActivity> buildSlotActivitiesForLesson(bool postBreak, int dailyMinutes, const LessonPlanInfo &lesson,
-                                                    int slotMinutes);
+QList<PlannedActivity> buildSlotActivitiesForLesson(bool postBreak, int dailyMinutes,
+                                                    const LessonPlanInfo &lesson, int slotMinutes);
 // Raises the lesson's week counters for a placed group and marks it used for the day.
 void commitSlotLesson(const QList<PlannedActivity> &activities, int dayIndex, LessonPlanInfo &lesson,
                       QStringList &usedLessonNames, int slotIndex);

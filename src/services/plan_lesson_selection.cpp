@@ -14,7 +14,8 @@ namespace {
 
 using Candidates = QList<int>;
 
-template <class Keep> Candidates filtered(const Candidates &list, const QList<LessonPlanInfo> &lessons, Keep keep)
+template <class Keep>
+Candidates filtered(const Candidates &list, const QList<LessonPlanInfo> &lessons, Keep keep)
 {
     Candidates out;
     for (int index : list)
@@ -59,7 +60,8 @@ Candidates forcedSupportCandidatesForSlot(const Candidates &list, const QList<Le
         if (urgent || slot.dayIndex >= dueDay)
             due.append(lessons[support[position]].lessonName);
     }
-    return filtered(list, lessons, [&due](const LessonPlanInfo &lesson) { return due.contains(lesson.lessonName); });
+    return filtered(list, lessons,
+                    [&due](const LessonPlanInfo &lesson) { return due.contains(lesson.lessonName); });
 }
 
 // Guaranteed slots that the rest of the week could no longer hold.
@@ -77,7 +79,8 @@ Candidates forcedMinimumCandidatesForSlot(const Candidates &list, const QList<Le
     for (int index : owing)
         owed += std::max(lessons[index].minSlots - lessons[index].slotsUsed, 0);
     const int left = std::max((6 - slot.dayIndex) * slot.slotCount - slot.slotIndex, 1);
-    const bool lastSlotOfLateDay = (slot.dayIndex == 4 || slot.dayIndex == 5) && slot.slotIndex == slot.slotCount - 1;
+    const bool lastSlotOfLateDay =
+        (slot.dayIndex == 4 || slot.dayIndex == 5) && slot.slotIndex == slot.slotCount - 1;
     return owed >= left || lastSlotOfLateDay ? owing : Candidates{};
 }
 
@@ -99,7 +102,8 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
 
     Candidates bySize = eligible;
     if (slot.slotMinutes >= 240)
-        bySize = orFallback(filtered(eligible, lessons, [](const LessonPlanInfo &l) { return !l.isLight; }), eligible);
+        bySize = orFallback(filtered(eligible, lessons, [](const LessonPlanInfo &l) { return !l.isLight; }),
+                            eligible);
 
     Candidates list = filtered(bySize, lessons, [](const LessonPlanInfo &lesson) {
         if (lesson.slotsUsed >= lesson.maxSlots)
@@ -111,7 +115,8 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
     if (list.isEmpty())
         return std::nullopt;
 
-    list = orFallback(filtered(list, lessons, [](const LessonPlanInfo &l) { return l.slotsUsed < l.targetSlots; }), list);
+    list = orFallback(
+        filtered(list, lessons, [](const LessonPlanInfo &l) { return l.slotsUsed < l.targetSlots; }), list);
 
     const Candidates support = forcedSupportCandidatesForSlot(list, lessons, slot);
     if (!support.isEmpty()) {
@@ -125,15 +130,17 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
     if (slot.slotMinutes == 180)
         list = orFallback(filtered(list, lessons,
                                    [](const LessonPlanInfo &l) {
-                                       return isBackboneLessonName(l.lessonName) && !l.isLight
-                                              && l.assignedMinutes < l.baseTargetMinutes;
+                                       return isBackboneLessonName(l.lessonName) && !l.isLight &&
+                                              l.assignedMinutes < l.baseTargetMinutes;
                                    }),
                           list);
 
     if (slot.lastStudyLessonName) {
         const StudyFamily lastFamily = lessonStudyFamily(*slot.lastStudyLessonName);
-        list = orFallback(
-            filtered(list, lessons, [lastFamily](const LessonPlanInfo &l) { return familyOf(l) != lastFamily; }), list);
+        list =
+            orFallback(filtered(list, lessons,
+                                [lastFamily](const LessonPlanInfo &l) { return familyOf(l) != lastFamily; }),
+                       list);
     }
 
     if (slot.slotMinutes == 180) {
@@ -148,7 +155,8 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
     QList<std::pair<double, int>> scored;
     for (int index : list)
         scored.append({slotLessonScore(slot, lessons[index]), index});
-    std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
     return scored.first().second;
 }
 
@@ -209,7 +217,8 @@ double slotLessonScore(const SlotContext &slot, const LessonPlanInfo &lesson)
     const int minimumDeficit = std::max(lesson.minSlots - lesson.slotsUsed, 0);
     const int overflow = std::max(e - minuteDeficit, 0);
     const int excess = std::max(lesson.assignedMinutes - lesson.targetMinutes, 0);
-    const double fill = std::clamp(double(minuteDeficit) / double(std::max(lesson.targetMinutes, 1)), 0.0, 1.8);
+    const double fill =
+        std::clamp(double(minuteDeficit) / double(std::max(lesson.targetMinutes, 1)), 0.0, 1.8);
     const int daysSinceLast = lesson.lastDayIndex < 0 ? 5 : std::max(d - lesson.lastDayIndex, 0);
     const double extraShare = lesson.extraShareScore();
     const int rank = lesson.priorityRank;
@@ -218,8 +227,8 @@ double slotLessonScore(const SlotContext &slot, const LessonPlanInfo &lesson)
     if (minimumDeficit >= 1)
         c += 3500.0 + 900.0 * double(minimumDeficit) + 4.0 * double(baseDeficit);
 
-    c += 120.0 * lesson.slotWeight() + 90.0 * lesson.priority + 650.0 * fill
-         + double(daysSinceLast) * (lesson.isCore ? 26.0 : 10.0);
+    c += 120.0 * lesson.slotWeight() + 90.0 * lesson.priority + 650.0 * fill +
+         double(daysSinceLast) * (lesson.isCore ? 26.0 : 10.0);
 
     if (lesson.placementCount == 0)
         c += lesson.isCore ? 130.0 : 70.0;

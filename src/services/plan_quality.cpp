@@ -50,8 +50,8 @@ int weeklySum(const OrderedMap<int> &weekly)
 
 bool branchExamHasAnalysis(const QList<StudyPlanBlock> &blocks, qsizetype index)
 {
-    return index + 1 < blocks.size() && blocks[index + 1].lessonName() == blocks[index].lessonName()
-           && blocks[index + 1].studyType == studytype::mistakes;
+    return index + 1 < blocks.size() && blocks[index + 1].lessonName() == blocks[index].lessonName() &&
+           blocks[index + 1].studyType == studytype::mistakes;
 }
 
 } // namespace
@@ -59,10 +59,10 @@ bool branchExamHasAnalysis(const QList<StudyPlanBlock> &blocks, qsizetype index)
 double scorePlan(int dailyMinutes, const QList<LessonPlanInfo> &lessons, const WeeklyStudyPlan &plan,
                  const UserStudyProfile &profile)
 {
-    double score = scoreLessonBalance(plan, lessons) + scoreFocusIntegrity(plan, dailyMinutes) + scoreVariety(plan)
-                   + scoreExamWeightAlignment(plan, lessons) + scoreSpacedReview(plan, lessons)
-                   + scoreSustainability(plan, dailyMinutes) + scorePedagogicalFlow(plan)
-                   + scoreSupportCap(plan, lessons);
+    double score = scoreLessonBalance(plan, lessons) + scoreFocusIntegrity(plan, dailyMinutes) +
+                   scoreVariety(plan) + scoreExamWeightAlignment(plan, lessons) +
+                   scoreSpacedReview(plan, lessons) + scoreSustainability(plan, dailyMinutes) +
+                   scorePedagogicalFlow(plan) + scoreSupportCap(plan, lessons);
     if (!validateDailyLimits(plan, profile))
         score -= 25.0;
     if (!validatePedagogicalFlow(plan))
@@ -97,7 +97,8 @@ double scoreLessonBalance(const WeeklyStudyPlan &plan, const QList<LessonPlanInf
             coreFulfilment += std::min(double(planned) / double(std::max(required, 20)), 1.0);
         } else {
             ++supportCount;
-            const bool counts = lesson.topicsCompleted ? planned > 0 : planHasLightRequiredFlow(plan, lesson.lessonName);
+            const bool counts =
+                lesson.topicsCompleted ? planned > 0 : planHasLightRequiredFlow(plan, lesson.lessonName);
             if (counts)
                 ++supportCounted;
         }
@@ -180,8 +181,8 @@ double scoreExamWeightAlignment(const WeeklyStudyPlan &plan, const QList<LessonP
         return 0;
     double sum = 0;
     for (const LessonPlanInfo &lesson : lessons)
-        sum += std::abs(double(weekly.value(lesson.lessonName, 0)) / double(planned)
-                        - double(lesson.targetMinutes) / double(targets));
+        sum += std::abs(double(weekly.value(lesson.lessonName, 0)) / double(planned) -
+                        double(lesson.targetMinutes) / double(targets));
     const double misalignment = std::clamp(sum / double(lessons.size()), 0.0, 1.0);
     return std::clamp((1.0 - 2.2 * misalignment) * 15.0, 0.0, 15.0);
 }
@@ -216,9 +217,8 @@ double scoreSpacedReview(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo
         if (studyDays.isEmpty())
             continue;
         const bool spaced = std::any_of(reviewDays.begin(), reviewDays.end(), [&studyDays](int review) {
-            return std::any_of(studyDays.begin(), studyDays.end(), [review](int study) {
-                return review - study == 2 || review - study == 3;
-            });
+            return std::any_of(studyDays.begin(), studyDays.end(),
+                               [review](int study) { return review - study == 2 || review - study == 3; });
         });
         sum += spaced ? 1.0 : (!reviewDays.isEmpty() ? 0.55 : 0.25);
     }
@@ -299,9 +299,9 @@ bool validateDailyLimits(const WeeklyStudyPlan &plan, const UserStudyProfile &pr
     const double budget = std::round(profile.dailyStudyHours * 60.0);
     for (const DailyStudyPlan &day : plan.days) {
         const bool examSunday =
-            day.dayName == kSunday && std::any_of(day.blocks.begin(), day.blocks.end(), [](const StudyPlanBlock &b) {
-                return b.studyType == studytype::generalExam;
-            });
+            day.dayName == kSunday &&
+            std::any_of(day.blocks.begin(), day.blocks.end(),
+                        [](const StudyPlanBlock &b) { return b.studyType == studytype::generalExam; });
         if (examSunday)
             continue;
         if (double(day.totalMinutes()) > budget)
@@ -314,9 +314,11 @@ bool topicHasQuestionFollowUp(const QList<StudyPlanBlock> &blocks, qsizetype ind
 {
     const QString lesson = blocks[index].lessonName();
     qsizetype next = index + 1;
-    while (next < blocks.size() && blocks[next].lessonName() == lesson && blocks[next].studyType == studytype::topicLecture)
+    while (next < blocks.size() && blocks[next].lessonName() == lesson &&
+           blocks[next].studyType == studytype::topicLecture)
         ++next;
-    return next < blocks.size() && blocks[next].lessonName() == lesson && blocks[next].studyType == studytype::questions;
+    return next < blocks.size() && blocks[next].lessonName() == lesson &&
+           blocks[next].studyType == studytype::questions;
 }
 
 bool validatePedagogicalFlow(const WeeklyStudyPlan &plan)
@@ -330,7 +332,8 @@ bool validatePedagogicalFlow(const WeeklyStudyPlan &plan)
         const QList<StudyPlanBlock> blocks = studyBlocks(day);
         if (blocks.isEmpty())
             continue;
-        if (blocks.last().studyType == studytype::topicLecture || blocks.last().studyType == studytype::branchExam)
+        if (blocks.last().studyType == studytype::topicLecture ||
+            blocks.last().studyType == studytype::branchExam)
             return false;
         for (qsizetype i = 0; i < blocks.size(); ++i) {
             const QString &type = blocks[i].studyType;
@@ -357,12 +360,14 @@ bool validSunday(const DailyStudyPlan &day)
 {
     const QList<StudyPlanBlock> &b = day.blocks;
     const auto examGroupAt = [&b](qsizetype first) {
-        return b[first].studyType == studytype::generalExam && b[first + 1].isBreak && b[first + 2].studyType == studytype::examReview;
+        return b[first].studyType == studytype::generalExam && b[first + 1].isBreak &&
+               b[first + 2].studyType == studytype::examReview;
     };
     switch (b.size()) {
     case 7:
-        return b[0].studyType == studytype::generalExam && b[4].studyType == studytype::generalExam && b[2].studyType == studytype::examReview
-               && b[6].studyType == studytype::examReview && b[1].isBreak && b[3].isBreak && b[5].isBreak;
+        return b[0].studyType == studytype::generalExam && b[4].studyType == studytype::generalExam &&
+               b[2].studyType == studytype::examReview && b[6].studyType == studytype::examReview &&
+               b[1].isBreak && b[3].isBreak && b[5].isBreak;
     case 3:
         return examGroupAt(0);
     case 6:

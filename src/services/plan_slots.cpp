@@ -184,7 +184,8 @@ int estimatedDailyStudyMinutes(int dailyMinutes, const QList<TimeWindow> &window
     const QList<int> durations = dailyLessonSlotDurations(dailyMinutes, windows);
     int total = 0;
     for (int i = 0; i < durations.size(); ++i)
-        total += estimatedStudyMinutesForSlot(durations[i], isPostBreakSlot(dailyMinutes, int(windows.size()), i));
+        total +=
+            estimatedStudyMinutesForSlot(durations[i], isPostBreakSlot(dailyMinutes, int(windows.size()), i));
     return total;
 }
 

@@ -25,8 +25,14 @@ inline constexpr TimeWindow eveningWindow{1140, 1440};
 // Nearest whole number, halves away from zero.
 int roundHalfAway(double value);
 // Down to a multiple of 5 / of 15 (integer division, so toward zero).
-inline int floorToFive(int minutes) { return minutes / 5 * 5; }
-inline int floorToQuarterHour(int minutes) { return minutes / 15 * 15; }
+inline int floorToFive(int minutes)
+{
+    return minutes / 5 * 5;
+}
+inline int floorToQuarterHour(int minutes)
+{
+    return minutes / 15 * 15;
+}
 // To the nearest multiple of 15, halves away from zero.
 int roundToNearestQuarterHour(double minutes);
 

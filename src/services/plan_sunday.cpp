@@ -49,14 +49,13 @@ DailyStudyPlan buildCombinedSundayGeneralExamDay()
     const QString &exam = studytype::generalExam;
     const QString &pause = studytype::breakTime;
     const QString &analysis = studytype::examReview;
-    return DailyStudyPlan{dayNameForIndex(6),
-                          {timedBlock(540, 165, u"TYT Genel Deneme"_s, exam, false),
-                           timedBlock(705, 30, pause, pause, true),
-                           timedBlock(735, 45, u"TYT Deneme Analizi"_s, analysis, false),
-                           timedBlock(780, 150, pause, pause, true),
-                           timedBlock(930, 180, u"AYT Genel Deneme"_s, exam, false),
-                           timedBlock(1110, 30, pause, pause, true),
-                           timedBlock(1140, 45, u"AYT Deneme Analizi"_s, analysis, false)}};
+    return DailyStudyPlan{
+        dayNameForIndex(6),
+        {timedBlock(540, 165, u"TYT Genel Deneme"_s, exam, false), timedBlock(705, 30, pause, pause, true),
+         timedBlock(735, 45, u"TYT Deneme Analizi"_s, analysis, false),
+         timedBlock(780, 150, pause, pause, true), timedBlock(930, 180, u"AYT Genel Deneme"_s, exam, false),
+         timedBlock(1110, 30, pause, pause, true),
+         timedBlock(1140, 45, u"AYT Deneme Analizi"_s, analysis, false)}};
 }
 
 } // namespace planengine

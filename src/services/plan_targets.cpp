@@ -28,31 +28,40 @@ struct ShareTable {
 std::optional<ShareTable> shareTableFor(const QString &examType, const std::optional<QString> &field)
 {
     if (examType == u"LGS"_s)
-        return ShareTable{{{{u"matematik"_s}, 0.34, 0.22}, {{u"turkce"_s}, 0.30, 0.18}, {{u"fen"_s}, 0.30, 0.18}},
-                          0.16, 0.08};
+        return ShareTable{
+            {{{u"matematik"_s}, 0.34, 0.22}, {{u"turkce"_s}, 0.30, 0.18}, {{u"fen"_s}, 0.30, 0.18}},
+            0.16,
+            0.08};
     if (examType == u"TYT"_s)
         return ShareTable{{{{u"matematik"_s}, 0.32, 0.24},
                            {{u"turkce"_s}, 0.30, 0.22},
                            {{u"fen"_s}, 0.22, 0.14},
                            {{u"sosyal"_s}, 0.20, 0.12}},
-                          0.16, 0.08};
+                          0.16,
+                          0.08};
     if (examType == u"KPSS"_s)
         return ShareTable{{{{u"matematik"_s}, 0.30, 0.22},
                            {{u"turkce"_s}, 0.30, 0.22},
                            {{u"tarih"_s}, 0.26, 0.18},
                            {{u"cografya"_s}, 0.20, 0.12}},
-                          0.16, 0.08};
+                          0.16,
+                          0.08};
     if (examType == u"AYT"_s && field == u"Sayısal"_s)
         return ShareTable{{{{u"matematik"_s}, 0.36, 0.30},
                            {{u"fizik"_s}, 0.24, 0.18},
                            {{u"kimya"_s, u"biyoloji"_s}, 0.21, 0.14}},
-                          0.16, 0.08};
+                          0.16,
+                          0.08};
     if (examType == u"AYT"_s && field == u"Eşit Ağırlık"_s)
-        return ShareTable{{{{u"matematik"_s}, 0.36, 0.30}, {{u"edebiyat"_s}, 0.32, 0.25}, {{u"tarih"_s}, 0.18, 0.10}},
-                          0.16, 0.08};
+        return ShareTable{
+            {{{u"matematik"_s}, 0.36, 0.30}, {{u"edebiyat"_s}, 0.32, 0.25}, {{u"tarih"_s}, 0.18, 0.10}},
+            0.16,
+            0.08};
     if (examType == u"AYT"_s && field == u"Sözel"_s)
-        return ShareTable{{{{u"edebiyat"_s}, 0.32, 0.25}, {{u"tarih"_s}, 0.30, 0.22}, {{u"cografya"_s}, 0.26, 0.18}},
-                          0.18, 0.08};
+        return ShareTable{
+            {{{u"edebiyat"_s}, 0.32, 0.25}, {{u"tarih"_s}, 0.30, 0.22}, {{u"cografya"_s}, 0.26, 0.18}},
+            0.18,
+            0.08};
     return std::nullopt;
 }
 
@@ -86,7 +95,8 @@ template <class Key> void orderByFalling(QList<int> &indices, Key key)
     keyed.reserve(indices.size());
     for (int index : indices)
         keyed.append({key(index), index});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
     for (qsizetype i = 0; i < keyed.size(); ++i)
         indices[i] = keyed[i].second;
 }
@@ -123,7 +133,8 @@ void assignPoolMinutes(QList<LessonPlanInfo> &infos, const QList<int> &pool, con
         int t = floorToQuarterHour(roundHalfAway(share * double(mainBudget)));
         if (t == 0 && mainBudget >= 15 * int(mains.size()))
             t = 15;
-        const int top = floorToQuarterHour(roundHalfAway(maximumMainPoolShare(profile, info) * double(mainBudget)));
+        const int top =
+            floorToQuarterHour(roundHalfAway(maximumMainPoolShare(profile, info) * double(mainBudget)));
         info.targetMinutes = t;
         info.baseTargetMinutes = t;
         info.capMinutes = std::max(t, top);
@@ -162,9 +173,11 @@ void assignWeeklyMinuteTargets(QList<LessonPlanInfo> &infos, int supportSlotMinu
 {
     if (group.isEmpty() || groupMinutes < 1)
         return;
-    const int lightCount = int(std::count_if(group.begin(), group.end(), [&infos](int i) { return infos[i].isLight; }));
-    const int lightPool =
-        lightCount == 0 ? 0 : std::min(int(std::floor(0.2 * double(groupMinutes))), supportSlotMinutes * lightCount);
+    const int lightCount =
+        int(std::count_if(group.begin(), group.end(), [&infos](int i) { return infos[i].isLight; }));
+    const int lightPool = lightCount == 0 ? 0
+                                          : std::min(int(std::floor(0.2 * double(groupMinutes))),
+                                                     supportSlotMinutes * lightCount);
     assignPoolMinutes(infos, group, profile, supportSlotMinutes, groupMinutes, lightPool);
 }
 
@@ -175,8 +188,10 @@ void buildWeeklySlotTargets(int dailyMinutes, QList<LessonPlanInfo> &infos, cons
     const int weeklySlots = 6 * slotsPerDay;
     if (weeklySlots == 0)
         return;
-    const int averageSlotMinutes = std::max(
-        roundHalfAway(double(estimatedDailyStudyMinutes(dailyMinutes, windows)) / double(std::max(slotsPerDay, 1))), 1);
+    const int averageSlotMinutes =
+        std::max(roundHalfAway(double(estimatedDailyStudyMinutes(dailyMinutes, windows)) /
+                               double(std::max(slotsPerDay, 1))),
+                 1);
 
     int lightSlots = 0;
     QList<int> mains;
@@ -242,10 +257,11 @@ double maximumMainPoolShare(const UserStudyProfile &profile, const LessonPlanInf
 
 double netResponsiveMinuteNeed(const LessonPlanInfo &info)
 {
-    const double netGap = info.maxNet > 0 ? std::clamp((info.maxNet - info.currentNet) / info.maxNet, 0.0, 1.0) : 0.0;
+    const double netGap =
+        info.maxNet > 0 ? std::clamp((info.maxNet - info.currentNet) / info.maxNet, 0.0, 1.0) : 0.0;
     const double multiplier = std::clamp(info.impactMultiplier, 0.0, 1.5);
-    double need = 2.7 * info.gap + 1.35 * netGap + 1.15 * info.priority + 0.35 * multiplier / 1.5
-                  + (info.isCore ? 0.55 : 0.15);
+    double need = 2.7 * info.gap + 1.35 * netGap + 1.15 * info.priority + 0.35 * multiplier / 1.5 +
+                  (info.isCore ? 0.55 : 0.15);
     if (!info.topicsCompleted)
         need += info.isCore ? 0.3 : 0.1;
     return std::max(need, 0.05);
@@ -261,7 +277,8 @@ double combinedTytShare(const UserStudyProfile &profile)
         else if (lesson.startsWith(u"AYT "_s))
             ayt += net;
     }
-    const double aytMaximum = std::max(ExamConfigService::getTotalMaxNetForExamAndField(u"AYT"_s, profile.selectedField), 1.0);
+    const double aytMaximum =
+        std::max(ExamConfigService::getTotalMaxNetForExamAndField(u"AYT"_s, profile.selectedField), 1.0);
     const double tytGap = std::clamp(1.0 - tyt / 120.0, 0.0, 1.0);
     const double aytGap = std::clamp(1.0 - ayt / aytMaximum, 0.0, 1.0);
     return std::clamp(0.4 + 0.2 * (tytGap - aytGap), 0.3, 0.5);
@@ -269,15 +286,15 @@ double combinedTytShare(const UserStudyProfile &profile)
 
 double extraSlotNeed(int averageSlotMinutes, const LessonPlanInfo &info)
 {
-    const double coverage =
-        std::max(double(info.targetMinutes) / double(std::max(averageSlotMinutes, 1)) - double(info.targetSlots), 0.0);
-    const double need = 1.65 * coverage + 2.4 * info.gap + 2.2 * info.extraShareScore() + 0.85 * info.priority
-                        + 0.25 * info.slotWeight();
+    const double coverage = std::max(
+        double(info.targetMinutes) / double(std::max(averageSlotMinutes, 1)) - double(info.targetSlots), 0.0);
+    const double need = 1.65 * coverage + 2.4 * info.gap + 2.2 * info.extraShareScore() +
+                        0.85 * info.priority + 0.25 * info.slotWeight();
     return need / (1.0 + 0.85 * double(std::max(info.targetSlots - info.minSlots, 0)));
 }
 
-void buildWeeklyTargetDistribution(int dailyMinutes, QList<LessonPlanInfo> &infos, const UserStudyProfile &profile,
-                                   const QList<TimeWindow> &windows)
+void buildWeeklyTargetDistribution(int dailyMinutes, QList<LessonPlanInfo> &infos,
+                                   const UserStudyProfile &profile, const QList<TimeWindow> &windows)
 {
     if (infos.isEmpty() || dailyMinutes <= 0)
         return;
@@ -287,14 +304,16 @@ void buildWeeklyTargetDistribution(int dailyMinutes, QList<LessonPlanInfo> &info
     const int support = guaranteedSupportSlotMinutes(dailyMinutes, windows);
 
     if (profile.examType == u"TYT + AYT"_s) {
-        const int tytMinutes = floorToQuarterHour(roundHalfAway(double(weeklyMinutes) * combinedTytShare(profile)));
+        const int tytMinutes =
+            floorToQuarterHour(roundHalfAway(double(weeklyMinutes) * combinedTytShare(profile)));
         const int aytMinutes = std::max(weeklyMinutes - tytMinutes, 0);
         assignWeeklyMinuteTargets(infos, support, lessonsWithPrefix(infos, u"TYT "_s), profile, tytMinutes);
         assignWeeklyMinuteTargets(infos, support, lessonsWithPrefix(infos, u"AYT "_s), profile, aytMinutes);
     } else {
         QList<int> all(infos.size());
         std::iota(all.begin(), all.end(), 0);
-        const int lightCount = int(std::count_if(infos.begin(), infos.end(), [](const auto &i) { return i.isLight; }));
+        const int lightCount =
+            int(std::count_if(infos.begin(), infos.end(), [](const auto &i) { return i.isLight; }));
         const int lightPool = lightCount == 0 ? 0 : std::min(weeklyMinutes, support * lightCount);
         assignPoolMinutes(infos, all, profile, support, weeklyMinutes, lightPool);
     }

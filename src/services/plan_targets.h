@@ -14,8 +14,8 @@ namespace planengine {
 // Fills targetMinutes, baseTargetMinutes, capMinutes, targetSlots, minSlots and maxSlots of the
 // infos (analysis order) for a weekday budget of dailyMinutes spread over the windows. Leaves
 // every record untouched when there are no infos or no weekly budget.
-void buildWeeklyTargetDistribution(int dailyMinutes, QList<LessonPlanInfo> &infos, const UserStudyProfile &profile,
-                                   const QList<TimeWindow> &windows);
+void buildWeeklyTargetDistribution(int dailyMinutes, QList<LessonPlanInfo> &infos,
+                                   const UserStudyProfile &profile, const QList<TimeWindow> &windows);
 
 // The study minutes of the day's last slot, to the nearest quarter hour: what a support lesson
 // gets for its one slot a week.

@@ -34,7 +34,7 @@ QString normalizedLessonName(const QString &lessonName)
 
 bool isBackboneLessonName(const QString &lessonName)
 {
-    static const QStringList keys{u"matematik"_s, u"turkce"_s, u"fen"_s,     u"fizik"_s,
+    static const QStringList keys{u"matematik"_s, u"turkce"_s,   u"fen"_s,     u"fizik"_s,
                                   u"kimya"_s,     u"biyoloji"_s, u"edebiyat"_s};
     return containsAny(normalizedLessonName(lessonName), keys);
 }

@@ -15,8 +15,9 @@ int groupOf(const LessonPriority &row)
 
 } // namespace
 
-SmartStudyAnalysis SmartStudyAnalyzer::analyzeWithPreviousProfile(
-    const UserStudyProfile &profile, const std::optional<UserStudyProfile> &previousProfile) const
+SmartStudyAnalysis
+SmartStudyAnalyzer::analyzeWithPreviousProfile(const UserStudyProfile &profile,
+                                               const std::optional<UserStudyProfile> &previousProfile) const
 {
     return analyzeProfile(profile, buildLessonNetChanges(profile, previousProfile));
 }
@@ -26,12 +27,13 @@ SmartStudyAnalysis SmartStudyAnalyzer::analyzeProfile(const UserStudyProfile &pr
 {
     const QString &examType = profile.examType;
     const std::optional<QString> &field = profile.selectedField;
-    const QList<ExamLessonConfig> lessons = ExamConfigService::getAnalysisLessonsForExamAndField(examType, field);
+    const QList<ExamLessonConfig> lessons =
+        ExamConfigService::getAnalysisLessonsForExamAndField(examType, field);
     const double totalMaxNet = ExamConfigService::getTotalMaxNetForExamAndField(examType, field);
     double largestMultiplier = 0.0;
     for (const ExamLessonConfig &lesson : lessons)
-        largestMultiplier = std::max(largestMultiplier,
-                                     ExamConfigService::getLessonImpactMultiplier(examType, field, lesson.name));
+        largestMultiplier = std::max(
+            largestMultiplier, ExamConfigService::getLessonImpactMultiplier(examType, field, lesson.name));
 
     QList<LessonPriority> rows;
     for (const ExamLessonConfig &lesson : lessons) {
@@ -46,7 +48,8 @@ SmartStudyAnalysis SmartStudyAnalyzer::analyzeProfile(const UserStudyProfile &pr
         row.kind = lesson.kind;
         row.minWeeklyMinutes = lesson.minWeeklyMinutes;
         row.maxWeeklyPercent = lesson.maxWeeklyPercent;
-        const std::optional<ExamLessonConfig> config = ExamConfigService::getLessonConfig(examType, lesson.name, field);
+        const std::optional<ExamLessonConfig> config =
+            ExamConfigService::getLessonConfig(examType, lesson.name, field);
         row.impactMultiplier = config ? config->impactMultiplier : 1.0;
         row.currentNet = sumCurrentNet(profile, raw);
         row.netChange = sumNetChange(lesson.name, netChanges, raw);
@@ -61,7 +64,8 @@ SmartStudyAnalysis SmartStudyAnalyzer::analyzeProfile(const UserStudyProfile &pr
         row.gap = std::max(toTarget, 0.45 * toMaximum);
 
         const double weightShare = g / d;
-        const double multiplierShare = largestMultiplier == 0.0 ? 0.0 : row.impactMultiplier / largestMultiplier;
+        const double multiplierShare =
+            largestMultiplier == 0.0 ? 0.0 : row.impactMultiplier / largestMultiplier;
         double b = 0.68 * row.gap + 0.18 * weightShare + 0.14 * multiplierShare;
         if (row.isCore)
             b = b + 0.14 + 0.18 * row.gap;
@@ -83,12 +87,13 @@ SmartStudyAnalysis SmartStudyAnalyzer::analyzeProfile(const UserStudyProfile &pr
     return SmartStudyAnalysis{profile, rows};
 }
 
-OrderedMap<double> SmartStudyAnalyzer::buildLessonNetChanges(const UserStudyProfile &profile,
-                                                             const std::optional<UserStudyProfile> &previousProfile)
+OrderedMap<double>
+SmartStudyAnalyzer::buildLessonNetChanges(const UserStudyProfile &profile,
+                                          const std::optional<UserStudyProfile> &previousProfile)
 {
     OrderedMap<double> changes;
-    if (!previousProfile || previousProfile->examType != profile.examType
-        || previousProfile->selectedField != profile.selectedField)
+    if (!previousProfile || previousProfile->examType != profile.examType ||
+        previousProfile->selectedField != profile.selectedField)
         return changes;
     for (const auto &[lesson, net] : profile.currentNets)
         if (const double *previous = previousProfile->currentNets.find(lesson))

@@ -45,10 +45,12 @@ class SmartStudyAnalyzer {
 public:
     // The analysis of profile, with each lesson's net change against previousProfile when that is
     // of the same exam type and field.
-    SmartStudyAnalysis analyzeWithPreviousProfile(const UserStudyProfile &profile,
-                                                  const std::optional<UserStudyProfile> &previousProfile) const;
+    SmartStudyAnalysis
+    analyzeWithPreviousProfile(const UserStudyProfile &profile,
+                               const std::optional<UserStudyProfile> &previousProfile) const;
     // The analysis of profile with the given net changes by lesson name.
-    SmartStudyAnalysis analyzeProfile(const UserStudyProfile &profile, const OrderedMap<double> &netChanges) const;
+    SmartStudyAnalysis analyzeProfile(const UserStudyProfile &profile,
+                                      const OrderedMap<double> &netChanges) const;
 
 private:
     static OrderedMap<double> buildLessonNetChanges(const UserStudyProfile &profile,

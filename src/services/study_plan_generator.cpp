@@ -44,14 +44,16 @@ QList<LessonPlanInfo> buildLessonInfos(const SmartStudyAnalysis &analysis)
 }
 
 // One week built on fresh copies of the targeted infos, so that the week's counters start at zero.
-CandidatePlanResult generateCandidatePlan(const SmartStudyAnalysis &analysis, const QList<LessonPlanInfo> &infos,
-                                          int dailyMinutes, const QList<TimeWindow> &windows, const Clock &clock)
+CandidatePlanResult generateCandidatePlan(const SmartStudyAnalysis &analysis,
+                                          const QList<LessonPlanInfo> &infos, int dailyMinutes,
+                                          const QList<TimeWindow> &windows, const Clock &clock)
 {
     QList<LessonPlanInfo> lessons;
     for (const LessonPlanInfo &info : infos)
         lessons.append(info.freshCopy());
-    std::stable_sort(lessons.begin(), lessons.end(),
-                     [](const LessonPlanInfo &a, const LessonPlanInfo &b) { return a.priorityRank < b.priorityRank; });
+    std::stable_sort(lessons.begin(), lessons.end(), [](const LessonPlanInfo &a, const LessonPlanInfo &b) {
+        return a.priorityRank < b.priorityRank;
+    });
 
     QList<DailyStudyPlan> days;
     for (int dayIndex = 0; dayIndex < 6; ++dayIndex)
@@ -61,6 +63,20 @@ CandidatePlanResult generateCandidatePlan(const SmartStudyAnalysis &analysis, co
     WeeklyStudyPlan plan(analysis.profile, days, QString(), true, WeeklyStudyPlan::Extras(), clock);
     const double score = scorePlan(dailyMinutes, lessons, plan, analysis.profile);
     return {plan, score};
+}
+
+// The explanation that comes with a generated plan, naming the exam (and field where it has one).
+QString buildWhyText(const UserStudyProfile &profile)
+{
+    QString examName = profile.examType;
+    if ((profile.examType == u"AYT"_s || profile.examType == u"TYT + AYT"_s) && profile.selectedField)
+        examName += u' ' + *profile.selectedField;
+    return examName +
+           u" programı; core derslerde net açığına ve sınav ağırlığına göre öncelik verilerek, light dersler "
+           u"ise "
+           u"destek dersi olarak haftada en az bir kez konu anlatımı ve soru çözümü akışıyla yer alacak "
+           u"şekilde "
+           u"oluşturuldu. Pazar günü yalnızca genel deneme, mola ve deneme analizi için ayrıldı."_s;
 }
 
 } // namespace
@@ -73,7 +89,8 @@ WeeklyStudyPlan StudyPlanGenerator::generate(const SmartStudyAnalysis &analysis,
     QList<LessonPlanInfo> infos = buildLessonInfos(analysis);
     buildWeeklyTargetDistribution(dailyMinutes, infos, profile, windows);
 
-    const CandidatePlanResult candidate = generateCandidatePlan(analysis, infos, dailyMinutes, windows, clock);
+    const CandidatePlanResult candidate =
+        generateCandidatePlan(analysis, infos, dailyMinutes, windows, clock);
     WeeklyStudyPlan::Extras extras;
     extras.qualityScore = candidate.score;
     return WeeklyStudyPlan(profile, candidate.plan.days, buildWhyText(profile), true, extras, clock);
@@ -87,15 +104,4 @@ bool StudyPlanGenerator::validateDailyLimits(const WeeklyStudyPlan &plan, const 
 OrderedMap<int> StudyPlanGenerator::calculateWeeklyMinutesByLesson(const WeeklyStudyPlan &plan)
 {
     return ::calculateWeeklyMinutesByLesson(plan);
-}
-
-QString StudyPlanGenerator::buildWhyText(const UserStudyProfile &profile)
-{
-    QString examName = profile.examType;
-    if ((profile.examType == u"AYT"_s || profile.examType == u"TYT + AYT"_s) && profile.selectedField)
-        examName += u' ' + *profile.selectedField;
-    return examName
-           + u" programı; core derslerde net açığına ve sınav ağırlığına göre öncelik verilerek, light dersler ise "
-             u"destek dersi olarak haftada en az bir kez konu anlatımı ve soru çözümü akışıyla yer alacak şekilde "
-             u"oluşturuldu. Pazar günü yalnızca genel deneme, mola ve deneme analizi için ayrıldı."_s;
 }

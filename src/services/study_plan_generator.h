@@ -19,6 +19,4 @@ public:
     static bool validateDailyLimits(const WeeklyStudyPlan &plan, const UserStudyProfile &profile);
     // The plan's minutes by lesson, each brought to a quarter hour, largest first.
     static OrderedMap<int> calculateWeeklyMinutesByLesson(const WeeklyStudyPlan &plan);
-    // The explanation that comes with a generated plan.
-    static QString buildWhyText(const UserStudyProfile &profile);
 };

@@ -69,7 +69,8 @@ private slots:
         QFETCH(bool, postBreak);
         QFETCH(QList<int>, minutes);
         QList<int> actual;
-        for (const PlannedActivity &a : buildSlotActivitiesForLesson(postBreak, 240, lesson(u"Fizik"_s, false), slot))
+        for (const PlannedActivity &a :
+             buildSlotActivitiesForLesson(postBreak, 240, lesson(u"Fizik"_s, false), slot))
             actual.append(a.minutes);
         QCOMPARE(actual, minutes);
     }
@@ -82,29 +83,39 @@ private slots:
         QTest::addColumn<int>("branchExams");
         QTest::addColumn<int>("daily");
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("open topics, 3 blocks") << u"Fizik"_s << false << 3 << 0 << 240
+        QTest::newRow("open topics, 3 blocks")
+            << u"Fizik"_s << false << 3 << 0 << 240
             << QStringList{u"Konu anlatımı (Konu anlatımı)"_s, u"Soru çözümü (Soru çözümü)"_s,
                            u"Pekiştirme / yanlış analizi (Yanlış analizi)"_s};
-        QTest::newRow("open topics, 4 blocks") << u"Fizik"_s << false << 4 << 0 << 240
+        QTest::newRow("open topics, 4 blocks")
+            << u"Fizik"_s << false << 4 << 0 << 240
             << QStringList{u"Konu anlatımı (Konu anlatımı)"_s, u"Konu anlatımı (Konu anlatımı)"_s,
                            u"Soru çözümü (Soru çözümü)"_s, u"Soru çözümü (Soru çözümü)"_s};
-        QTest::newRow("completed, 3 blocks, branch exam allowed") << u"Fizik"_s << true << 3 << 0 << 240
+        QTest::newRow("completed, 3 blocks, branch exam allowed")
+            << u"Fizik"_s << true << 3 << 0 << 240
             << QStringList{u"Branş denemesi (Branş denemesi)"_s, u"Yanlış analizi (Yanlış analizi)"_s,
                            u"Konu tekrarı (Konu tekrarı)"_s};
-        QTest::newRow("completed, one branch exam used on a short day") << u"Fizik"_s << true << 3 << 1 << 240
+        QTest::newRow("completed, one branch exam used on a short day")
+            << u"Fizik"_s << true << 3 << 1 << 240
             << QStringList{u"Konu tekrarı (Konu tekrarı)"_s, u"Süreli soru çözümü (Soru çözümü)"_s,
                            u"Karma test (Soru çözümü)"_s};
-        QTest::newRow("completed, one branch exam used on a long day") << u"Fizik"_s << true << 2 << 1 << 360
+        QTest::newRow("completed, one branch exam used on a long day")
+            << u"Fizik"_s << true << 2 << 1 << 360
             << QStringList{u"Branş denemesi (Branş denemesi)"_s, u"Yanlış analizi (Yanlış analizi)"_s};
-        QTest::newRow("completed, two branch exams used on a long day") << u"Fizik"_s << true << 4 << 2 << 360
+        QTest::newRow("completed, two branch exams used on a long day")
+            << u"Fizik"_s << true << 4 << 2 << 360
             << QStringList{u"Soru çözümü (Soru çözümü)"_s, u"Yanlış analizi (Yanlış analizi)"_s,
                            u"Konu tekrarı (Konu tekrarı)"_s, u"Pekiştirme testi (Soru çözümü)"_s};
-        QTest::newRow("completed, one block never a branch exam") << u"Fizik"_s << true << 1 << 0 << 360
+        QTest::newRow("completed, one block never a branch exam")
+            << u"Fizik"_s << true << 1 << 0 << 360
             << QStringList{u"Konu tekrarı / süreli soru çözümü (Konu tekrarı)"_s};
-        QTest::newRow("Turkish with open topics, 4 blocks") << u"TYT Türkçe"_s << false << 4 << 0 << 240
+        QTest::newRow("Turkish with open topics, 4 blocks")
+            << u"TYT Türkçe"_s << false << 4 << 0 << 240
             << QStringList{u"Paragraf çözümü (Paragraf çözümü)"_s, u"Paragraf çözümü (Paragraf çözümü)"_s,
-                           u"Dil bilgisi konu anlatımı (Konu anlatımı)"_s, u"Dil bilgisi soru çözümü (Soru çözümü)"_s};
-        QTest::newRow("Turkish completed, 3 blocks") << u"Türkçe"_s << true << 3 << 0 << 240
+                           u"Dil bilgisi konu anlatımı (Konu anlatımı)"_s,
+                           u"Dil bilgisi soru çözümü (Soru çözümü)"_s};
+        QTest::newRow("Turkish completed, 3 blocks")
+            << u"Türkçe"_s << true << 3 << 0 << 240
             << QStringList{u"Paragraf çözümü (Paragraf çözümü)"_s, u"Süreli Türkçe testi (Soru çözümü)"_s,
                            u"Yanlış analizi (Yanlış analizi)"_s};
     }
@@ -148,7 +159,8 @@ private slots:
     {
         LessonPlanInfo l = lesson(u"Fizik"_s, true);
         QStringList used;
-        commitSlotLesson({{u"Fizik - Branş denemesi"_s, studytype::branchExam, 50}, {u"Fizik - Yanlış analizi"_s, studytype::mistakes, 60}},
+        commitSlotLesson({{u"Fizik - Branş denemesi"_s, studytype::branchExam, 50},
+                          {u"Fizik - Yanlış analizi"_s, studytype::mistakes, 60}},
                          3, l, used, 0);
         QCOMPARE(used, QStringList{u"Fizik"_s});
         QCOMPARE(l.assignedMinutes, 110);
@@ -230,6 +242,37 @@ private slots:
         QCOMPARE(lessons[0].slotsUsed, 0);
     }
 
+    // A combined day serves the preferred exam first, then the other one, and once it has moved
+    // from one exam to the other it keeps asking for the last one.
+    void combinedDayAlternatesItsExams()
+    {
+        QList<LessonPlanInfo> lessons;
+        for (const QString &name : {u"TYT Matematik"_s, u"TYT Türkçe"_s, u"TYT Fen Bilimleri"_s, u"TYT Sosyal Bilimler"_s,
+                                    u"AYT Fizik"_s, u"AYT Edebiyat"_s}) {
+            LessonPlanInfo l = lesson(name, true);
+            // Ranks from 8 on, so that the slot weights are equal.
+            l.priorityRank = 8 + int(lessons.size());
+            l.gap = 0.4;
+            l.priority = 0.5;
+            l.maxNet = 20;
+            l.targetMinutes = 300;
+            l.baseTargetMinutes = 200;
+            l.capMinutes = 400;
+            l.targetSlots = 3;
+            l.minSlots = 1;
+            l.maxSlots = 4;
+            lessons.append(l);
+        }
+        // Tuesday: equal needs ask for TYT, and the first slot of an odd day prefers a verbal lesson.
+        const DailyStudyPlan day =
+            buildCandidateStudyDay(360, 1, lessons, {morningWindow, afternoonWindow, eveningWindow});
+        QStringList order;
+        for (const StudyPlanBlock &block : day.blocks)
+            if (!block.isBreak && !order.contains(block.lessonName()))
+                order.append(block.lessonName());
+        QCOMPARE(order, (QStringList{u"TYT Türkçe"_s, u"AYT Fizik"_s, u"AYT Edebiyat"_s}));
+    }
+
     void lastStudyLesson()
     {
         DayBuilder day(600, {morningWindow});
@@ -246,17 +289,23 @@ private slots:
         QTest::addColumn<QString>("exam");
         QTest::addColumn<QList<TimeWindow>>("windows");
         QTest::addColumn<QString>("blocks");
-        QTest::newRow("TYT in the evening") << u"TYT"_s << QList<TimeWindow>{eveningWindow}
+        QTest::newRow("TYT in the evening")
+            << u"TYT"_s << QList<TimeWindow>{eveningWindow}
             << u"19:00-21:45 Genel deneme | 21:45-22:05 Mola | 22:05-23:05 Deneme analizi"_s;
-        QTest::newRow("LGS in the morning") << u"LGS"_s << QList<TimeWindow>{morningWindow, eveningWindow}
+        QTest::newRow("LGS in the morning")
+            << u"LGS"_s << QList<TimeWindow>{morningWindow, eveningWindow}
             << u"09:00-11:35 Genel deneme | 11:35-11:55 Mola | 11:55-12:40 Deneme analizi"_s;
-        QTest::newRow("KPSS has a 15-minute break") << u"KPSS"_s << QList<TimeWindow>{afternoonWindow}
+        QTest::newRow("KPSS has a 15-minute break")
+            << u"KPSS"_s << QList<TimeWindow>{afternoonWindow}
             << u"14:00-16:10 Genel deneme | 16:10-16:25 Mola | 16:25-17:25 Deneme analizi"_s;
-        QTest::newRow("AYT without a window at 19:00") << u"AYT"_s << QList<TimeWindow>{}
+        QTest::newRow("AYT without a window at 19:00")
+            << u"AYT"_s << QList<TimeWindow>{}
             << u"19:00-22:00 Genel deneme | 22:00-22:20 Mola | 22:20-23:20 Deneme analizi"_s;
-        QTest::newRow("an unknown exam as TYT") << u"YKS"_s << QList<TimeWindow>{morningWindow}
+        QTest::newRow("an unknown exam as TYT")
+            << u"YKS"_s << QList<TimeWindow>{morningWindow}
             << u"09:00-11:45 Genel deneme | 11:45-12:05 Mola | 12:05-13:05 Deneme analizi"_s;
-        QTest::newRow("TYT + AYT always the fixed day") << u"TYT + AYT"_s << QList<TimeWindow>{eveningWindow}
+        QTest::newRow("TYT + AYT always the fixed day")
+            << u"TYT + AYT"_s << QList<TimeWindow>{eveningWindow}
             << u"09:00-11:45 TYT Genel Deneme | 11:45-12:15 Mola | 12:15-13:00 TYT Deneme Analizi | "
                u"13:00-15:30 Mola | 15:30-18:30 AYT Genel Deneme | 18:30-19:00 Mola | 19:00-19:45 AYT Deneme Analizi"_s;
     }

@@ -106,7 +106,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         // Türkçe owes its one guaranteed slot; Matematik is far behind its minutes.
         QTest::newRow("a 180-minute Monday slot never forces") << 0 << 0 << 180 << u"Matematik"_s;
-        QTest::newRow("a 120-minute slot forces once owed reaches slots left") << 5 << 0 << 120 << u"Türkçe"_s;
+        QTest::newRow("a 120-minute slot forces once owed reaches slots left")
+            << 5 << 0 << 120 << u"Türkçe"_s;
         QTest::newRow("Friday's last slot forces whatever the count") << 4 << 1 << 120 << u"Türkçe"_s;
         QTest::newRow("Friday's first slot with slots to spare does not") << 4 << 0 << 120 << u"Matematik"_s;
     }
@@ -179,7 +180,8 @@ private slots:
         QTest::newRow("core after Monday and Tuesday, on Wednesday") << 2 << 2 << 1 << true << 1060.0;
         QTest::newRow("the same lesson not yet placed") << 2 << 0 << -10 << true << 0.0;
         QTest::newRow("one day apart, one slot, other lesson") << 3 << 1 << 2 << false << 300.0;
-        QTest::newRow("one slot ahead of the expected three by Wednesday") << 2 << 4 << 0 << true << 360.0 + 380.0;
+        QTest::newRow("one slot ahead of the expected three by Wednesday")
+            << 2 << 4 << 0 << true << 360.0 + 380.0;
     }
     void spreadPenalty()
     {
@@ -225,7 +227,8 @@ private slots:
     void noGroupWithoutBothExams()
     {
         QCOMPARE(preferredCombinedExamGroup({lesson(u"TYT Matematik"_s, 0)}, 0), std::nullopt);
-        QCOMPARE(preferredCombinedExamGroup({lesson(u"Matematik"_s, 0), lesson(u"Fizik"_s, 1)}, 0), std::nullopt);
+        QCOMPARE(preferredCombinedExamGroup({lesson(u"Matematik"_s, 0), lesson(u"Fizik"_s, 1)}, 0),
+                 std::nullopt);
     }
 };
 

@@ -50,7 +50,8 @@ private slots:
         QTest::newRow("no time means the evening") << QStringList() << u"E"_s;
         QTest::newRow("evening and morning in any order") << QStringList{u"Akşam"_s, u"Sabah"_s} << u"ME"_s;
         QTest::newRow("duplicates vanish") << QStringList{u"Sabah"_s, u"Sabah"_s} << u"M"_s;
-        QTest::newRow("folded and lower-cased texts match") << QStringList{u"ÖĞLEDEN SONRA"_s, u"aksam"_s} << u"AE"_s;
+        QTest::newRow("folded and lower-cased texts match")
+            << QStringList{u"ÖĞLEDEN SONRA"_s, u"aksam"_s} << u"AE"_s;
         QTest::newRow("texts naming no window give none") << QStringList{u"Gece"_s} << QString();
     }
     void windowsComeInDayOrder()
@@ -99,7 +100,8 @@ private slots:
         // Budgets that the split would make longer than their window.
         QTest::newRow("330 in the evening is cut to the window") << 330 << u"E"_s << QList<int>{300};
         QTest::newRow("250 in the morning is cut to the window") << 250 << u"M"_s << QList<int>{240};
-        QTest::newRow("490 moves the morning's excess to the evening") << 490 << u"ME"_s << QList<int>{240, 250};
+        QTest::newRow("490 moves the morning's excess to the evening")
+            << 490 << u"ME"_s << QList<int>{240, 250};
         QTest::newRow("590 fills both windows") << 590 << u"AE"_s << QList<int>{240, 300};
         QTest::newRow("490 over morning and afternoon") << 490 << u"MA"_s << QList<int>{240, 240};
     }
@@ -124,7 +126,10 @@ private slots:
                 bool splitFits = true;
                 const QList<int> split = splitMinutesIntoSlots(minutes, int(windows.size()));
                 for (int i = 0; i < split.size(); ++i)
-                    splitFits = splitFits && split[i] <= windows[windowIndexForSlot(i, int(split.size()), int(windows.size()))].length();
+                    splitFits =
+                        splitFits &&
+                        split[i] <=
+                            windows[windowIndexForSlot(i, int(split.size()), int(windows.size()))].length();
                 for (int i = 0; i < count; ++i) {
                     sum += durations[i];
                     const int index = windowIndexForSlot(i, count, int(windows.size()));
@@ -133,7 +138,8 @@ private slots:
                                  qPrintable(u"%1 minutes in %2, slot %3"_s.arg(minutes).arg(letters).arg(i)));
                 }
                 QVERIFY(sum <= minutes);
-                const bool fixedRow = QList<int>{120, 180, 240, 300, 360, 420, 480, 540, 600}.contains(minutes);
+                const bool fixedRow =
+                    QList<int>{120, 180, 240, 300, 360, 420, 480, 540, 600}.contains(minutes);
                 if (!fixedRow && minutes >= 120 && splitFits)
                     QCOMPARE(durations, split);
             }

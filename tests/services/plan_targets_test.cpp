@@ -9,7 +9,8 @@ using namespace planengine;
 
 namespace {
 
-LessonPlanInfo info(const QString &name, bool core, bool light, int rank, double gap = 0.4, double priority = 0.5)
+LessonPlanInfo info(const QString &name, bool core, bool light, int rank, double gap = 0.4,
+                    double priority = 0.5)
 {
     LessonPlanInfo out;
     out.lessonName = name;
@@ -90,7 +91,8 @@ private slots:
 
     void lightPoolGivesEachLightLessonOneSlot()
     {
-        QList<LessonPlanInfo> infos{info(u"Matematik"_s, true, false, 0), info(u"Din Kültürü"_s, false, true, 1),
+        QList<LessonPlanInfo> infos{info(u"Matematik"_s, true, false, 0),
+                                    info(u"Din Kültürü"_s, false, true, 1),
                                     info(u"İngilizce"_s, false, true, 2), info(u"Felsefe"_s, false, true, 3)};
         buildWeeklyTargetDistribution(240, infos, profileOf(u"TYT"_s), evening);
         for (int i = 1; i < 4; ++i) {
@@ -157,7 +159,8 @@ private slots:
             if (extra > 0)
                 ++withExtra;
         }
-        std::stable_sort(byNeed.begin(), byNeed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        std::stable_sort(byNeed.begin(), byNeed.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
         for (qsizetype i = 1; i < byNeed.size(); ++i)
             QVERIFY(byNeed[i].second <= byNeed[i - 1].second);
         QVERIFY(withExtra >= 3);
@@ -165,7 +168,8 @@ private slots:
 
     void manyMainLessonsForFewSlots()
     {
-        // One 60-minute slot a day: 6 weekly slotTotal, two for the light lessons, four for nine main lessons.
+        // One 60-minute slot a day: 6 weekly slotTotal, two for the light lessons, four for nine main
+        // lessons.
         const UserStudyProfile profile = profileOf(u"AYT"_s);
         QList<LessonPlanInfo> infos = infosOf(profile);
         buildWeeklyTargetDistribution(60, infos, profile, evening);
@@ -188,12 +192,49 @@ private slots:
 
     void noBudgetLeavesTheRecordsAlone()
     {
-        QList<LessonPlanInfo> infos{info(u"Matematik"_s, true, false, 0), info(u"Din Kültürü"_s, false, true, 1)};
+        QList<LessonPlanInfo> infos{info(u"Matematik"_s, true, false, 0),
+                                    info(u"Din Kültürü"_s, false, true, 1)};
         const QList<LessonPlanInfo> before = infos;
         buildWeeklyTargetDistribution(0, infos, profileOf(u"TYT"_s), evening);
         QCOMPARE(infos, before);
         QCOMPARE(infos[0].maxSlots, 9999);
         QCOMPARE(infos[0].capMinutes, 9999);
+    }
+
+    void derivedValuesOfALesson()
+    {
+        LessonPlanInfo light = info(u"Din Kültürü"_s, false, true, 9, 0.5, 0.1);
+        light.targetMinutes = 105;
+        light.capMinutes = 300;
+        QCOMPARE(light.weeklyCap(), 140);
+        light.capMinutes = 120;
+        QCOMPARE(light.weeklyCap(), 120);
+        // 0.7 × 0.5 + 0.2 × 1 / 1.5 + 0.1 × 0.55
+        QVERIFY(qAbs(light.extraShareScore() - (0.35 + 0.2 / 1.5 + 0.055)) < 1e-12);
+        // (1.8 × 0.1 + 0.95 × 0.5 + 0.55 × 0.5 + 0.18 + 0.28) × 0.38, no rank growth from rank 8 on.
+        QVERIFY(qAbs(light.slotWeight() - (0.18 + 0.475 + 0.275 + 0.18 + 0.28) * 0.38) < 1e-12);
+        LessonPlanInfo nothing = info(u"X"_s, false, false, 20, 0.0, 0.0);
+        nothing.maxNet = 0;
+        nothing.impactMultiplier = 0;
+        nothing.topicsCompleted = true;
+        // 0.55 × 0.05 for a lesson without a maximum, lifted to the floor of 0.04.
+        QCOMPARE(nothing.slotWeight(), 0.04);
+        QCOMPARE(nothing.extraShareScore(), 0.055);
+    }
+
+    // The slots a lesson's minutes would cover count as a real number: 100 minutes at 30 a slot
+    // are 3.33 slots, not 3.
+    void extraSlotNeedCountsCoverageAsAReal()
+    {
+        LessonPlanInfo lesson = info(u"Fizik"_s, true, false, 9, 0.0, 0.0);
+        lesson.targetMinutes = 100;
+        lesson.targetSlots = 1;
+        lesson.minSlots = 1;
+        const double rest = 2.2 * lesson.extraShareScore() + 0.25 * lesson.slotWeight();
+        QVERIFY(qAbs(extraSlotNeed(30, lesson) - (1.65 * (100.0 / 30.0 - 1.0) + rest)) < 1e-12);
+        lesson.targetSlots = 3;
+        // Two slots above the guarantee divide the need by 1 + 0.85 × 2.
+        QVERIFY(qAbs(extraSlotNeed(30, lesson) - (1.65 * (100.0 / 30.0 - 3.0) + rest) / 2.7) < 1e-12);
     }
 
     void combinedShare_data()
@@ -211,7 +252,8 @@ private slots:
         QFETCH(double, ayt);
         QFETCH(double, share);
         UserStudyProfile profile = profileOf(u"TYT + AYT"_s, u"Sayısal"_s);
-        profile.currentNets = {{u"TYT Türkçe"_s, tyt / 2}, {u"TYT Matematik"_s, tyt / 2}, {u"AYT Matematik"_s, ayt}};
+        profile.currentNets = {
+            {u"TYT Türkçe"_s, tyt / 2}, {u"TYT Matematik"_s, tyt / 2}, {u"AYT Matematik"_s, ayt}};
         QVERIFY(qAbs(combinedTytShare(profile) - share) < 1e-12);
     }
 
@@ -240,15 +282,18 @@ private slots:
         QTest::addColumn<double>("maximum");
         QTest::addColumn<double>("minimum");
         QTest::newRow("TYT Türkçe folded") << u"TYT"_s << QString() << u"Türkçe"_s << true << 0.30 << 0.22;
-        QTest::newRow("Sözel Coğrafya folded") << u"AYT"_s << u"Sözel"_s << u"Coğrafya"_s << true << 0.26 << 0.18;
+        QTest::newRow("Sözel Coğrafya folded")
+            << u"AYT"_s << u"Sözel"_s << u"Coğrafya"_s << true << 0.26 << 0.18;
         QTest::newRow("Sözel other") << u"AYT"_s << u"Sözel"_s << u"Felsefe"_s << false << 0.18 << 0.08;
-        QTest::newRow("combined AYT lesson uses the AYT row") << u"TYT + AYT"_s << u"Sayısal"_s << u"AYT Kimya"_s << true
-                                                              << 0.21 << 0.14;
-        QTest::newRow("combined TYT lesson uses the TYT row") << u"TYT + AYT"_s << u"Sayısal"_s << u"TYT Fen Bilimleri"_s
-                                                              << true << 0.22 << 0.14;
+        QTest::newRow("combined AYT lesson uses the AYT row")
+            << u"TYT + AYT"_s << u"Sayısal"_s << u"AYT Kimya"_s << true << 0.21 << 0.14;
+        QTest::newRow("combined TYT lesson uses the TYT row")
+            << u"TYT + AYT"_s << u"Sayısal"_s << u"TYT Fen Bilimleri"_s << true << 0.22 << 0.14;
         // Without a field the maximum is the larger of the lesson's own share and 0.24 (core) or 0.16.
-        QTest::newRow("AYT without field, core") << u"AYT"_s << QString() << u"Matematik"_s << true << 0.40 << 0.16;
-        QTest::newRow("AYT without field, other") << u"AYT"_s << QString() << u"Tarih-1"_s << false << 0.16 << 0.08;
+        QTest::newRow("AYT without field, core")
+            << u"AYT"_s << QString() << u"Matematik"_s << true << 0.40 << 0.16;
+        QTest::newRow("AYT without field, other")
+            << u"AYT"_s << QString() << u"Tarih-1"_s << false << 0.16 << 0.08;
     }
     void shareTableLookups()
     {
@@ -258,9 +303,11 @@ private slots:
         QFETCH(bool, core);
         QFETCH(double, maximum);
         QFETCH(double, minimum);
-        const UserStudyProfile profile = profileOf(exam, field.isEmpty() ? std::nullopt : std::optional(field));
+        const UserStudyProfile profile =
+            profileOf(exam, field.isEmpty() ? std::nullopt : std::optional(field));
         LessonPlanInfo record = info(lesson, core, false, 0);
-        const auto config = ExamConfigService::getLessonConfig(exam == u"TYT + AYT"_s ? u"AYT"_s : exam, lesson, std::nullopt);
+        const auto config = ExamConfigService::getLessonConfig(exam == u"TYT + AYT"_s ? u"AYT"_s : exam,
+                                                               lesson, std::nullopt);
         record.maxWeeklyPercent = config ? config->maxWeeklyPercent : 0.1;
         QCOMPARE(maximumMainPoolShare(profile, record), maximum);
         QCOMPARE(minimumMainPoolShare(profile, record), minimum);

@@ -43,7 +43,8 @@ private slots:
     void workedExampleOfTyt()
     {
         const auto profile = profileOf(u"TYT"_s, std::nullopt, 80, {{u"Matematik"_s, 10}});
-        const SmartStudyAnalysis analysis = SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt);
+        const SmartStudyAnalysis analysis =
+            SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt);
         const LessonPriority &math = rowOf(analysis, u"Matematik"_s);
         QCOMPARE(math.maxNet, 40.0);
         QCOMPARE(math.currentNet, 10.0);
@@ -105,9 +106,11 @@ private slots:
 
     void mergedLessonSumsItsPapers()
     {
-        const auto profile = profileOf(u"AYT"_s, u"Sözel"_s, 80, {{u"Tarih-1"_s, 4}, {u"Tarih-2"_s, 5}, {u"Tarih"_s, 100}},
-                                       {{u"Tarih-1"_s, true}});
-        const auto analysis = SmartStudyAnalyzer().analyzeProfile(profile, {{u"Tarih-2"_s, 1.5}, {u"Tarih-1"_s, -0.5}});
+        const auto profile =
+            profileOf(u"AYT"_s, u"Sözel"_s, 80, {{u"Tarih-1"_s, 4}, {u"Tarih-2"_s, 5}, {u"Tarih"_s, 100}},
+                      {{u"Tarih-1"_s, true}});
+        const auto analysis =
+            SmartStudyAnalyzer().analyzeProfile(profile, {{u"Tarih-2"_s, 1.5}, {u"Tarih-1"_s, -0.5}});
         const LessonPriority &history = rowOf(analysis, u"Tarih"_s);
         QCOMPARE(history.currentNet, 9.0);
         QCOMPARE(history.netChange, 1.0);
@@ -127,7 +130,8 @@ private slots:
         QTest::addColumn<bool>("expected");
         QTest::newRow("no paper present reads open") << OrderedMap<bool>{} << false;
         QTest::newRow("one present paper completed") << OrderedMap<bool>{{u"Tarih-2"_s, true}} << true;
-        QTest::newRow("one of two papers open") << OrderedMap<bool>{{u"Tarih-1"_s, true}, {u"Tarih-2"_s, false}} << false;
+        QTest::newRow("one of two papers open")
+            << OrderedMap<bool>{{u"Tarih-1"_s, true}, {u"Tarih-2"_s, false}} << false;
         QTest::newRow("the lesson's own key decides")
             << OrderedMap<bool>{{u"Tarih-1"_s, true}, {u"Tarih-2"_s, true}, {u"Tarih"_s, false}} << false;
     }
@@ -177,13 +181,15 @@ private slots:
     void equalRowsKeepCatalogueOrder()
     {
         const auto profile = profileOf(u"AYT"_s, u"Sayısal"_s, 50, {{u"Kimya"_s, 3}, {u"Biyoloji"_s, 3}});
-        const QStringList lessons = order(SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt));
+        const QStringList lessons =
+            order(SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt));
         QVERIFY(lessons.indexOf(u"Kimya"_s) + 1 == lessons.indexOf(u"Biyoloji"_s));
     }
 
     void combinedStudentHasPrefixedLessons()
     {
-        const auto profile = profileOf(u"TYT + AYT"_s, u"Sözel"_s, 150, {{u"AYT Tarih-1"_s, 3}, {u"AYT Tarih-2"_s, 4}});
+        const auto profile =
+            profileOf(u"TYT + AYT"_s, u"Sözel"_s, 150, {{u"AYT Tarih-1"_s, 3}, {u"AYT Tarih-2"_s, 4}});
         const auto analysis = SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt);
         QCOMPARE(rowOf(analysis, u"AYT Tarih"_s).currentNet, 7.0);
         QVERIFY(order(analysis).contains(u"TYT Türkçe"_s));

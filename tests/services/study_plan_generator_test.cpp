@@ -20,12 +20,14 @@ const FixedClock kClock(DateTime::fromParts(2026, 1, 5, 9, 30, 0, 0, 0, true));
 
 WeeklyStudyPlan planFor(const UserStudyProfile &profile, const Clock &clock = kClock)
 {
-    return StudyPlanGenerator::generate(SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt), clock);
+    return StudyPlanGenerator::generate(
+        SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt), clock);
 }
 
 bool hasStudy(const DailyStudyPlan &day)
 {
-    return std::any_of(day.blocks.begin(), day.blocks.end(), [](const StudyPlanBlock &b) { return !b.isBreak; });
+    return std::any_of(day.blocks.begin(), day.blocks.end(),
+                       [](const StudyPlanBlock &b) { return !b.isBreak; });
 }
 
 int minuteOf(const QString &clock)
@@ -65,9 +67,10 @@ QStringList brokenProperties(const UserStudyProfile &profile, const WeeklyStudyP
                 broken.append(u"%1 %2 overlaps"_s.arg(day.dayName, block.startTime));
             if (start != previousEnd && start % 15 != 0)
                 broken.append(u"%1 group at %2 is off the quarter hour"_s.arg(day.dayName, block.startTime));
-            const bool inWindow = std::any_of(windows.begin(), windows.end(), [&](const planengine::TimeWindow &w) {
-                return start >= w.start && end <= w.end;
-            });
+            const bool inWindow =
+                std::any_of(windows.begin(), windows.end(), [&](const planengine::TimeWindow &w) {
+                    return start >= w.start && end <= w.end;
+                });
             if (!inWindow)
                 broken.append(u"%1 %2 outside the windows"_s.arg(day.dayName, block.startTime));
             previousEnd = end;
@@ -82,26 +85,34 @@ class StudyPlanGeneratorTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every exam and field, daily hours from 1 to 10 in half hours, every set of windows.
+    // Every exam and field, daily hours from 1 to 10 in half hours, every set of windows; for
+    // students with no nets, some and full nets.
     void propertiesOverTheGrid()
     {
         int plans = 0;
-        for (const ExamChoice &exam : examChoices()) {
-            for (int halfHours = 2; halfHours <= 20; ++halfHours) {
-                for (const QStringList &times : windowChoices()) {
-                    const UserStudyProfile profile = profileFor(exam, halfHours / 2.0, times);
-                    const WeeklyStudyPlan plan = planFor(profile);
-                    const QString where = u"%1, %2 h, [%3]"_s.arg(exam.label()).arg(halfHours / 2.0).arg(times.join(u", "_s));
-                    const QStringList broken = brokenProperties(profile, plan);
-                    QVERIFY2(broken.isEmpty(), qPrintable(where + u": "_s + broken.join(u"; "_s) + u'\n' + describe(plan)));
-                    // The same analysis gives the same plan, whatever the clock says.
-                    const WeeklyStudyPlan again = planFor(profile, FixedClock(DateTime::fromParts(2027, 6, 1)));
-                    QVERIFY2(again.days == plan.days && again.qualityScore == plan.qualityScore, qPrintable(where));
-                    ++plans;
+        for (const double netShare : {0.0, 0.4, 1.0})
+            for (const ExamChoice &exam : examChoices()) {
+                for (int halfHours = 2; halfHours <= 20; ++halfHours) {
+                    for (const QStringList &times : windowChoices()) {
+                        const UserStudyProfile profile = profileFor(exam, halfHours / 2.0, times, netShare);
+                        const WeeklyStudyPlan plan = planFor(profile);
+                        const QString where = u"%1, %2 h, [%3], nets %4"_s.arg(exam.label())
+                                                  .arg(halfHours / 2.0)
+                                                  .arg(times.join(u", "_s))
+                                                  .arg(netShare);
+                        const QStringList broken = brokenProperties(profile, plan);
+                        QVERIFY2(broken.isEmpty(),
+                                 qPrintable(where + u": "_s + broken.join(u"; "_s) + u'\n' + describe(plan)));
+                        // The same analysis gives the same plan, whatever the clock says.
+                        const WeeklyStudyPlan again =
+                            planFor(profile, FixedClock(DateTime::fromParts(2027, 6, 1)));
+                        QVERIFY2(again.days == plan.days && again.qualityScore == plan.qualityScore,
+                                 qPrintable(where));
+                        ++plans;
+                    }
                 }
             }
-        }
-        QCOMPARE(plans, 10 * 19 * 8);
+        QCOMPARE(plans, 3 * 10 * 19 * 8);
     }
 
     // Minute targets are quarter hours and all weekly slots are handed out.
@@ -111,7 +122,8 @@ private slots:
             for (int halfHours = 2; halfHours <= 20; ++halfHours) {
                 for (const QStringList &times : windowChoices()) {
                     const UserStudyProfile profile = profileFor(exam, halfHours / 2.0, times);
-                    const auto analysis = SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt);
+                    const auto analysis =
+                        SmartStudyAnalyzer().analyzeWithPreviousProfile(profile, std::nullopt);
                     QList<planengine::LessonPlanInfo> infos;
                     for (const LessonPriority &row : analysis.priorities) {
                         planengine::LessonPlanInfo info;
@@ -147,7 +159,8 @@ private slots:
         QTest::addColumn<int>("studyMinutes");
         QTest::newRow("5.5 hours in the evening") << 5.5 << QStringList() << 270;
         QTest::newRow("6.5 hours in the morning") << 6.5 << QStringList{u"Sabah"_s} << 210;
-        QTest::newRow("8.5 hours over morning and afternoon") << 8.5 << QStringList{u"Sabah"_s, u"Öğleden sonra"_s} << 420;
+        QTest::newRow("8.5 hours over morning and afternoon")
+            << 8.5 << QStringList{u"Sabah"_s, u"Öğleden sonra"_s} << 420;
     }
     void longBudgetsInOneWindowStillFillTheWeekdays()
     {
@@ -166,17 +179,21 @@ private slots:
         QStringList names;
         for (const DailyStudyPlan &day : plan.days)
             names.append(day.dayName);
-        QCOMPARE(names, (QStringList{u"Pazartesi"_s, u"Salı"_s, u"Çarşamba"_s, u"Perşembe"_s, u"Cuma"_s, u"Cumartesi"_s, u"Pazar"_s}));
+        QCOMPARE(names, (QStringList{u"Pazartesi"_s, u"Salı"_s, u"Çarşamba"_s, u"Perşembe"_s, u"Cuma"_s,
+                                     u"Cumartesi"_s, u"Pazar"_s}));
         QCOMPARE(plan.profile, profile);
         QVERIFY(plan.generalExamMayExceedDailyLimit);
         QVERIFY(!plan.coachEdited);
         QCOMPARE(plan.coachEditedAt, std::nullopt);
         QCOMPARE(plan.createdAt, kClock.now());
         QCOMPARE(plan.id, QString::number(kClock.now().epochMillis()));
-        QCOMPARE(plan.whyText,
-                 u"AYT Eşit Ağırlık programı; core derslerde net açığına ve sınav ağırlığına göre öncelik verilerek, "
-                 u"light dersler ise destek dersi olarak haftada en az bir kez konu anlatımı ve soru çözümü akışıyla "
-                 u"yer alacak şekilde oluşturuldu. Pazar günü yalnızca genel deneme, mola ve deneme analizi için ayrıldı."_s);
+        QCOMPARE(
+            plan.whyText,
+            u"AYT Eşit Ağırlık programı; core derslerde net açığına ve sınav ağırlığına göre öncelik "
+            u"verilerek, "
+            u"light dersler ise destek dersi olarak haftada en az bir kez konu anlatımı ve soru çözümü "
+            u"akışıyla "
+            u"yer alacak şekilde oluşturuldu. Pazar günü yalnızca genel deneme, mola ve deneme analizi için ayrıldı."_s);
     }
 
     void whyTextNamesTheExam_data()
@@ -185,7 +202,8 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("start");
         QTest::newRow("TYT alone") << u"TYT"_s << u"Sayısal"_s << u"TYT programı; "_s;
-        QTest::newRow("combined with its field") << u"TYT + AYT"_s << u"Sözel"_s << u"TYT + AYT Sözel programı; "_s;
+        QTest::newRow("combined with its field")
+            << u"TYT + AYT"_s << u"Sözel"_s << u"TYT + AYT Sözel programı; "_s;
         QTest::newRow("AYT without field") << u"AYT"_s << QString() << u"AYT programı; "_s;
     }
     void whyTextNamesTheExam()
@@ -193,11 +211,8 @@ private slots:
         QFETCH(QString, exam);
         QFETCH(QString, field);
         QFETCH(QString, start);
-        UserStudyProfile profile;
-        profile.examType = exam;
-        if (!field.isEmpty())
-            profile.selectedField = field;
-        QVERIFY(StudyPlanGenerator::buildWhyText(profile).startsWith(start));
+        const ExamChoice choice{exam, field.isEmpty() ? std::nullopt : std::optional<QString>(field)};
+        QVERIFY(planFor(profileFor(choice, 2, {})).whyText.startsWith(start));
     }
 
     void emptyAnalysisPlansOnlyTheSunday()
@@ -223,7 +238,8 @@ private slots:
     void weeklyMinutesForwardToThePlanModel()
     {
         const WeeklyStudyPlan plan = planFor(profileFor({u"TYT"_s, std::nullopt}, 4, {u"Akşam"_s}));
-        QCOMPARE(StudyPlanGenerator::calculateWeeklyMinutesByLesson(plan), calculateWeeklyMinutesByLesson(plan));
+        QCOMPARE(StudyPlanGenerator::calculateWeeklyMinutesByLesson(plan),
+                 calculateWeeklyMinutesByLesson(plan));
         QVERIFY(!StudyPlanGenerator::calculateWeeklyMinutesByLesson(plan).isEmpty());
     }
 
@@ -236,9 +252,11 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<double>("hours");
         QTest::addColumn<QStringList>("times");
-        QTest::newRow("TYT, four evening hours") << u"tyt_4h_evening"_s << u"TYT"_s << QString() << 4.0 << QStringList{u"Akşam"_s};
+        QTest::newRow("TYT, four evening hours")
+            << u"tyt_4h_evening"_s << u"TYT"_s << QString() << 4.0 << QStringList{u"Akşam"_s};
         QTest::newRow("LGS, two and a half hours morning and evening")
-            << u"lgs_2_5h_morning_evening"_s << u"LGS"_s << QString() << 2.5 << QStringList{u"Sabah"_s, u"Akşam"_s};
+            << u"lgs_2_5h_morning_evening"_s << u"LGS"_s << QString() << 2.5
+            << QStringList{u"Sabah"_s, u"Akşam"_s};
         QTest::newRow("TYT + AYT Sayısal, six hours afternoon and evening")
             << u"tyt_ayt_sayisal_6h_afternoon_evening"_s << u"TYT + AYT"_s << u"Sayısal"_s << 6.0
             << QStringList{u"Öğleden sonra"_s, u"Akşam"_s};

@@ -14,7 +14,9 @@ QString ExamChoice::label() const
 QList<ExamChoice> examChoices()
 {
     const QStringList fields{u"Sayısal"_s, u"Eşit Ağırlık"_s, u"Sözel"_s};
-    QList<ExamChoice> out{{u"LGS"_s, std::nullopt}, {u"TYT"_s, std::nullopt}, {u"KPSS"_s, std::nullopt},
+    QList<ExamChoice> out{{u"LGS"_s, std::nullopt},
+                          {u"TYT"_s, std::nullopt},
+                          {u"KPSS"_s, std::nullopt},
                           {u"AYT"_s, std::nullopt}};
     for (const QString &exam : {u"AYT"_s, u"TYT + AYT"_s})
         for (const QString &field : fields)
@@ -36,14 +38,16 @@ QList<QStringList> windowChoices()
     return out;
 }
 
-UserStudyProfile profileFor(const ExamChoice &exam, double dailyHours, const QStringList &times, double netShare,
-                            double targetShare)
+UserStudyProfile profileFor(const ExamChoice &exam, double dailyHours, const QStringList &times,
+                            double netShare, double targetShare)
 {
     UserStudyProfile profile;
     profile.examType = exam.examType;
     profile.selectedField = exam.field;
-    profile.targetNet = targetShare * ExamConfigService::getTotalMaxNetForExamAndField(exam.examType, exam.field);
-    const QList<ExamLessonConfig> lessons = ExamConfigService::getLessonsForExamAndField(exam.examType, exam.field);
+    profile.targetNet =
+        targetShare * ExamConfigService::getTotalMaxNetForExamAndField(exam.examType, exam.field);
+    const QList<ExamLessonConfig> lessons =
+        ExamConfigService::getLessonsForExamAndField(exam.examType, exam.field);
     for (qsizetype i = 0; i < lessons.size(); ++i) {
         profile.currentNets.insert(lessons[i].name, netShare * lessons[i].maxNet);
         profile.lessonTopicsCompleted.insert(lessons[i].name, i % 2 == 0);
@@ -59,7 +63,8 @@ QString describe(const WeeklyStudyPlan &plan)
     for (const DailyStudyPlan &day : plan.days) {
         out += day.dayName + u':';
         for (const StudyPlanBlock &block : day.blocks)
-            out += u' ' + block.startTime + u'-' + block.endTime + u' ' + block.title + u" [" + block.studyType + u']';
+            out += u' ' + block.startTime + u'-' + block.endTime + u' ' + block.title + u" [" +
+                   block.studyType + u']';
         out += u'\n';
     }
     return out;
