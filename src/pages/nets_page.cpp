@@ -204,7 +204,6 @@ NetsPage::NetsPage(const CoachStudent &student, StudentChangedCallback onStudent
 
     m_note = new QLineEdit(entry);
     m_note->setObjectName(u"noteField"_s);
-    m_note->setPlaceholderText(u"Deneme notu"_s);
     entryLayout->addWidget(captionedField(u"Deneme notu"_s, m_note, entry));
 
     auto *window = new QScrollArea(entry);
