@@ -47,7 +47,6 @@ QCoro::Task<std::optional<QDate>> DatePickerDialog::pick(QWidget *parent, QDate 
     }
 
     QPointer<QDialog> dialog = new QDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("datePickerDialog"));
     dialog->setWindowTitle(QStringLiteral("Tarih seç"));
     dialog->setModal(true);
@@ -77,13 +76,16 @@ QCoro::Task<std::optional<QDate>> DatePickerDialog::pick(QWidget *parent, QDate 
     QObject::connect(choose, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
 
-    // The choice is kept outside the dialog, which deletes itself once it closes.
+    // The choice is kept outside the dialog, so it survives whatever happens to the dialog.
     auto chosen = std::make_shared<QDate>(calendar->selectedDate());
     QObject::connect(calendar, &QCalendarWidget::selectionChanged, dialog,
                      [calendar, chosen] { *chosen = calendar->selectedDate(); });
 
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Deleted only after the wait: a dialog deleted as it closes would take the resumption with it.
+    if (dialog)
+        dialog->deleteLater();
     if (result != QDialog::Accepted)
         co_return std::nullopt;
     co_return *chosen;

@@ -337,6 +337,21 @@ private slots:
         QCOMPARE(panel.page->student().name, u"Deniz K."_s);
     }
 
+    void anotherExamOfTheSameStudentBringsItsLessons()
+    {
+        Panel panel(page_testing::student(u"TYT"_s), m_clock);
+        typeInto(panel.field(u"correct_Türkçe"_s), u"12"_s);
+        CoachStudent changed = panel.page->student();
+        changed.examType = u"LGS"_s;
+        panel.page->setStudent(changed);
+        QCOMPARE(panel.page->activeExamType(), u"LGS"_s);
+        QCOMPARE(panel.page->lessons().size(), 6);
+        QCOMPARE(panel.page->findChild<PanelCard *>(u"netEntryCard"_s)->subtitle(), u"3 yanlış 1 doğruyu götürür"_s);
+        // Türkçe of LGS has 20 questions; what was typed stays and now counts within 20.
+        QCOMPARE(panel.field(u"correct_Türkçe"_s)->text(), u"12"_s);
+        QCOMPARE(metric(panel.page.get(), u"totalNet"_s), u"12 / 90"_s);
+    }
+
     void theChartButtonOpensNetAnalysis()
     {
         Panel panel(page_testing::student(u"TYT"_s), m_clock);
