@@ -32,28 +32,24 @@ class ChoiceDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void theClickedAnswerComesBack_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Sil confirms") << QStringLiteral("Sil") << true;
+        QTest::newRow("Vazgeç keeps things as they are") << QStringLiteral("Vazgeç") << false;
+    }
     void theClickedAnswerComesBack()
     {
+        QFETCH(QString, clicked);
         QWidget parent;
         parent.show();
-        answerWith(&parent, QStringLiteral("Sil"));
+        answerWith(&parent, clicked);
         const bool confirmed = testing_support::await(
             ChoiceDialog::confirm(&parent, QStringLiteral("Net kaydını sil"), QStringLiteral("Silinsin mi?"),
                                   QStringLiteral("Sil"), true),
             5000);
-        QVERIFY(confirmed);
-    }
-
-    void keepingThingsAsTheyAreIsNoConfirmation()
-    {
-        QWidget parent;
-        parent.show();
-        answerWith(&parent, QStringLiteral("Vazgeç"));
-        const bool confirmed = testing_support::await(
-            ChoiceDialog::confirm(&parent, QStringLiteral("Net kaydını sil"), QStringLiteral("Silinsin mi?"),
-                                  QStringLiteral("Sil"), true),
-            5000);
-        QVERIFY(!confirmed);
+        QTEST(confirmed, "confirmed");
     }
 };
 

@@ -11,6 +11,7 @@
 
 namespace {
 
+// The shown picker; a test answers it from a timer while the picker is awaited.
 QDialog *openPicker()
 {
     for (QWidget *widget : QApplication::topLevelWidgets())
