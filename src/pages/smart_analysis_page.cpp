@@ -218,12 +218,12 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
     auto *card = new PanelCard(u"Akıllı Çalışma Analizi"_s,
                                u"Hedef net, günlük süre ve ders netlerine göre haftalık ders programı oluştur."_s, body);
     card->setObjectName(u"smartAnalysisCard"_s);
-    auto *content = new QWidget;
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addWidget(card);
-    contentLayout->addStretch(1);
-    auto *surface = new ScrollSurface(content, this);
+    // The card's height follows its width (the grids wrap); a card held to its hint's height would
+    // clip its last rows whenever the page is narrower than that hint.
+    QSizePolicy cardPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    cardPolicy.setHeightForWidth(true);
+    card->setSizePolicy(cardPolicy);
+    auto *surface = new ScrollSurface(card, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(surface);

@@ -359,6 +359,27 @@ private slots:
         QCOMPARE(panel.opened, QList<CoachModule>{CoachModule::netAnalysis});
     }
 
+    void bothCardsAreAsTallAsTheirContent_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("stacked beside the panel's rail") << 860;
+        QTest::newRow("side by side in a whole window") << 1366;
+    }
+    void bothCardsAreAsTallAsTheirContent()
+    {
+        QFETCH(int, width);
+        CoachStudent student = page_testing::student(u"LGS"_s);
+        for (int i = 0; i < 4; ++i)
+            student.netRecords.append(savedRecord(QString::number(i), u"LGS"_s, at(2026, 2, 1 + i), 10 + i));
+        Panel panel(student, m_clock);
+        panel.page->resize(width, 694);
+        QTest::mouseClick(historyCards(panel).at(0), Qt::LeftButton);
+        for (const QString &name : {u"netEntryCard"_s, u"netHistoryCard"_s}) {
+            QWidget *card = panel.page->findChild<QWidget *>(name);
+            QTRY_COMPARE(card->height(), card->heightForWidth(card->width()));
+        }
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("exam");

@@ -234,6 +234,23 @@ private slots:
         QCOMPARE(panel.page->student().smartAnalysisNets.value(u"Matematik"_s), 12.0);
     }
 
+    void theCardGrowsWithItsWrappedRows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("beside the panel's rail") << 860;
+        QTest::newRow("a whole window") << 1366;
+        QTest::newRow("a narrow window") << 600;
+    }
+    void theCardGrowsWithItsWrappedRows()
+    {
+        QFETCH(int, width);
+        Panel panel(page_testing::student(u"TYT + AYT"_s, u"Sayısal"_s), m_clock);
+        panel.page->resize(width, 694);
+        QWidget *card = panel.page->findChild<QWidget *>(u"smartAnalysisCard"_s);
+        QTRY_COMPARE(card->height(), card->heightForWidth(card->width()));
+        QCOMPARE(card->y(), 22);
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("exam");

@@ -36,6 +36,8 @@ void page_testing::clickButtonIn(QWidget *root, const QString &name)
     auto *button = root->findChild<QAbstractButton *>(name);
     if (!button)
         qFatal("no button %s", qPrintable(name));
+    // A button made a moment ago has its size only once the pending layouts ran.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
