@@ -6,7 +6,6 @@
 #include "services/net_entry_service.h"
 
 #include <QMap>
-#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 

@@ -7,7 +7,6 @@
 #include <QMap>
 #include <QStringList>
 
-#include <optional>
 
 class PanelCard;
 class QBoxLayout;
