@@ -324,15 +324,19 @@ private slots:
     void aChangedStudentKeepsWhatWasTyped()
     {
         Panel panel(page_testing::student(u"TYT"_s), m_clock);
+        panel.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel.page.get()));
         QLineEdit *correct = panel.field(u"correct_Fen Bilimleri"_s);
         typeInto(correct, u"12"_s);
         typeInto(panel.field(u"noteField"_s), u"ara"_s);
+        correct->setFocus();
         correct->setCursorPosition(1);
         CoachStudent renamed = panel.page->student();
         renamed.name = u"Deniz K."_s;
         panel.page->setStudent(renamed);
         QCOMPARE(correct->text(), u"12"_s);
         QCOMPARE(correct->cursorPosition(), 1);
+        QVERIFY(correct->hasFocus());
         QCOMPARE(panel.field(u"noteField"_s)->text(), u"ara"_s);
         QCOMPARE(panel.page->student().name, u"Deniz K."_s);
     }

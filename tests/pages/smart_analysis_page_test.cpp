@@ -222,6 +222,8 @@ private slots:
     void aChangedStudentKeepsWhatWasTyped()
     {
         Panel panel(page_testing::student(u"TYT"_s), m_clock);
+        panel.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel.page.get()));
         typeInto(panel.field(u"targetField"_s), u"77"_s);
         typeInto(panel.field(u"dailyHoursField"_s), u"4,5"_s);
         QLineEdit *net = panel.field(u"net_Matematik"_s);
@@ -229,8 +231,10 @@ private slots:
         QCOMPARE(panel.handed.size(), 3); // "1", "12", "12,"
         QCOMPARE(net->text(), u"12,"_s);
         QCOMPARE(net->cursorPosition(), 3);
+        QVERIFY(net->hasFocus());
         QCOMPARE(panel.field(u"targetField"_s)->text(), u"77"_s);
-        QCOMPARE(panel.field(u"dailyHoursField"_s)->text(), u"4,5"_s);
+        // Leaving the hours field wrote its hours in their plain form; nothing else was rewritten.
+        QCOMPARE(panel.field(u"dailyHoursField"_s)->text(), u"4.5"_s);
         QCOMPARE(panel.page->student().smartAnalysisNets.value(u"Matematik"_s), 12.0);
     }
 
