@@ -1,5 +1,7 @@
 #include "pages/module_pages.h"
 
+#include "pages/nets_page.h"
+#include "pages/smart_analysis_page.h"
 #include "widgets/notice_box.h"
 
 #include <QLabel>
@@ -37,10 +39,18 @@ PageFactory<Inputs, Callbacks> pendingFactory(const QString &title)
 ModulePageFactory modulePageFactory(CoachModule module)
 {
     switch (module) {
-    case CoachModule::overview:
     case CoachModule::smartAnalysis:
-    case CoachModule::weeklyProgram:
+        return studentPageFactory<SmartAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new SmartAnalysisPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
     case CoachModule::nets:
+        return studentPageFactory<NetsPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new NetsPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
+    case CoachModule::overview:
+    case CoachModule::weeklyProgram:
     case CoachModule::netAnalysis:
     case CoachModule::topics:
     case CoachModule::examAnalysis:

@@ -88,11 +88,11 @@ QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *parent, QString title
     }
     layout->addLayout(buttons);
     dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog)
-        co_return std::nullopt;
-    const int result = dialog->result();
-    dialog->deleteLater();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Deleted only after the wait: a dialog deleted as it closes takes the waiting caller's
+    // resumption with it, and the question never returns.
+    if (dialog)
+        dialog->deleteLater();
     if (result >= 100 && result - 100 < choices.size())
         co_return result - 100;
     co_return std::nullopt;
