@@ -22,7 +22,10 @@ struct RecordTopicIssue {
     bool blank = false;
 };
 
-QString topicKey(const QString &lesson, const QString &topic) { return lesson + u"::"_s + topic; }
+QString topicKey(const QString &lesson, const QString &topic)
+{
+    return lesson + u"::"_s + topic;
+}
 
 // Tallies keyed by topic, in the order in which the keys were first met.
 class TopicTallies {
@@ -71,7 +74,8 @@ TopicTallies aggregate(const QList<ExamAnalysisRecord> &records)
                 auto found = merged.find(key);
                 if (found == merged.end()) {
                     keys.append(key);
-                    merged.insert(key, RecordTopicIssue{lesson.lessonName, issue.topicName, issue.wrong, issue.blank});
+                    merged.insert(
+                        key, RecordTopicIssue{lesson.lessonName, issue.topicName, issue.wrong, issue.blank});
                 } else {
                     found->wrong = found->wrong || issue.wrong;
                     found->blank = found->blank || issue.blank;
@@ -98,9 +102,9 @@ int compareTopics(const ExamTopicRecurrence &first, const ExamTopicRecurrence &s
 // Newest first by the analysis date; the order in which analyses were loaded says nothing.
 QList<ExamAnalysisRecord> newestFirst(QList<ExamAnalysisRecord> records)
 {
-    std::stable_sort(records.begin(), records.end(), [](const ExamAnalysisRecord &a, const ExamAnalysisRecord &b) {
-        return a.createdAt > b.createdAt;
-    });
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const ExamAnalysisRecord &a, const ExamAnalysisRecord &b) { return a.createdAt > b.createdAt; });
     return records;
 }
 

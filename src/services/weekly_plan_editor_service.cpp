@@ -33,27 +33,25 @@ const DailyStudyPlan *dayNamed(const WeeklyStudyPlan &plan, const QString &dayNa
     return firstOrNull(plan.days, [&](const DailyStudyPlan &day) { return day.dayName == dayName; });
 }
 
-QList<StudyPlanBlock> studyBlocksOf(const DailyStudyPlan &day)
-{
-    QList<StudyPlanBlock> out;
-    for (const StudyPlanBlock &block : day.blocks)
-        if (!block.isBreak)
-            out.append(block);
-    return out;
-}
-
 QList<StudyPlanBlock> studyBlocksOf(const DailyStudyPlan *day)
 {
-    return day ? studyBlocksOf(*day) : QList<StudyPlanBlock>();
+    return day ? WeeklyPlanEditorService::studyBlocks(*day) : QList<StudyPlanBlock>();
 }
 
-int startOf(const StudyPlanBlock &block) { return WeeklyPlanEditorService::parseClockMinutes(block.startTime); }
-int endOf(const StudyPlanBlock &block) { return WeeklyPlanEditorService::parseClockMinutes(block.endTime); }
+int startOf(const StudyPlanBlock &block)
+{
+    return WeeklyPlanEditorService::parseClockMinutes(block.startTime);
+}
+int endOf(const StudyPlanBlock &block)
+{
+    return WeeklyPlanEditorService::parseClockMinutes(block.endTime);
+}
 
 QList<StudyPlanBlock> sortedByStart(QList<StudyPlanBlock> blocks)
 {
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [](const StudyPlanBlock &a, const StudyPlanBlock &b) { return startOf(a) < startOf(b); });
+    std::stable_sort(blocks.begin(), blocks.end(), [](const StudyPlanBlock &a, const StudyPlanBlock &b) {
+        return startOf(a) < startOf(b);
+    });
     return blocks;
 }
 
@@ -112,7 +110,8 @@ StudyPlanBlock contentInSlot(const StudyPlanBlock &content, const StudyPlanBlock
 
 // The plan with the first day of each given name rebuilt from its new study blocks. Only the first
 // day of a name is the day an edit means; a later day of the same name keeps its own blocks.
-WeeklyStudyPlan withDays(const WeeklyStudyPlan &plan, const QList<std::pair<QString, QList<StudyPlanBlock>>> &changes)
+WeeklyStudyPlan withDays(const WeeklyStudyPlan &plan,
+                         const QList<std::pair<QString, QList<StudyPlanBlock>>> &changes)
 {
     QList<DailyStudyPlan> days = plan.days;
     for (const auto &[dayName, blocks] : changes) {
@@ -137,7 +136,8 @@ QList<StudyPlanBlock> withoutId(const QList<StudyPlanBlock> &blocks, const QStri
 
 const StudyPlanBlock *studyBlockWithId(const DailyStudyPlan &day, const QString &blockId)
 {
-    return firstOrNull(day.blocks, [&](const StudyPlanBlock &block) { return !block.isBreak && block.id() == blockId; });
+    return firstOrNull(day.blocks,
+                       [&](const StudyPlanBlock &block) { return !block.isBreak && block.id() == blockId; });
 }
 
 // A clock part as a whole number; what does not read counts as 0. Absurdly large parts are cut so
@@ -173,7 +173,10 @@ const PeriodBounds &boundsOf(ProgramTimePeriod period)
 
 } // namespace
 
-QString ProgramTimePeriodInfo::label(ProgramTimePeriod period) { return QString::fromUtf16(boundsOf(period).label); }
+QString ProgramTimePeriodInfo::label(ProgramTimePeriod period)
+{
+    return QString::fromUtf16(boundsOf(period).label);
+}
 
 ProgramTimePeriod ProgramTimePeriodInfo::forMinute(int minute)
 {
@@ -184,11 +187,20 @@ ProgramTimePeriod ProgramTimePeriodInfo::forMinute(int minute)
     return ProgramTimePeriod::afternoon;
 }
 
-int ProgramTimePeriodInfo::preferredFloor(ProgramTimePeriod period) { return boundsOf(period).preferredFloor; }
+int ProgramTimePeriodInfo::preferredFloor(ProgramTimePeriod period)
+{
+    return boundsOf(period).preferredFloor;
+}
 
-int ProgramTimePeriodInfo::firstScannedStart(ProgramTimePeriod period) { return boundsOf(period).firstScannedStart; }
+int ProgramTimePeriodInfo::firstScannedStart(ProgramTimePeriod period)
+{
+    return boundsOf(period).firstScannedStart;
+}
 
-int ProgramTimePeriodInfo::end(ProgramTimePeriod period) { return boundsOf(period).end; }
+int ProgramTimePeriodInfo::end(ProgramTimePeriod period)
+{
+    return boundsOf(period).end;
+}
 
 WeeklyPlanEditResult WeeklyPlanEditResult::success(WeeklyStudyPlan plan)
 {
@@ -223,13 +235,14 @@ ProgramTimePeriod WeeklyPlanEditorService::periodForTime(const QString &clockTex
     return ProgramTimePeriodInfo::forMinute(parseClockMinutes(clockText));
 }
 
-StudyPlanBlock WeeklyPlanEditorService::blockWithTiming(int startMinute, int lengthMinutes, const QString &title,
-                                                        const QString &studyType, const QString &topicName,
+StudyPlanBlock WeeklyPlanEditorService::blockWithTiming(int startMinute, int lengthMinutes,
+                                                        const QString &title, const QString &studyType,
+                                                        const QString &topicName,
                                                         std::optional<int> questionTarget)
 {
     const auto end = std::clamp<std::int64_t>(std::int64_t(startMinute) + lengthMinutes, 0, kDayEnd);
-    return makeBlock(formatClockMinutes(startMinute), formatClockMinutes(int(end)), title,
-                     studyType, topicName, lengthMinutes, questionTarget, false);
+    return makeBlock(formatClockMinutes(startMinute), formatClockMinutes(int(end)), title, studyType,
+                     topicName, lengthMinutes, questionTarget, false);
 }
 
 std::optional<QString> WeeklyPlanEditorService::validateStudyBlocks(const QList<StudyPlanBlock> &blocks,
@@ -248,15 +261,25 @@ std::optional<QString> WeeklyPlanEditorService::validateStudyBlocks(const QList<
         if (gap < 0)
             return u"Ders saatleri birbiriyle çakışıyor."_s;
         const bool samePeriod = periodForTime(block.startTime) == periodForTime(previous.startTime);
-        if (samePeriod && gap < kMinimumSpacing && !earlierNeighbours.contains(neighbourSlots(previous, block)))
+        if (samePeriod && gap < kMinimumSpacing &&
+            !earlierNeighbours.contains(neighbourSlots(previous, block)))
             return u"Aynı zaman dilimindeki dersler arasında en az 10 dakika olmalı."_s;
     }
     return std::nullopt;
 }
 
-QList<StudyPlanBlock> WeeklyPlanEditorService::withAutoBreaks(const QList<StudyPlanBlock> &studyBlocks)
+QList<StudyPlanBlock> WeeklyPlanEditorService::studyBlocks(const DailyStudyPlan &day)
 {
-    const QList<StudyPlanBlock> sorted = sortedByStart(studyBlocks);
+    QList<StudyPlanBlock> out;
+    for (const StudyPlanBlock &block : day.blocks)
+        if (!block.isBreak)
+            out.append(block);
+    return out;
+}
+
+QList<StudyPlanBlock> WeeklyPlanEditorService::withAutoBreaks(const QList<StudyPlanBlock> &blocks)
+{
+    const QList<StudyPlanBlock> sorted = sortedByStart(blocks);
     QList<StudyPlanBlock> out;
     for (qsizetype i = 0; i < sorted.size(); ++i) {
         out.append(sorted[i]);
@@ -265,14 +288,15 @@ QList<StudyPlanBlock> WeeklyPlanEditorService::withAutoBreaks(const QList<StudyP
         // Wide arithmetic: a day that is only deleted from is not validated and may hold any clock text.
         const std::int64_t gap = std::int64_t(startOf(sorted[i + 1])) - endOf(sorted[i]);
         if (gap >= kMinimumSpacing && gap <= kLongestBreak)
-            out.append(makeBlock(sorted[i].endTime, sorted[i + 1].startTime, kBreakTitle, kBreakTitle, QString(),
-                                 int(gap), std::nullopt, true));
+            out.append(makeBlock(sorted[i].endTime, sorted[i + 1].startTime, kBreakTitle, kBreakTitle,
+                                 QString(), int(gap), std::nullopt, true));
     }
     return out;
 }
 
 std::optional<int> WeeklyPlanEditorService::findAvailableStart(const QString &dayName, int lengthMinutes,
-                                                               ProgramTimePeriod period, const WeeklyStudyPlan &plan,
+                                                               ProgramTimePeriod period,
+                                                               const WeeklyStudyPlan &plan,
                                                                const FreeStartQuery &query)
 {
     const DailyStudyPlan *day = dayNamed(plan, dayName);
@@ -280,29 +304,32 @@ std::optional<int> WeeklyPlanEditorService::findAvailableStart(const QString &da
     // scan's arithmetic within range.
     if (day == nullptr || lengthMinutes <= 0 || lengthMinutes > kDayEnd)
         return std::nullopt;
-    const QList<StudyPlanBlock> before = studyBlocksOf(*day);
+    const QList<StudyPlanBlock> before = studyBlocks(*day);
     const bool excluding = query.excludingBlockId && query.excludingDayName == dayName;
     const QList<StudyPlanBlock> others = excluding ? withoutId(before, *query.excludingBlockId) : before;
 
     const int end = ProgramTimePeriodInfo::end(period);
     QList<int> candidates;
-    if (query.preferredStart && *query.preferredStart >= ProgramTimePeriodInfo::preferredFloor(period)
-        && std::int64_t(*query.preferredStart) + lengthMinutes <= end)
+    if (query.preferredStart && *query.preferredStart >= ProgramTimePeriodInfo::preferredFloor(period) &&
+        std::int64_t(*query.preferredStart) + lengthMinutes <= end)
         candidates.append(*query.preferredStart);
-    for (int start = ProgramTimePeriodInfo::firstScannedStart(period); start + lengthMinutes <= end; start += kScanStep)
+    for (int start = ProgramTimePeriodInfo::firstScannedStart(period); start + lengthMinutes <= end;
+         start += kScanStep)
         if (!candidates.contains(start))
             candidates.append(start);
 
     for (int start : candidates) {
         QList<StudyPlanBlock> trial = others;
-        trial.append(blockWithTiming(start, lengthMinutes, kProbeTitle, kProbeTitle, QString(), std::nullopt));
+        trial.append(
+            blockWithTiming(start, lengthMinutes, kProbeTitle, kProbeTitle, QString(), std::nullopt));
         if (!validateStudyBlocks(trial, before))
             return start;
     }
     return std::nullopt;
 }
 
-WeeklyPlanEditResult WeeklyPlanEditorService::upsertBlock(const StudyPlanBlock &block, const WeeklyStudyPlan &plan,
+WeeklyPlanEditResult WeeklyPlanEditorService::upsertBlock(const StudyPlanBlock &block,
+                                                          const WeeklyStudyPlan &plan,
                                                           const QString &targetDayName,
                                                           const std::optional<QString> &originalDayName,
                                                           const std::optional<QString> &originalBlockId)
@@ -315,7 +342,7 @@ WeeklyPlanEditResult WeeklyPlanEditorService::upsertBlock(const StudyPlanBlock &
     if (target == nullptr)
         return WeeklyPlanEditResult::failure(u"Hedef gün bulunamadı."_s);
 
-    const QList<StudyPlanBlock> targetBefore = studyBlocksOf(*target);
+    const QList<StudyPlanBlock> targetBefore = studyBlocks(*target);
     const DailyStudyPlan *original = originalDayName ? dayNamed(plan, *originalDayName) : nullptr;
     const QList<StudyPlanBlock> originalBefore = studyBlocksOf(original);
 
@@ -343,8 +370,9 @@ WeeklyPlanEditResult WeeklyPlanEditorService::upsertBlock(const StudyPlanBlock &
     return WeeklyPlanEditResult::success(withDays(plan, changes));
 }
 
-WeeklyPlanEditResult WeeklyPlanEditorService::moveBlock(const WeeklyStudyPlan &plan, const QString &sourceDayName,
-                                                        const QString &blockId, const QString &targetDayName,
+WeeklyPlanEditResult WeeklyPlanEditorService::moveBlock(const WeeklyStudyPlan &plan,
+                                                        const QString &sourceDayName, const QString &blockId,
+                                                        const QString &targetDayName,
                                                         ProgramTimePeriod targetPeriod)
 {
     const DailyStudyPlan *source = dayNamed(plan, sourceDayName);
@@ -360,16 +388,18 @@ WeeklyPlanEditResult WeeklyPlanEditorService::moveBlock(const WeeklyStudyPlan &p
         query.preferredStart = startOf(moved);
     const auto start = findAvailableStart(targetDayName, moved.durationMinutes, targetPeriod, plan, query);
     if (!start)
-        return WeeklyPlanEditResult::failure(ProgramTimePeriodInfo::label(targetPeriod)
-                                             + u" bölümünde bu ders için boş zaman yok."_s);
+        return WeeklyPlanEditResult::failure(ProgramTimePeriodInfo::label(targetPeriod) +
+                                             u" bölümünde bu ders için boş zaman yok."_s);
 
     const StudyPlanBlock placed = blockWithTiming(*start, moved.durationMinutes, moved.title, moved.studyType,
                                                   moved.topicName, moved.questionTarget);
     return upsertBlock(placed, plan, targetDayName, sourceDayName, blockId);
 }
 
-WeeklyPlanEditResult WeeklyPlanEditorService::swapBlocks(const WeeklyStudyPlan &plan, const QString &sourceDayName,
-                                                         const QString &sourceBlockId, const QString &targetDayName,
+WeeklyPlanEditResult WeeklyPlanEditorService::swapBlocks(const WeeklyStudyPlan &plan,
+                                                         const QString &sourceDayName,
+                                                         const QString &sourceBlockId,
+                                                         const QString &targetDayName,
                                                          const QString &targetBlockId)
 {
     if (sourceDayName == targetDayName && sourceBlockId == targetBlockId)
@@ -415,7 +445,7 @@ WeeklyPlanEditResult WeeklyPlanEditorService::deleteBlock(const WeeklyStudyPlan 
     const DailyStudyPlan *day = dayNamed(plan, dayName);
     if (day == nullptr)
         return WeeklyPlanEditResult::failure(u"Gün bulunamadı."_s);
-    const QList<StudyPlanBlock> before = studyBlocksOf(*day);
+    const QList<StudyPlanBlock> before = studyBlocks(*day);
     const QList<StudyPlanBlock> kept = withoutId(before, blockId);
     if (kept.size() == before.size())
         return WeeklyPlanEditResult::failure(u"Ders bloğu bulunamadı."_s);

@@ -99,7 +99,9 @@ public:
     // side by side in `before` (the day as it was): generated days may hold such touching groups.
     static std::optional<QString> validateStudyBlocks(const QList<StudyPlanBlock> &blocks,
                                                       const QList<StudyPlanBlock> &before = {});
+    // The day's blocks that are not breaks, in their order.
+    static QList<StudyPlanBlock> studyBlocks(const DailyStudyPlan &day);
     // A day's new block list: the study blocks in time order with a break in every gap of 10 to 60
     // minutes.
-    static QList<StudyPlanBlock> withAutoBreaks(const QList<StudyPlanBlock> &studyBlocks);
+    static QList<StudyPlanBlock> withAutoBreaks(const QList<StudyPlanBlock> &blocks);
 };

@@ -14,8 +14,14 @@ namespace {
 const QString kMath = u"Matematik"_s;
 const QString kDerivative = u"Türev"_s;
 
-TopicIssue wrongIn(const QString &topic) { return TopicIssue{topic, true, false, false}; }
-TopicIssue blankIn(const QString &topic) { return TopicIssue{topic, false, true, false}; }
+TopicIssue wrongIn(const QString &topic)
+{
+    return TopicIssue{topic, true, false, false};
+}
+TopicIssue blankIn(const QString &topic)
+{
+    return TopicIssue{topic, false, true, false};
+}
 
 // An analysis dated `daysAgo` days before 1 March 2026 noon, so a smaller number is newer.
 ExamAnalysisRecord analysis(int daysAgo, QList<LessonAnalysis> lessons, const QString &examType = u"TYT"_s,
@@ -31,7 +37,8 @@ QList<ExamAnalysisRecord> derivativeAt(const QList<int> &positions)
 {
     QList<ExamAnalysisRecord> records;
     for (int position = 1; position <= 12; ++position) {
-        const TopicIssue issue = positions.contains(position) ? wrongIn(kDerivative) : wrongIn(u"Konu %1"_s.arg(position));
+        const TopicIssue issue =
+            positions.contains(position) ? wrongIn(kDerivative) : wrongIn(u"Konu %1"_s.arg(position));
         records.append(analysis(position, {LessonAnalysis{kMath, {issue}}}));
     }
     return records;
@@ -40,7 +47,8 @@ QList<ExamAnalysisRecord> derivativeAt(const QList<int> &positions)
 QString placeOf(const ExamRepetitionReport &report, const QString &topic)
 {
     const auto has = [&](const QList<ExamTopicRecurrence> &list) {
-        return std::any_of(list.begin(), list.end(), [&](const ExamTopicRecurrence &r) { return r.topic == topic; });
+        return std::any_of(list.begin(), list.end(),
+                           [&](const ExamTopicRecurrence &r) { return r.topic == topic; });
     };
     return has(report.recentTopics()) ? u"recent"_s : has(report.olderTopics()) ? u"older"_s : u"absent"_s;
 }
@@ -53,7 +61,8 @@ QString listed(const QList<ExamTopicRecurrence> &topics)
     return out.join(u", "_s);
 }
 
-CoachStudent studentOf(const QString &examType, std::optional<QString> field, QList<ExamAnalysisRecord> analyses)
+CoachStudent studentOf(const QString &examType, std::optional<QString> field,
+                       QList<ExamAnalysisRecord> analyses)
 {
     CoachStudent student;
     student.examType = examType;
@@ -139,8 +148,9 @@ private slots:
     void ignoresTopicsOnlyMarkedAsStruggled()
     {
         const TopicIssue struggled{kDerivative, false, false, true};
-        const auto report = ExamRepetitionService::buildReport(
-            {analysis(1, {LessonAnalysis{kMath, {struggled}}}), analysis(2, {LessonAnalysis{kMath, {struggled}}})});
+        const auto report =
+            ExamRepetitionService::buildReport({analysis(1, {LessonAnalysis{kMath, {struggled}}}),
+                                                analysis(2, {LessonAnalysis{kMath, {struggled}}})});
         QVERIFY(report.allTopics().isEmpty());
     }
 
@@ -178,14 +188,16 @@ private slots:
         const auto report = ExamRepetitionService::buildReport(records);
         QCOMPARE(listed(report.recentTopics()), u"Matematik::R1 x2, Matematik::R2 x2"_s);
         QCOMPARE(listed(report.olderTopics()), u"Matematik::O1 x2, Matematik::O2 x2, Matematik::O3 x2"_s);
-        QCOMPARE(listed(report.allTopics()), listed(report.recentTopics()) + u", "_s + listed(report.olderTopics()));
+        QCOMPARE(listed(report.allTopics()),
+                 listed(report.recentTopics()) + u", "_s + listed(report.olderTopics()));
     }
 
     void givesAnEmptyReportWithoutRecurrence_data()
     {
         QTest::addColumn<QList<ExamAnalysisRecord>>("records");
         QTest::newRow("no analyses") << QList<ExamAnalysisRecord>();
-        QTest::newRow("a single analysis") << QList<ExamAnalysisRecord>{analysis(1, {LessonAnalysis{kMath, {wrongIn(kDerivative)}}})};
+        QTest::newRow("a single analysis")
+            << QList<ExamAnalysisRecord>{analysis(1, {LessonAnalysis{kMath, {wrongIn(kDerivative)}}})};
     }
     void givesAnEmptyReportWithoutRecurrence()
     {
@@ -206,7 +218,8 @@ private slots:
             << u"AYT"_s << QString() << u"ayt-none"_s;
         QTest::newRow("a TYT + AYT student keeps TYT, combined and own-field AYT analyses")
             << u"TYT + AYT"_s << u"Eşit Ağırlık"_s << u"tyt ayt-ea combined"_s;
-        QTest::newRow("a TYT student keeps TYT analyses whatever their field") << u"TYT"_s << u"Sayısal"_s << u"tyt"_s;
+        QTest::newRow("a TYT student keeps TYT analyses whatever their field")
+            << u"TYT"_s << u"Sayısal"_s << u"tyt"_s;
         QTest::newRow("an LGS student keeps LGS analyses") << u"LGS"_s << QString() << u"lgs"_s;
     }
     void keepsTheAnalysesOfTheStudentsExam()
@@ -241,8 +254,8 @@ private slots:
         sameDayFirst.id = u"same-1"_s;
         ExamAnalysisRecord sameDaySecond = analysis(3, {});
         sameDaySecond.id = u"same-2"_s;
-        const CoachStudent student =
-            studentOf(u"TYT"_s, std::nullopt, {analysis(5, {}), sameDayFirst, analysis(1, {}), sameDaySecond});
+        const CoachStudent student = studentOf(
+            u"TYT"_s, std::nullopt, {analysis(5, {}), sameDayFirst, analysis(1, {}), sameDaySecond});
         QStringList ids;
         for (const ExamAnalysisRecord &record : ExamRepetitionService::relevantRecords(student))
             ids.append(record.id);

@@ -17,7 +17,8 @@ const QString kTurkish = u"Türkçe - Paragraf çözümü"_s;
 const QString kPhysics = u"Fizik - Konu anlatımı"_s;
 const QString kTaken = u"Hiç boş dakika yok"_s;
 
-StudyPlanBlock study(const QString &start, int minutes, const QString &title = kMath, const QString &topic = {})
+StudyPlanBlock study(const QString &start, int minutes, const QString &title = kMath,
+                     const QString &topic = {})
 {
     return Editor::blockWithTiming(Editor::parseClockMinutes(start), minutes, title, u"Soru çözümü"_s, topic,
                                    std::nullopt);
@@ -50,7 +51,8 @@ WeeklyStudyPlan weekWith(const QString &dayName, const QList<StudyPlanBlock> &bl
 {
     QList<DailyStudyPlan> days;
     for (const QString &name : {u"Pazartesi"_s, u"Salı"_s, u"Çarşamba"_s})
-        days.append(DailyStudyPlan{name, name == dayName ? Editor::withAutoBreaks(blocks) : QList<StudyPlanBlock>()});
+        days.append(
+            DailyStudyPlan{name, name == dayName ? Editor::withAutoBreaks(blocks) : QList<StudyPlanBlock>()});
     return planOf(days);
 }
 
@@ -137,8 +139,10 @@ private slots:
         QTest::addColumn<ProgramTimePeriod>("period");
         QTest::addColumn<QString>("label");
         QTest::newRow("11:59 is still morning") << u"11:59"_s << ProgramTimePeriod::morning << u"Sabah"_s;
-        QTest::newRow("noon starts the afternoon") << u"12:00"_s << ProgramTimePeriod::afternoon << u"Öğleden sonra"_s;
-        QTest::newRow("17:59 is still afternoon") << u"17:59"_s << ProgramTimePeriod::afternoon << u"Öğleden sonra"_s;
+        QTest::newRow("noon starts the afternoon")
+            << u"12:00"_s << ProgramTimePeriod::afternoon << u"Öğleden sonra"_s;
+        QTest::newRow("17:59 is still afternoon")
+            << u"17:59"_s << ProgramTimePeriod::afternoon << u"Öğleden sonra"_s;
         QTest::newRow("18:00 starts the evening") << u"18:00"_s << ProgramTimePeriod::evening << u"Akşam"_s;
     }
     void placesTimesInPeriods()
@@ -156,10 +160,12 @@ private slots:
         QTest::addColumn<QString>("day");
         QTest::newRow("a 10-minute gap gets a break")
             << u"10:00"_s << u"09:00-09:50 %1 | 09:50-10:00 Mola (10) | 10:00-10:50 %1"_s.arg(kMath);
-        QTest::newRow("a 9-minute gap gets none") << u"09:59"_s << u"09:00-09:50 %1 | 09:59-10:49 %1"_s.arg(kMath);
+        QTest::newRow("a 9-minute gap gets none")
+            << u"09:59"_s << u"09:00-09:50 %1 | 09:59-10:49 %1"_s.arg(kMath);
         QTest::newRow("a 60-minute gap gets a break")
             << u"10:50"_s << u"09:00-09:50 %1 | 09:50-10:50 Mola (60) | 10:50-11:40 %1"_s.arg(kMath);
-        QTest::newRow("a 61-minute gap gets none") << u"10:51"_s << u"09:00-09:50 %1 | 10:51-11:41 %1"_s.arg(kMath);
+        QTest::newRow("a 61-minute gap gets none")
+            << u"10:51"_s << u"09:00-09:50 %1 | 10:51-11:41 %1"_s.arg(kMath);
     }
     void derivesBreaksFromGaps()
     {
@@ -177,11 +183,15 @@ private slots:
         QTest::addColumn<int>("addedMinutes");
         QTest::addColumn<QString>("expected");
         QTest::newRow("five minutes apart in one period is refused")
-            << u"09:00"_s << 50 << u"09:55"_s << 50 << u"Aynı zaman dilimindeki dersler arasında en az 10 dakika olmalı."_s;
+            << u"09:00"_s << 50 << u"09:55"_s << 50
+            << u"Aynı zaman dilimindeki dersler arasında en az 10 dakika olmalı."_s;
         QTest::newRow("touching in one period is refused")
-            << u"09:00"_s << 50 << u"09:50"_s << 50 << u"Aynı zaman dilimindeki dersler arasında en az 10 dakika olmalı."_s;
-        QTest::newRow("ten minutes apart in one period passes") << u"09:00"_s << 50 << u"10:00"_s << 50 << u"ok"_s;
-        QTest::newRow("five minutes apart across periods passes") << u"11:00"_s << 60 << u"12:05"_s << 50 << u"ok"_s;
+            << u"09:00"_s << 50 << u"09:50"_s << 50
+            << u"Aynı zaman dilimindeki dersler arasında en az 10 dakika olmalı."_s;
+        QTest::newRow("ten minutes apart in one period passes")
+            << u"09:00"_s << 50 << u"10:00"_s << 50 << u"ok"_s;
+        QTest::newRow("five minutes apart across periods passes")
+            << u"11:00"_s << 60 << u"12:05"_s << 50 << u"ok"_s;
         QTest::newRow("touching across periods passes") << u"17:00"_s << 60 << u"18:00"_s << 50 << u"ok"_s;
         QTest::newRow("overlapping lessons are refused")
             << u"09:00"_s << 60 << u"09:30"_s << 60 << u"Ders saatleri birbiriyle çakışıyor."_s;
@@ -208,14 +218,15 @@ private slots:
         QTest::addColumn<StudyPlanBlock>("block");
         QTest::addColumn<QString>("dayName");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a break is never added by hand")
-            << breakBlock(u"10:00"_s, u"10:10"_s, 10) << u"Salı"_s << u"Mola blokları otomatik oluşturulur."_s;
+        QTest::newRow("a break is never added by hand") << breakBlock(u"10:00"_s, u"10:10"_s, 10) << u"Salı"_s
+                                                        << u"Mola blokları otomatik oluşturulur."_s;
         QTest::newRow("a block running past midnight is refused")
             << Editor::blockWithTiming(1410, 60, kMath, u"Soru çözümü"_s, {}, std::nullopt) << u"Salı"_s
             << u"Başlangıç ve süre aynı gün içinde geçerli olmalı."_s;
         QTest::newRow("a block of no length is refused")
             << study(u"10:00"_s, 0) << u"Salı"_s << u"Başlangıç ve süre aynı gün içinde geçerli olmalı."_s;
-        QTest::newRow("a day that is not in the plan") << study(u"10:00"_s, 50) << u"Pazar"_s << u"Hedef gün bulunamadı."_s;
+        QTest::newRow("a day that is not in the plan")
+            << study(u"10:00"_s, 50) << u"Pazar"_s << u"Hedef gün bulunamadı."_s;
     }
     void refusesBadBlocksBeforeLookingAtDays()
     {
@@ -242,18 +253,22 @@ private slots:
         QTest::addColumn<int>("preferred");
         QTest::addColumn<QString>("expected");
         const int none = -1;
-        QTest::newRow("an empty morning starts at 09:00") << QList<StudyPlanBlock>() << ProgramTimePeriod::morning << none << u"09:00"_s;
+        QTest::newRow("an empty morning starts at 09:00")
+            << QList<StudyPlanBlock>() << ProgramTimePeriod::morning << none << u"09:00"_s;
         QTest::newRow("after 09:00-09:50 the next start keeps ten minutes")
-            << QList<StudyPlanBlock>{study(u"09:00"_s, 50)} << ProgramTimePeriod::morning << none << u"10:00"_s;
+            << QList<StudyPlanBlock>{study(u"09:00"_s, 50)} << ProgramTimePeriod::morning << none
+            << u"10:00"_s;
         QTest::newRow("a free preferred 08:00 is taken although the scan never tries it")
             << QList<StudyPlanBlock>() << ProgramTimePeriod::morning << 480 << u"08:00"_s;
         QTest::newRow("a preferred start below the period's floor is ignored")
             << QList<StudyPlanBlock>() << ProgramTimePeriod::morning << 475 << u"09:00"_s;
         QTest::newRow("a preferred start that would end after the period is ignored")
             << QList<StudyPlanBlock>() << ProgramTimePeriod::morning << 680 << u"09:00"_s;
-        QTest::newRow("an empty afternoon starts at 14:00") << QList<StudyPlanBlock>() << ProgramTimePeriod::afternoon << none << u"14:00"_s;
+        QTest::newRow("an empty afternoon starts at 14:00")
+            << QList<StudyPlanBlock>() << ProgramTimePeriod::afternoon << none << u"14:00"_s;
         QTest::newRow("the latest evening start is 23:10")
-            << QList<StudyPlanBlock>{study(u"19:00"_s, 240)} << ProgramTimePeriod::evening << none << u"23:10"_s;
+            << QList<StudyPlanBlock>{study(u"19:00"_s, 240)} << ProgramTimePeriod::evening << none
+            << u"23:10"_s;
         QTest::newRow("an evening taken until 23:05 has no room left")
             << QList<StudyPlanBlock>{study(u"19:00"_s, 245)} << ProgramTimePeriod::evening << none << kTaken;
     }
@@ -266,7 +281,8 @@ private slots:
         FreeStartQuery query;
         if (preferred >= 0)
             query.preferredStart = preferred;
-        const auto start = Editor::findAvailableStart(u"Salı"_s, 50, period, weekWith(u"Salı"_s, blocks), query);
+        const auto start =
+            Editor::findAvailableStart(u"Salı"_s, 50, period, weekWith(u"Salı"_s, blocks), query);
         QCOMPARE(start ? Editor::formatClockMinutes(*start) : kTaken, expected);
     }
 
@@ -275,24 +291,29 @@ private slots:
         const WeeklyStudyPlan plan = weekWith(u"Salı"_s, {});
         QVERIFY(!Editor::findAvailableStart(u"Pazar"_s, 50, ProgramTimePeriod::evening, plan));
         QVERIFY(!Editor::findAvailableStart(u"Salı"_s, 0, ProgramTimePeriod::evening, plan));
-        QVERIFY(!Editor::findAvailableStart(u"Salı"_s, std::numeric_limits<int>::min(), ProgramTimePeriod::evening, plan));
-        QVERIFY(!Editor::findAvailableStart(u"Salı"_s, std::numeric_limits<int>::max(), ProgramTimePeriod::evening, plan,
+        QVERIFY(!Editor::findAvailableStart(u"Salı"_s, std::numeric_limits<int>::min(),
+                                            ProgramTimePeriod::evening, plan));
+        QVERIFY(!Editor::findAvailableStart(u"Salı"_s, std::numeric_limits<int>::max(),
+                                            ProgramTimePeriod::evening, plan,
                                             {std::nullopt, std::nullopt, std::numeric_limits<int>::max()}));
     }
 
     void addsAndReplacesBlocks()
     {
-        const WeeklyStudyPlan plan = weekWith(u"Salı"_s, {study(u"09:00"_s, 50), study(u"11:00"_s, 50, kPhysics)});
+        const WeeklyStudyPlan plan =
+            weekWith(u"Salı"_s, {study(u"09:00"_s, 50), study(u"11:00"_s, 50, kPhysics)});
         const auto added = Editor::upsertBlock(study(u"10:00"_s, 50, kTurkish), plan, u"Salı"_s);
         QVERIFY(added.isSuccess());
         QVERIFY(!added.message());
-        QCOMPARE(describeDay(*added.plan(), u"Salı"_s),
-                 u"09:00-09:50 %1 | 09:50-10:00 Mola (10) | 10:00-10:50 %2 | 10:50-11:00 Mola (10) | 11:00-11:50 %3"_s
-                     .arg(kMath, kTurkish, kPhysics));
+        QCOMPARE(
+            describeDay(*added.plan(), u"Salı"_s),
+            u"09:00-09:50 %1 | 09:50-10:00 Mola (10) | 10:00-10:50 %2 | 10:50-11:00 Mola (10) | 11:00-11:50 %3"_s
+                .arg(kMath, kTurkish, kPhysics));
 
         // Replacing the physics block by a later one of another day removes it from Tuesday.
         const QString physicsId = study(u"11:00"_s, 50, kPhysics).id();
-        const auto replaced = Editor::upsertBlock(study(u"19:00"_s, 50, kPhysics), plan, u"Çarşamba"_s, u"Salı"_s, physicsId);
+        const auto replaced =
+            Editor::upsertBlock(study(u"19:00"_s, 50, kPhysics), plan, u"Çarşamba"_s, u"Salı"_s, physicsId);
         QCOMPARE(outcome(replaced), u"ok"_s);
         QCOMPARE(describeDay(*replaced.plan(), u"Salı"_s), u"09:00-09:50 %1"_s.arg(kMath));
         QCOMPARE(describeDay(*replaced.plan(), u"Çarşamba"_s), u"19:00-19:50 %1"_s.arg(kPhysics));
@@ -321,11 +342,13 @@ private slots:
     void anEditedDayDropsBreaksItDoesNotDerive()
     {
         // The generator's Sunday of a combined student has a 150-minute break after the TYT analysis.
-        QList<StudyPlanBlock> sunday{study(u"09:00"_s, 165, u"TYT Genel Deneme"_s), breakBlock(u"11:45"_s, u"12:15"_s, 30),
-                                     study(u"12:15"_s, 45, u"TYT Deneme Analizi"_s), breakBlock(u"13:00"_s, u"15:30"_s, 150),
-                                     study(u"15:30"_s, 180, u"AYT Genel Deneme"_s)};
+        QList<StudyPlanBlock> sunday{
+            study(u"09:00"_s, 165, u"TYT Genel Deneme"_s), breakBlock(u"11:45"_s, u"12:15"_s, 30),
+            study(u"12:15"_s, 45, u"TYT Deneme Analizi"_s), breakBlock(u"13:00"_s, u"15:30"_s, 150),
+            study(u"15:30"_s, 180, u"AYT Genel Deneme"_s)};
         const WeeklyStudyPlan plan = planOf({DailyStudyPlan{u"Pazar"_s, sunday}});
-        const auto result = Editor::upsertBlock(study(u"20:00"_s, 45, u"AYT Deneme Analizi"_s), plan, u"Pazar"_s);
+        const auto result =
+            Editor::upsertBlock(study(u"20:00"_s, 45, u"AYT Deneme Analizi"_s), plan, u"Pazar"_s);
         QVERIFY(result.isSuccess());
         QCOMPARE(describeDay(*result.plan(), u"Pazar"_s),
                  u"09:00-11:45 TYT Genel Deneme | 11:45-12:15 Mola (30) | 12:15-13:00 TYT Deneme Analizi | "
@@ -349,11 +372,11 @@ private slots:
             << u"Salı"_s << ProgramTimePeriod::evening << u"ok"_s
             << u"09:00-09:50 %1 | 19:00-19:50 %2"_s.arg(kMath, kTurkish) << QString();
         QTest::newRow("to a day that is not in the plan there is no free time")
-            << u"Pazar"_s << ProgramTimePeriod::evening << u"Akşam bölümünde bu ders için boş zaman yok."_s << QString()
-            << QString();
-        QTest::newRow("into a full afternoon there is no free time")
-            << u"Pazartesi"_s << ProgramTimePeriod::afternoon << u"Öğleden sonra bölümünde bu ders için boş zaman yok."_s
+            << u"Pazar"_s << ProgramTimePeriod::evening << u"Akşam bölümünde bu ders için boş zaman yok."_s
             << QString() << QString();
+        QTest::newRow("into a full afternoon there is no free time")
+            << u"Pazartesi"_s << ProgramTimePeriod::afternoon
+            << u"Öğleden sonra bölümünde bu ders için boş zaman yok."_s << QString() << QString();
     }
     void movesBlocks()
     {
@@ -364,9 +387,11 @@ private slots:
         QFETCH(QString, wednesday);
         const WeeklyStudyPlan plan = planOf(
             {DailyStudyPlan{u"Pazartesi"_s, {study(u"12:00"_s, 360, kPhysics)}},
-             DailyStudyPlan{u"Salı"_s, Editor::withAutoBreaks({study(u"09:00"_s, 50), study(u"10:00"_s, 50, kTurkish)})},
+             DailyStudyPlan{u"Salı"_s,
+                            Editor::withAutoBreaks({study(u"09:00"_s, 50), study(u"10:00"_s, 50, kTurkish)})},
              DailyStudyPlan{u"Çarşamba"_s, {}}});
-        const auto result = Editor::moveBlock(plan, u"Salı"_s, study(u"10:00"_s, 50, kTurkish).id(), targetDay, period);
+        const auto result =
+            Editor::moveBlock(plan, u"Salı"_s, study(u"10:00"_s, 50, kTurkish).id(), targetDay, period);
         QCOMPARE(outcome(result), expected);
         if (!result.isSuccess())
             return;
@@ -379,26 +404,31 @@ private slots:
         QTest::addColumn<QString>("sourceDay");
         QTest::addColumn<QString>("blockId");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a source day that is not in the plan") << u"Pazar"_s << study(u"09:00"_s, 50).id() << u"Kaynak gün bulunamadı."_s;
+        QTest::newRow("a source day that is not in the plan")
+            << u"Pazar"_s << study(u"09:00"_s, 50).id() << u"Kaynak gün bulunamadı."_s;
         QTest::newRow("an id no study block has") << u"Salı"_s << u"yok"_s << u"Taşınacak ders bulunamadı."_s;
-        QTest::newRow("a break is not moved") << u"Salı"_s << breakBlock(u"09:50"_s, u"10:00"_s, 10).id()
-                                              << u"Taşınacak ders bulunamadı."_s;
+        QTest::newRow("a break is not moved")
+            << u"Salı"_s << breakBlock(u"09:50"_s, u"10:00"_s, 10).id() << u"Taşınacak ders bulunamadı."_s;
     }
     void refusesMovesOfWhatIsNotThere()
     {
         QFETCH(QString, sourceDay);
         QFETCH(QString, blockId);
         QFETCH(QString, expected);
-        const WeeklyStudyPlan plan = weekWith(u"Salı"_s, {study(u"09:00"_s, 50), study(u"10:00"_s, 50, kTurkish)});
-        QCOMPARE(outcome(Editor::moveBlock(plan, sourceDay, blockId, u"Salı"_s, ProgramTimePeriod::evening)), expected);
+        const WeeklyStudyPlan plan =
+            weekWith(u"Salı"_s, {study(u"09:00"_s, 50), study(u"10:00"_s, 50, kTurkish)});
+        QCOMPARE(outcome(Editor::moveBlock(plan, sourceDay, blockId, u"Salı"_s, ProgramTimePeriod::evening)),
+                 expected);
     }
 
     void swapsContentsAndKeepsTimeSlots()
     {
-        const WeeklyStudyPlan plan = planOf({DailyStudyPlan{u"Pazartesi"_s, {study(u"19:00"_s, 90, kMath)}},
-                                             DailyStudyPlan{u"Salı"_s, {study(u"09:00"_s, 50, kTurkish, u"Ana Fikir"_s)}}});
-        const auto result = Editor::swapBlocks(plan, u"Pazartesi"_s, study(u"19:00"_s, 90, kMath).id(), u"Salı"_s,
-                                               study(u"09:00"_s, 50, kTurkish, u"Ana Fikir"_s).id());
+        const WeeklyStudyPlan plan =
+            planOf({DailyStudyPlan{u"Pazartesi"_s, {study(u"19:00"_s, 90, kMath)}},
+                    DailyStudyPlan{u"Salı"_s, {study(u"09:00"_s, 50, kTurkish, u"Ana Fikir"_s)}}});
+        const auto result =
+            Editor::swapBlocks(plan, u"Pazartesi"_s, study(u"19:00"_s, 90, kMath).id(), u"Salı"_s,
+                               study(u"09:00"_s, 50, kTurkish, u"Ana Fikir"_s).id());
         QCOMPARE(outcome(result), u"ok"_s);
         QCOMPARE(describeDay(*result.plan(), u"Pazartesi"_s), u"19:00-20:30 %1"_s.arg(kTurkish));
         QCOMPARE(result.plan()->days[0].blocks[0].durationMinutes, 90);
@@ -408,7 +438,8 @@ private slots:
 
     void swapsWithinOneDay()
     {
-        const WeeklyStudyPlan plan = weekWith(u"Salı"_s, {study(u"09:00"_s, 50, kMath), study(u"10:00"_s, 50, kTurkish)});
+        const WeeklyStudyPlan plan =
+            weekWith(u"Salı"_s, {study(u"09:00"_s, 50, kMath), study(u"10:00"_s, 50, kTurkish)});
         const auto result = Editor::swapBlocks(plan, u"Salı"_s, study(u"09:00"_s, 50, kMath).id(), u"Salı"_s,
                                                study(u"10:00"_s, 50, kTurkish).id());
         QCOMPARE(outcome(result), u"ok"_s);
@@ -438,7 +469,8 @@ private slots:
         StudyPlanBlock bent = study(u"11:00"_s, 50, kPhysics);
         bent.durationMinutes = 40;
         QTest::newRow("the target day holds a block whose length disagrees with its times")
-            << QList<StudyPlanBlock>{study(u"09:00"_s, 60, kTurkish), bent} << u"Geçersiz saat veya süre bulundu."_s;
+            << QList<StudyPlanBlock>{study(u"09:00"_s, 60, kTurkish), bent}
+            << u"Geçersiz saat veya süre bulundu."_s;
     }
     void refusesASwapWhenEitherDayBreaksTheRules()
     {
@@ -462,12 +494,14 @@ private slots:
         const QString mathId = study(u"09:00"_s, 50).id();
         const QString turkishId = study(u"10:00"_s, 50, kTurkish).id();
         const QString breakId = breakBlock(u"09:50"_s, u"10:00"_s, 10).id();
-        QTest::newRow("a missing source day") << u"Pazar"_s << mathId << u"Salı"_s << turkishId << u"Ders günü bulunamadı."_s;
-        QTest::newRow("a missing target day") << u"Salı"_s << mathId << u"Pazar"_s << turkishId << u"Ders günü bulunamadı."_s;
+        QTest::newRow("a missing source day")
+            << u"Pazar"_s << mathId << u"Salı"_s << turkishId << u"Ders günü bulunamadı."_s;
+        QTest::newRow("a missing target day")
+            << u"Salı"_s << mathId << u"Pazar"_s << turkishId << u"Ders günü bulunamadı."_s;
         QTest::newRow("a break is never swapped")
             << u"Salı"_s << mathId << u"Salı"_s << breakId << u"Yer değiştirecek ders bulunamadı."_s;
-        QTest::newRow("an unknown source id") << u"Salı"_s << u"yok"_s << u"Salı"_s << turkishId
-                                              << u"Yer değiştirecek ders bulunamadı."_s;
+        QTest::newRow("an unknown source id")
+            << u"Salı"_s << u"yok"_s << u"Salı"_s << turkishId << u"Yer değiştirecek ders bulunamadı."_s;
     }
     void refusesSwapsOfWhatIsNotThere()
     {
@@ -476,7 +510,8 @@ private slots:
         QFETCH(QString, targetDay);
         QFETCH(QString, targetId);
         QFETCH(QString, expected);
-        const WeeklyStudyPlan plan = weekWith(u"Salı"_s, {study(u"09:00"_s, 50), study(u"10:00"_s, 50, kTurkish)});
+        const WeeklyStudyPlan plan =
+            weekWith(u"Salı"_s, {study(u"09:00"_s, 50), study(u"10:00"_s, 50, kTurkish)});
         QCOMPARE(outcome(Editor::swapBlocks(plan, sourceDay, sourceId, targetDay, targetId)), expected);
     }
 
@@ -496,8 +531,10 @@ private slots:
             << QList<StudyPlanBlock>{two[0], two[0], two[1]} << u"Salı"_s << two[0].id() << u"ok"_s
             << u"10:00-10:50 %1"_s.arg(kTurkish);
         QTest::newRow("a break's id finds no lesson block")
-            << two << u"Salı"_s << breakBlock(u"09:50"_s, u"10:00"_s, 10).id() << u"Ders bloğu bulunamadı."_s << QString();
-        QTest::newRow("a day that is not in the plan") << two << u"Pazar"_s << two[0].id() << u"Gün bulunamadı."_s << QString();
+            << two << u"Salı"_s << breakBlock(u"09:50"_s, u"10:00"_s, 10).id() << u"Ders bloğu bulunamadı."_s
+            << QString();
+        QTest::newRow("a day that is not in the plan")
+            << two << u"Pazar"_s << two[0].id() << u"Gün bulunamadı."_s << QString();
     }
     void deletesBlocks()
     {
@@ -531,9 +568,11 @@ private slots:
 
         StudyPlanBlock withTopic = evening[0];
         withTopic.topicName = u"Türev"_s;
-        QCOMPARE(outcome(Editor::upsertBlock(withTopic, plan, u"Salı"_s, u"Salı"_s, evening[0].id())), u"ok"_s);
+        QCOMPARE(outcome(Editor::upsertBlock(withTopic, plan, u"Salı"_s, u"Salı"_s, evening[0].id())),
+                 u"ok"_s);
 
-        const auto moved = Editor::moveBlock(plan, u"Salı"_s, evening[3].id(), u"Salı"_s, ProgramTimePeriod::evening);
+        const auto moved =
+            Editor::moveBlock(plan, u"Salı"_s, evening[3].id(), u"Salı"_s, ProgramTimePeriod::evening);
         QCOMPARE(outcome(moved), u"ok"_s);
         QVERIFY(*moved.plan() == plan);
 
@@ -542,7 +581,9 @@ private slots:
         QCOMPARE(describeDay(*swapped.plan(), u"Salı"_s).section(u" | "_s, 4, 5),
                  u"21:00-22:00 %1 | 22:00-22:50 %2"_s.arg(kTurkish, kMath));
 
-        QCOMPARE(outcome(Editor::moveBlock(plan, u"Salı"_s, evening[1].id(), u"Salı"_s, ProgramTimePeriod::evening)), u"ok"_s);
+        QCOMPARE(outcome(Editor::moveBlock(plan, u"Salı"_s, evening[1].id(), u"Salı"_s,
+                                           ProgramTimePeriod::evening)),
+                 u"ok"_s);
     }
 
     void aDayWithTouchingGroupsStillRefusesNewCrowding()
@@ -550,7 +591,8 @@ private slots:
         const QList<StudyPlanBlock> evening = touchingEveningGroups();
         const WeeklyStudyPlan plan = weekWith(u"Salı"_s, evening);
         // The lesson after the touching point moved five minutes later is a new, too short gap.
-        const auto shifted = Editor::upsertBlock(study(u"22:05"_s, 45, kTurkish), plan, u"Salı"_s, u"Salı"_s, evening[3].id());
+        const auto shifted =
+            Editor::upsertBlock(study(u"22:05"_s, 45, kTurkish), plan, u"Salı"_s, u"Salı"_s, evening[3].id());
         QCOMPARE(outcome(shifted), u"Aynı zaman dilimindeki dersler arasında en az 10 dakika olmalı."_s);
         // The same touching pair placed on another day is new there.
         const auto copied = Editor::upsertBlock(evening[3], weekWith(u"Salı"_s, {evening[2]}), u"Salı"_s);
