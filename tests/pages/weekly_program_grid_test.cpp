@@ -160,6 +160,22 @@ private slots:
         QVERIFY(!morning->findChild<QToolButton *>(u"addBlockButton"_s));
     }
 
+    void newDaysWaitUntilTheDragHasEnded()
+    {
+        const WeeklyStudyPlan plan = week({{u"Pazartesi"_s, {block(u"09:00"_s, 50, u"Matematik - Soru"_s, u"Soru çözümü"_s)}}});
+        WeeklyProgramGrid grid({});
+        grid.setDays(plan.days, true);
+        const QList<DayColumn *> before = grid.columns();
+        grid.dragStarted();
+        grid.setDays(week({}).days, true);
+        QTest::qWait(20);
+        // The card under the pointer stays until the drag has ended.
+        QCOMPARE(grid.columns(), before);
+        QVERIFY(cardOf(sectionOf(&grid, u"Pazartesi"_s, ProgramTimePeriod::morning), u"Matematik"_s));
+        grid.dragEnded();
+        QTRY_VERIFY(!cardOf(sectionOf(&grid, u"Pazartesi"_s, ProgramTimePeriod::morning), u"Matematik"_s));
+    }
+
     void aDragInProgressLooksFinished()
     {
         const CoachStudent student = generatedStudent();
