@@ -288,9 +288,9 @@ WeeklyProgramPage::WeeklyProgramPage(const CoachStudent &student, StudentChanged
     auto *edit = actionButton(u"editButton"_s, u"Düzenle"_s, m_viewActions, u"primary"_s);
     edit->setIcon(programSymbol(ProgramSymbol::edit, Qt::white));
     auto *regenerate = textButton(u"regenerateButton"_s, u"Yeniden Oluştur"_s, m_viewActions);
-    viewRow->addWidget(regenerate);
     viewRow->addWidget(print);
     viewRow->addWidget(edit);
+    viewRow->addWidget(regenerate);
     m_editActions = new QWidget(actions);
     auto *editRow = new QHBoxLayout(m_editActions);
     editRow->setContentsMargins(0, 0, 0, 0);
