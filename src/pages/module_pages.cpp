@@ -1,5 +1,6 @@
 #include "pages/module_pages.h"
 
+#include "pages/weekly_program_page.h"
 #include "widgets/notice_box.h"
 
 #include <QLabel>
@@ -37,9 +38,13 @@ PageFactory<Inputs, Callbacks> pendingFactory(const QString &title)
 ModulePageFactory modulePageFactory(CoachModule module)
 {
     switch (module) {
+    case CoachModule::weeklyProgram:
+        return studentPageFactory<WeeklyProgramPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new WeeklyProgramPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
     case CoachModule::overview:
     case CoachModule::smartAnalysis:
-    case CoachModule::weeklyProgram:
     case CoachModule::nets:
     case CoachModule::netAnalysis:
     case CoachModule::topics:

@@ -1,3 +1,4 @@
+#include "pages/module_pages.h"
 #include "pages/program_block_dialog.h"
 #include "pages/weekly_program_page.h"
 #include "support/async_support.h"
@@ -462,6 +463,24 @@ private slots:
         f.printer->failWith.reset();
         f.click(u"printButton"_s);
         QTRY_COMPARE(f.printer->jobNames.size(), 1);
+    }
+
+    void thePanelBuildsThePageForItsModuleAndRefreshesItInPlace()
+    {
+        ModulePageInputs inputs;
+        inputs.student = studentWith(samplePlan());
+        QList<CoachModule> opened;
+        ModulePageCallbacks callbacks;
+        callbacks.onOpenModule = [&opened](CoachModule module) { opened.append(module); };
+        const ModulePageFactory factory = modulePageFactory(CoachModule::weeklyProgram);
+        std::unique_ptr<QWidget> built(factory.create(inputs, callbacks, nullptr));
+        auto *page = qobject_cast<WeeklyProgramPage *>(built.get());
+        QVERIFY(page);
+        page->beginEditing();
+        inputs.student.note = u"Yeni not"_s;
+        factory.refresh(page, inputs);
+        QVERIFY(page->state().isEditing());
+        QCOMPARE(page->student().note, u"Yeni not"_s);
     }
 
     void aGeneratedWeekLooksFinished()
