@@ -641,16 +641,16 @@ DayColumn::DayColumn(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGri
     layout->setContentsMargins(7, 9, 7, 8);
     layout->setSpacing(7);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(4, 0, 0, 2);
-    header->setSpacing(6);
-    auto *name = textLine(day.dayName, 1, sizedFont(font(), 14, QFont::Bold), kDarkText, this);
-    name->setObjectName(u"dayName"_s);
-    header->addWidget(name, 1);
-    auto *minutes = new PillLabel(formatMinutes(day.studyMinutes()), appColors().primary, appColors().primaryContainer, this);
-    minutes->setObjectName(u"dayMinutes"_s);
-    header->addWidget(minutes, 0, Qt::AlignVCenter);
-    layout->addLayout(header);
+    m_header = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_header->setContentsMargins(4, 0, 0, 2);
+    m_header->setSpacing(6);
+    m_name = textLine(day.dayName, 1, sizedFont(font(), 14, QFont::Bold), kDarkText, this);
+    m_name->setObjectName(u"dayName"_s);
+    m_header->addWidget(m_name, 1);
+    m_minutes = new PillLabel(formatMinutes(day.studyMinutes()), appColors().primary, appColors().primaryContainer, this);
+    m_minutes->setObjectName(u"dayMinutes"_s);
+    m_header->addWidget(m_minutes, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addLayout(m_header);
 
     for (const TimeSection &section : timeSections(day.blocks, isEditing)) {
         auto *area = new TimeSectionArea(day.dayName, section, isEditing, grid, this);
@@ -658,6 +658,22 @@ DayColumn::DayColumn(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGri
         layout->addWidget(area);
     }
     layout->addStretch(1);
+}
+
+bool DayColumn::headerFits(int columnWidth) const
+{
+    const QMargins margins = layout()->contentsMargins() + m_header->contentsMargins();
+    const int room = columnWidth - margins.left() - margins.right();
+    const int wanted = QFontMetrics(m_name->font()).horizontalAdvance(m_name->text()) + m_header->spacing()
+        + m_minutes->sizeHint().width();
+    return wanted <= room;
+}
+
+void DayColumn::setStackedHeader(bool stacked)
+{
+    const auto direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_header->direction() != direction)
+        m_header->setDirection(direction);
 }
 
 // ---- grid -------------------------------------------------------------------------------------
@@ -699,7 +715,22 @@ void WeeklyProgramGrid::rebuild()
         m_columns.append(column);
         m_row->addWidget(column, 1);
     }
+    arrangeHeaders();
     updateGeometry();
+}
+
+void WeeklyProgramGrid::arrangeHeaders()
+{
+    // Narrow columns put the minutes under the day's name rather than cut the name short; all
+    // columns alike, so that their sections stay level.
+    if (m_columns.isEmpty())
+        return;
+    const int columnWidth = (std::max(width(), kMinimumWidth) - m_row->spacing() * int(m_columns.size() - 1))
+        / int(m_columns.size());
+    const bool stacked = std::any_of(m_columns.begin(), m_columns.end(),
+                                     [columnWidth](const DayColumn *column) { return !column->headerFits(columnWidth); });
+    for (DayColumn *column : std::as_const(m_columns))
+        column->setStackedHeader(stacked);
 }
 
 QSize WeeklyProgramGrid::sizeHint() const
@@ -713,6 +744,7 @@ QSize WeeklyProgramGrid::minimumSizeHint() const { return {kMinimumWidth, sizeHi
 void WeeklyProgramGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    arrangeHeaders();
     // Narrower columns wrap their texts onto more lines: the height follows the width. The scroll
     // area around the grid follows our layout requests; one is posted so that it asks again once
     // the layout pass that resized us has ended.

@@ -18,8 +18,10 @@
 
 class QMimeData;
 class QVariantAnimation;
-class QVBoxLayout;
+class QBoxLayout;
 class QHBoxLayout;
+class QVBoxLayout;
+class ElidedLabel;
 
 // Text rules of the weekly programme page, shared by its grid and its block dialog.
 namespace program_text {
@@ -241,9 +243,16 @@ class DayColumn : public QFrame {
 public:
     DayColumn(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGrid *grid, QWidget *parent = nullptr);
     QList<TimeSectionArea *> sections() const { return m_sections; }
+    // Whether the day's name and minutes fit side by side in a column of that width.
+    bool headerFits(int columnWidth) const;
+    // The minutes under the name instead of beside it.
+    void setStackedHeader(bool stacked);
 
 private:
     QList<TimeSectionArea *> m_sections;
+    QBoxLayout *m_header = nullptr;
+    ElidedLabel *m_name = nullptr;
+    PillLabel *m_minutes = nullptr;
 };
 
 // The week: one column per day in the plan's order, all of equal width, at least 1120 pixels wide.
@@ -280,6 +289,7 @@ protected:
 
 private:
     void rebuild();
+    void arrangeHeaders();
     void later(std::function<void()> action);
 
     ProgramGridCallbacks m_callbacks;

@@ -495,6 +495,12 @@ private slots:
         ui_testing::saveScreenshot(f.page.get(), u"weekly_program_editing"_s);
         ui_testing::saveScreenshot(f.get<PanelCard>(u"programCard"_s), u"weekly_program_editing_grid"_s);
         QCOMPARE(f.page->grid()->columns().size(), 7);
+
+        // On a narrow window the week keeps its 1120 pixels and scrolls sideways.
+        f.page->resize(900, 900);
+        QTest::qWait(50);
+        QCOMPARE(f.page->grid()->width(), WeeklyProgramGrid::kMinimumWidth);
+        ui_testing::saveScreenshot(f.page.get(), u"weekly_program_narrow"_s);
     }
 };
 
