@@ -2,6 +2,7 @@
 
 #include "pages/nets_page.h"
 #include "pages/smart_analysis_page.h"
+#include "pages/weekly_program_page.h"
 #include "widgets/notice_box.h"
 
 #include <QLabel>
@@ -49,8 +50,12 @@ ModulePageFactory modulePageFactory(CoachModule module)
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
                 return new NetsPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
             });
-    case CoachModule::overview:
     case CoachModule::weeklyProgram:
+        return studentPageFactory<WeeklyProgramPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new WeeklyProgramPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
+    case CoachModule::overview:
     case CoachModule::netAnalysis:
     case CoachModule::topics:
     case CoachModule::examAnalysis:
