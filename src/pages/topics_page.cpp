@@ -540,6 +540,9 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
 
     m_topicCard = new PanelCard(u"Konular"_s, QString(), topicBody, m_bulkMenu);
     m_topicCard->setObjectName(u"topicCard"_s);
+    // The cards' bodies wrap (chips): let their height follow the width they get.
+    for (PanelCard *card : {m_lessonCard, m_topicCard})
+        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     column->addWidget(new ResponsiveColumns(m_lessonCard, m_topicCard, body));
 
     auto *surface = new ScrollSurface(body, this);
