@@ -5,6 +5,7 @@
 #include "widgets/scroll_surface.h"
 #include "widgets/stat_grid.h"
 
+#include "support/net_record_fixtures.h"
 #include "support/test_support.h"
 #include "support/ui_test_support.h"
 
@@ -19,27 +20,8 @@ namespace {
 
 const FixedClock kClock(DateTime::fromParts(2026, 12, 16, 10, 0));
 
-CoachStudent student(const QString &examType, std::optional<QString> field = std::nullopt)
-{
-    CoachStudent s = CoachStudent::empty(kClock);
-    s.name = u"Ece Demir"_s;
-    s.examType = examType;
-    s.selectedField = std::move(field);
-    s.examYear = 2027;
-    return s;
-}
-
-NetRecord record(const QString &exam, const DateTime &date, OrderedMap<double> scores,
-                 std::optional<QString> field = std::nullopt)
-{
-    NetRecord r;
-    r.id = QString::number(date.epochMicros());
-    r.examType = exam;
-    r.field = std::move(field);
-    r.date = date;
-    r.scores = std::move(scores);
-    return r;
-}
+using net_fixtures::record;
+using net_fixtures::student;
 
 struct Driver {
     std::unique_ptr<NetAnalysisPage> page;

@@ -1,5 +1,6 @@
 #include "services/net_analysis_service.h"
 
+#include "support/net_record_fixtures.h"
 #include "support/test_support.h"
 
 #include <QTest>
@@ -9,26 +10,13 @@ using testing_support::at;
 
 namespace {
 
-const FixedClock kClock(DateTime::fromParts(2026, 12, 16, 10, 0));
 
-CoachStudent student(const QString &examType, std::optional<QString> field = std::nullopt)
-{
-    CoachStudent s = CoachStudent::empty(kClock);
-    s.examType = examType;
-    s.selectedField = std::move(field);
-    return s;
-}
+using net_fixtures::student;
 
 NetRecord record(const QString &id, const QString &exam, const DateTime &date, OrderedMap<double> scores,
                  std::optional<QString> field = std::nullopt)
 {
-    NetRecord r;
-    r.id = id;
-    r.examType = exam;
-    r.field = std::move(field);
-    r.date = date;
-    r.scores = std::move(scores);
-    return r;
+    return net_fixtures::record(exam, date, std::move(scores), std::move(field), id);
 }
 
 QStringList ids(const QList<NetRecord> &records)
