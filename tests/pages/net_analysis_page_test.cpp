@@ -195,6 +195,11 @@ private slots:
         Driver d(combined);
         QTest::qWait(50);
         ui_testing::saveScreenshot(d.page.get(), u"net_analysis_tyt_ayt"_s);
+        d.page->resize(960, 768);
+        QTest::qWait(30);
+        ui_testing::saveScreenshot(d.page.get(), u"net_analysis_tyt_ayt_in_panel"_s);
+        d.page->resize(1366, 768);
+        QTest::qWait(30);
         d.get<ScrollSurface>(u"scrollSurface"_s)->verticalScrollBar()->setValue(10000);
         QTest::qWait(30);
         ui_testing::saveScreenshot(d.page.get(), u"net_analysis_tyt_ayt_scrolled"_s);

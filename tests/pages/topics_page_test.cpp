@@ -310,6 +310,12 @@ private slots:
         d.clickTile(lesson);
         QTest::qWait(30);
         ui_testing::saveScreenshot(d.page.get(), u"topics_tyt_ayt"_s);
+        // The page's width beside the panel's sidebar and module rail.
+        d.page->resize(960, 768);
+        QTest::qWait(30);
+        ui_testing::saveScreenshot(d.page.get(), u"topics_tyt_ayt_in_panel"_s);
+        d.page->resize(1366, 768);
+        QTest::qWait(30);
         d.get<ScrollSurface>(u"scrollSurface"_s)->verticalScrollBar()->setValue(10000);
         QTest::qWait(30);
         ui_testing::saveScreenshot(d.page.get(), u"topics_tyt_ayt_scrolled"_s);
