@@ -299,6 +299,56 @@ private slots:
         QCOMPARE(window->verticalScrollBar()->value(), ScrollableWindow::kWheelStep);
     }
 
+    void summaryFigureColumns_data()
+    {
+        QTest::addColumn<int>("stripInner");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("more than 1050 gives four columns") << 1051 << 4;
+        QTest::newRow("1050 gives two") << 1050 << 2;
+        QTest::newRow("more than 680 gives two") << 681 << 2;
+        QTest::newRow("680 gives one") << 680 << 1;
+    }
+    void summaryFigureColumns()
+    {
+        QFETCH(int, stripInner);
+        QFETCH(int, columns);
+        Driver d(student());
+        QWidget *first = d.get<QWidget>(u"summaryMetric_total"_s);
+        // Whatever stands around the figures, the page is sized so that they get exactly stripInner.
+        QTest::qWait(20);
+        const int around = d.page->width() - first->parentWidget()->width();
+        d.page->resize(stripInner + around, 768);
+        QTest::qWait(20);
+        QCOMPARE(first->parentWidget()->width(), stripInner);
+        int sameRow = 0;
+        for (const char *key : {"total", "done", "repeat", "notStarted"})
+            sameRow += d.get<QWidget>(u"summaryMetric_"_s + QLatin1String(key))->y() == first->y() ? 1 : 0;
+        QCOMPARE(sameRow, columns);
+        // Whole-pixel edges of the exact width.
+        QVERIFY(std::abs(first->width() - (stripInner - 10.0 * (columns - 1)) / columns) < 1.0);
+    }
+
+    void statusChipsStandBesideOrUnderTheTopic()
+    {
+        Driver d(student(u"LGS"_s));
+        d.page->resize(1600, 768);
+        QTest::qWait(20);
+        QWidget *row = d.row(d.shownTopics().first());
+        QWidget *chips = row->findChild<QWidget *>(u"statusButtonGroup"_s);
+        QVERIFY(row->width() >= 760);
+        QCOMPARE(chips->width(), 390);
+        QCOMPARE(chips->geometry().right(), row->contentsRect().right() - 12);
+
+        d.page->resize(1000, 768);
+        QTest::qWait(20);
+        row = d.row(d.shownTopics().first());
+        chips = row->findChild<QWidget *>(u"statusButtonGroup"_s);
+        QVERIFY(row->width() < 760);
+        QVERIFY(chips->y() > row->findChild<QLabel *>(u"statusPill"_s)->mapTo(row, QPoint(0, 0)).y());
+        for (ChoiceChip *chip : chips->findChildren<ChoiceChip *>())
+            QVERIFY(chips->rect().contains(chip->geometry()));
+    }
+
     void screenshots()
     {
         CoachStudent combined = student(u"TYT + AYT"_s, u"Sayısal"_s, 2027);
