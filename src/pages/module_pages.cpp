@@ -1,5 +1,7 @@
 #include "pages/module_pages.h"
 
+#include "pages/net_analysis_page.h"
+#include "pages/topics_page.h"
 #include "widgets/notice_box.h"
 
 #include <QLabel>
@@ -37,12 +39,20 @@ PageFactory<Inputs, Callbacks> pendingFactory(const QString &title)
 ModulePageFactory modulePageFactory(CoachModule module)
 {
     switch (module) {
+    case CoachModule::netAnalysis:
+        return studentPageFactory<NetAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new NetAnalysisPage(in.student, cb.onOpenModule, parent);
+            });
+    case CoachModule::topics:
+        return studentPageFactory<TopicsPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new TopicsPage(in.student, cb.onStudentChanged, parent);
+            });
     case CoachModule::overview:
     case CoachModule::smartAnalysis:
     case CoachModule::weeklyProgram:
     case CoachModule::nets:
-    case CoachModule::netAnalysis:
-    case CoachModule::topics:
     case CoachModule::examAnalysis:
     case CoachModule::manualProgram:
     case CoachModule::resources:

@@ -168,7 +168,7 @@ NetAnalysisPage::NetAnalysisPage(const CoachStudent &student, OpenModuleCallback
     column->addWidget(new AppInfoBanner(
         u"Net Analizi"_s,
         m_student.displayExamName() + u" için toplam net ve ders bazlı grafikler mobildeki analiz mantığıyla gösterilir."_s,
-        AppIcon::ChartLine, bannerButton, body));
+        AppIcon::StackedChart, bannerButton, body));
 
     m_selector = new QFrame(body);
     m_selector->setObjectName(u"examSelector"_s);

@@ -284,14 +284,13 @@ private:
 namespace {
 
 // The topic row's two parts: the content at the left and the status chips in a 390 wide area at
-// its right from a row width of 760, else the chips under the content.
+// its right from a row width of 760, else the chips under the content. The chips keep to the right
+// end either way, where the coach's eye finds them in every row.
 class TopicRowLayout final : public ComputedLayout {
 public:
     static constexpr int kWideRow = 760;
     static constexpr int kChipArea = 390;
     static constexpr int kGap = 12;
-
-    std::function<void(bool wide)> onWidthClass;
 
 protected:
     int arrange(const QRect &rect, bool apply) const override
@@ -302,8 +301,6 @@ protected:
         QLayoutItem *chips = m_items.at(1);
         const QMargins margins = contentsMargins();
         const bool wide = rect.width() + margins.left() + margins.right() >= kWideRow;
-        if (apply && onWidthClass)
-            onWidthClass(wide);
         if (wide) {
             const int contentWidth = rect.width() - kChipArea - kGap;
             const int contentHeight = itemHeightAt(content, contentWidth);
@@ -379,7 +376,6 @@ public:
 
         auto *layout = new TopicRowLayout;
         layout->setContentsMargins(12, 10, 12, 10);
-        layout->onWidthClass = [flow](bool wide) { flow->setAlignment(wide ? Qt::AlignRight : Qt::AlignLeft); };
         setLayout(layout);
         layout->addWidget(content);
         layout->addWidget(chips);
@@ -420,7 +416,7 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
 
-    m_banner = new AppInfoBanner(u"Konu Takibi"_s, QString(), AppIcon::Check, nullptr, body);
+    m_banner = new AppInfoBanner(u"Konu Takibi"_s, QString(), AppIcon::Checklist, nullptr, body);
     column->addWidget(m_banner);
     m_summary = new TopicSummaryStrip(body);
     column->addWidget(m_summary);

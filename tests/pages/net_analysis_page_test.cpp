@@ -1,3 +1,4 @@
+#include "pages/module_pages.h"
 #include "pages/net_analysis_page.h"
 #include "widgets/choice_chip.h"
 #include "widgets/mini_line_chart.h"
@@ -179,6 +180,25 @@ private slots:
         d.page->setStudent(s.copyWith(changes, kClock));
         QCOMPARE(d.value(u"recordCountCard"_s), u"1"_s);
         QVERIFY(d.get<QWidget>(u"cleanLessonChartPanel"_s)->isVisibleTo(d.page.get()));
+    }
+
+    void thePanelBuildsThePageWithItsModuleCallback()
+    {
+        const ModulePageFactory factory = modulePageFactory(CoachModule::netAnalysis);
+        QList<CoachModule> opened;
+        ModulePageCallbacks callbacks;
+        callbacks.onOpenModule = [&opened](CoachModule module) { opened.append(module); };
+        ModulePageInputs inputs;
+        inputs.student = student(u"TYT"_s);
+        std::unique_ptr<QWidget> widget(factory.create(inputs, callbacks, nullptr));
+        auto *page = qobject_cast<NetAnalysisPage *>(widget.get());
+        QVERIFY(page);
+        widget->show();
+        QTest::mouseClick(page->findChild<QPushButton *>(u"bannerNetEntryButton"_s), Qt::LeftButton);
+        QCOMPARE(opened, QList<CoachModule>{CoachModule::nets});
+        inputs.student.netRecords = {record(u"TYT"_s, at(2026, 1, 9), {{u"Türkçe"_s, 12}})};
+        factory.refresh(page, inputs);
+        QCOMPARE(page->findChild<StatCard *>(u"recordCountCard"_s)->value(), u"1"_s);
     }
 
     void screenshots()

@@ -1,3 +1,4 @@
+#include "pages/module_pages.h"
 #include "pages/topics_page.h"
 #include "widgets/choice_chip.h"
 #include "widgets/notice_box.h"
@@ -297,6 +298,24 @@ private slots:
         // A status change redraws the list in place: its position stays.
         d.chooseStatus(d.shownTopics().last(), u"Tekrar"_s);
         QCOMPARE(window->verticalScrollBar()->value(), ScrollableWindow::kWheelStep);
+    }
+
+    void thePanelBuildsAndRefreshesThePage()
+    {
+        const ModulePageFactory factory = modulePageFactory(CoachModule::topics);
+        QList<CoachStudent> handed;
+        ModulePageCallbacks callbacks;
+        callbacks.onStudentChanged = [&handed](const CoachStudent &changed) { handed.append(changed); };
+        ModulePageInputs inputs;
+        inputs.student = student();
+        std::unique_ptr<QWidget> widget(factory.create(inputs, callbacks, nullptr));
+        auto *page = qobject_cast<TopicsPage *>(widget.get());
+        QVERIFY(page);
+        page->setStatus(kSocial, u"Bölgeler"_s, u"Tamamlandı"_s);
+        QCOMPARE(handed.size(), 1);
+        inputs.student = handed.first();
+        factory.refresh(page, inputs);
+        QCOMPARE(page->student().topicStatus(kSocial, u"Bölgeler"_s), u"Tamamlandı"_s);
     }
 
     void summaryFigureColumns_data()
