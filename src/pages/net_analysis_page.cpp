@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_info_banner.h"
 #include "widgets/choice_chip.h"
+#include "widgets/elided_label.h"
 #include "widgets/mini_line_chart.h"
 #include "widgets/notice_box.h"
 #include "widgets/panel_card.h"
@@ -59,12 +60,10 @@ LessonValueSummary::LessonValueSummary(QWidget *parent) : QWidget(parent)
         auto *caption = new QLabel(label, pill);
         caption->setTextFormat(Qt::PlainText);
         caption->setStyleSheet(u"color: #64748B; font-size: 12px;"_s);
-        auto *value = new QLabel(u"-"_s, pill);
+        // One line, cut with an ellipsis at whatever width the pill gets.
+        auto *value = new ElidedLabel(u"-"_s, 1, pill);
         value->setObjectName(u"pillValue"_s);
-        value->setTextFormat(Qt::PlainText);
         value->setStyleSheet(u"color: #0F172A; font-size: 18px; font-weight: 800;"_s);
-        value->setMinimumWidth(10);
-        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *column = new QVBoxLayout(pill);
         column->setContentsMargins(12, 8, 12, 8);
         column->setSpacing(2);
@@ -79,18 +78,16 @@ void LessonValueSummary::setSummary(const NetSeriesSummary &summary)
 {
     const QString texts[] = {netOrDash(summary.first), netOrDash(summary.average), netOrDash(summary.last)};
     for (int i = 0; i < 3; ++i) {
-        QLabel *label = m_values.at(i);
-        label->setToolTip(texts[i]);
-        label->setText(label->fontMetrics().elidedText(texts[i], Qt::ElideRight, std::max(label->width(), 60)));
-        label->setProperty("fullText", texts[i]);
+        m_values.at(i)->setText(texts[i]);
+        m_values.at(i)->setToolTip(texts[i]);
     }
 }
 
 QStringList LessonValueSummary::values() const
 {
     QStringList out;
-    for (const QLabel *label : m_values)
-        out.append(label->property("fullText").toString());
+    for (const ElidedLabel *label : m_values)
+        out.append(label->text());
     return out;
 }
 

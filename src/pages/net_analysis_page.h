@@ -9,6 +9,7 @@
 #include <functional>
 
 class ChoiceChip;
+class ElidedLabel;
 class MiniLineChart;
 class NoticeBox;
 class QLabel;
@@ -26,7 +27,7 @@ public:
     QStringList values() const;
 
 private:
-    QList<QLabel *> m_values;
+    QList<ElidedLabel *> m_values;
 };
 
 // The lesson chart: a chip per lesson, the chosen lesson's net chart and its summary.
