@@ -1,7 +1,9 @@
 #include "pages/module_pages.h"
 
+#include "pages/net_analysis_page.h"
 #include "pages/nets_page.h"
 #include "pages/smart_analysis_page.h"
+#include "pages/topics_page.h"
 #include "pages/weekly_program_page.h"
 #include "widgets/notice_box.h"
 
@@ -55,9 +57,17 @@ ModulePageFactory modulePageFactory(CoachModule module)
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
                 return new WeeklyProgramPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
             });
-    case CoachModule::overview:
     case CoachModule::netAnalysis:
+        return studentPageFactory<NetAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new NetAnalysisPage(in.student, cb.onOpenModule, parent);
+            });
     case CoachModule::topics:
+        return studentPageFactory<TopicsPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new TopicsPage(in.student, cb.onStudentChanged, parent);
+            });
+    case CoachModule::overview:
     case CoachModule::examAnalysis:
     case CoachModule::manualProgram:
     case CoachModule::resources:
