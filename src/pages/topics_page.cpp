@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_info_banner.h"
 #include "widgets/choice_chip.h"
+#include "widgets/column_grid.h"
 #include "widgets/notice_box.h"
 #include "widgets/page_symbols.h"
 #include "widgets/panel_card.h"
@@ -144,7 +145,7 @@ public:
         m_notStarted = new TopicSummaryMetric(u"notStarted"_s, topic_status::notStarted, QColor(u"#64748B"_s),
                                               PageSymbol::EmptyCircle, this);
         auto *grid = new QWidget(this);
-        auto *gridLayout = new ColumnGridLayout(&summaryColumns, 10, grid);
+        auto *gridLayout = new ColumnGridLayout(&summaryColumns, 10, 4 * 240 + 3 * 10, grid);
         gridLayout->setContentsMargins(0, 0, 0, 0);
         for (QWidget *metric : {static_cast<QWidget *>(m_total), static_cast<QWidget *>(m_done),
                                 static_cast<QWidget *>(m_repeat), static_cast<QWidget *>(m_notStarted)})

@@ -115,36 +115,6 @@ int FlowLayout::preferredWidth() const
     return std::max(0, width - m_gap);
 }
 
-ColumnGridLayout::ColumnGridLayout(ColumnRule columns, int gap, QWidget *parent)
-    : ComputedLayout(parent), m_columns(columns), m_gap(gap)
-{
-}
-
-int ColumnGridLayout::arrange(const QRect &rect, bool apply) const
-{
-    const int columns = std::max(1, m_columns(rect.width()));
-    const double cell = (rect.width() - m_gap * (columns - 1)) / double(columns);
-    int y = rect.y();
-    for (qsizetype start = 0; start < m_items.size(); start += columns) {
-        const qsizetype end = std::min<qsizetype>(start + columns, m_items.size());
-        int rowHeight = 0;
-        for (qsizetype i = start; i < end; ++i)
-            rowHeight = std::max(rowHeight, itemHeightAt(m_items.at(i), int(cell)));
-        if (apply) {
-            for (qsizetype i = start; i < end; ++i) {
-                const double left = double(i - start) * (cell + m_gap);
-                const int x = int(std::lround(left));
-                const int width = int(std::lround(left + cell)) - x;
-                m_items.at(i)->setGeometry(QRect(rect.x() + x, y, width, rowHeight));
-            }
-        }
-        y += rowHeight + m_gap;
-    }
-    return m_items.isEmpty() ? 0 : y - m_gap - rect.y();
-}
-
-int ColumnGridLayout::preferredWidth() const { return 4 * 240 + 3 * m_gap; }
-
 ProgressLine::ProgressLine(QWidget *parent) : QWidget(parent), m_color(appColors().primary)
 {
     setFixedHeight(8);

@@ -48,21 +48,6 @@ private:
     Qt::Alignment m_alignment;
 };
 
-// Cells of equal width in a number of columns that the available width decides, `gap` apart.
-class ColumnGridLayout : public ComputedLayout {
-public:
-    using ColumnRule = int (*)(int width);
-    ColumnGridLayout(ColumnRule columns, int gap, QWidget *parent = nullptr);
-
-protected:
-    int arrange(const QRect &rect, bool apply) const override;
-    int preferredWidth() const override;
-
-private:
-    ColumnRule m_columns;
-    int m_gap;
-};
-
 // A thin rounded bar filled to `rate` (0..1) in its colour over a pale track.
 class ProgressLine : public QWidget {
     Q_OBJECT

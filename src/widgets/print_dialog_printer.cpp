@@ -52,10 +52,13 @@ QCoro::Task<> DialogPdfPrinter::layoutPdf(QString jobName, QByteArray document)
     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     printer->setFullPage(true);
     QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), m_parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Yazdır"));
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Deleted only after the wait: a dialog deleted as it closes takes the waiting caller's
+    // resumption with it.
+    if (dialog)
+        dialog->deleteLater();
     if (result != QDialog::Accepted)
         co_return;
     renderPdf(*printer, document);
