@@ -66,20 +66,6 @@ QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
     return label;
 }
 
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        // Later, not now: the click that caused the rebuild may still be inside one of them.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout *child = item->layout()) {
-            clearLayout(child);
-        }
-        delete item;
-    }
-}
-
 // One toggle chip of a topic row.
 QPushButton *issueChip(const QString &text, const char *name, QWidget *parent)
 {
@@ -175,30 +161,28 @@ int recordLessonCount(const ExamAnalysisRecord &record)
     }));
 }
 
-int recordTopicCount(const ExamAnalysisRecord &record)
+namespace {
+
+int countTopics(const ExamAnalysisRecord &record, bool (*counts)(const TopicIssue &))
 {
     int count = 0;
     for (const LessonAnalysis &lesson : record.lessons)
-        count += int(std::count_if(lesson.selectedTopics.begin(), lesson.selectedTopics.end(), isCounted));
+        count += int(std::count_if(lesson.selectedTopics.begin(), lesson.selectedTopics.end(), counts));
     return count;
 }
 
+} // namespace
+
+int recordTopicCount(const ExamAnalysisRecord &record) { return countTopics(record, isCounted); }
+
 int recordWrongCount(const ExamAnalysisRecord &record)
 {
-    int count = 0;
-    for (const LessonAnalysis &lesson : record.lessons)
-        for (const TopicIssue &topic : lesson.selectedTopics)
-            count += topic.wrong ? 1 : 0;
-    return count;
+    return countTopics(record, [](const TopicIssue &topic) { return topic.wrong; });
 }
 
 int recordBlankCount(const ExamAnalysisRecord &record)
 {
-    int count = 0;
-    for (const LessonAnalysis &lesson : record.lessons)
-        for (const TopicIssue &topic : lesson.selectedTopics)
-            count += topic.blank ? 1 : 0;
-    return count;
+    return countTopics(record, [](const TopicIssue &topic) { return topic.blank; });
 }
 
 namespace {

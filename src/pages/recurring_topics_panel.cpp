@@ -193,6 +193,20 @@ void ClickableFrame::mouseReleaseEvent(QMouseEvent *event)
         onClick();
 }
 
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        // Later, not now: the click that caused the rebuild may still be inside one of them.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout *child = item->layout()) {
+            clearLayout(child);
+        }
+        delete item;
+    }
+}
+
 int BreakingRowLayout::arrange(const QRect &rect, bool apply) const
 {
     if (m_items.isEmpty())
@@ -561,13 +575,7 @@ void RepeatedTopicsPanel::rebuildBody()
     // Refill the same content widget, so the scroll position survives while the range stays valid.
     QWidget *content = m_window->widget();
     auto *contentColumn = static_cast<QVBoxLayout *>(content->layout());
-    while (QLayoutItem *item = contentColumn->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(contentColumn);
     for (const auto &[lesson, topics] : groups)
         contentColumn->addWidget(repeatedLessonGroup(lesson, topics, content));
     contentColumn->addStretch(1);

@@ -13,6 +13,7 @@
 #include <utility>
 
 class QButtonGroup;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -35,6 +36,9 @@ QColor tint(const QColor &color, double opacity);
 
 // Small bold text in `color` on a light tint of it, with rounded ends.
 QLabel *tintedBadge(const QString &text, const QColor &color, QWidget *parent);
+
+// Empties a layout; its widgets are hidden at once and deleted once control returns to the loop.
+void clearLayout(QLayout *layout);
 
 // A frame that reports a left click (press and release inside it).
 class ClickableFrame : public QFrame {
