@@ -1,14 +1,13 @@
 #include "app/signed_in_workspace.h"
 
-#include "theme/app_icons.h"
-#include "theme/app_theme.h"
-#include "widgets/panel_card.h"
+#include "backend/backend_client.h"
+#include "models/app_error.h"
+#include "pages/coach_panel_page.h"
+#include "services/supabase_coach_store.h"
 #include "widgets/update_gate.h"
 
-#include <QLabel>
 #include <QLoggingCategory>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -27,40 +26,38 @@ QCoro::Task<void> signOutQuietly(std::function<QCoro::Task<void>()> signOut)
     }
 }
 
+// The installer may replace the running app only once the panel's writes have ended, or the coach
+// has agreed to drop those that keep failing.
+QCoro::Task<> finishBeforeInstaller(QPointer<CoachPanelPage> panel)
+{
+    if (!panel)
+        co_return;
+    const bool mayEnd = co_await panel->finishSaving();
+    if (!mayEnd)
+        throw AppError(u"Kaydedilmemiş değişiklikler var. Güncelleme, değişiklikler kaydedilince başlayabilir."_s);
+}
+
 } // namespace
 
 QWidget *createSignedInWorkspace(const SignedInContext &context, UpdateService updates)
 {
-    auto *workspace = new QWidget;
-    workspace->setObjectName(u"signedInWorkspace"_s);
-
-    auto *body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(14);
-    auto *email = new QLabel(context.email, body);
-    email->setObjectName(u"workspaceEmail"_s);
-    email->setTextFormat(Qt::PlainText);
-    email->setStyleSheet(u"font-size: 15px; font-weight: 700;"_s);
-    auto *signOut = new QPushButton(appIcon(AppIcon::SignOut, appColors().primary), u"Çıkış yap"_s, body);
-    signOut->setObjectName(u"signOutButton"_s);
-    bodyLayout->addWidget(email);
-    bodyLayout->addWidget(signOut, 0, Qt::AlignLeft);
-
-    auto *card = new PanelCard(u"Oturum açık"_s, u"Koç hesabı"_s, body);
-    card->setMaximumWidth(640);
-    auto *layout = new QVBoxLayout(workspace);
-    layout->setContentsMargins(32, 32, 32, 32);
-    layout->addWidget(card, 0, Qt::AlignTop | Qt::AlignHCenter);
-
-    auto signOutAction = context.signOut;
-    QObject::connect(signOut, &QPushButton::clicked, workspace, [signOutAction, signOut] {
-        signOut->setEnabled(false);
+    auto store = std::make_shared<SupabaseCoachStore>(*context.client, context.userId);
+    const auto signOutAction = context.signOut;
+    auto *panel = new CoachPanelPage(store, [signOutAction] {
         if (signOutAction)
             signOutQuietly(signOutAction);
     });
-    auto *updateGate = new UpdateGate(workspace, std::move(updates));
+    panel->setCoachEmail(context.email);
+    // The client is the process's one; another coach signing in on it must not inherit this
+    // coach's pending writes.
+    const QPointer<BackendClient> client = context.client;
+    const QString userId = context.userId;
+    panel->setSessionCheck([client, userId] { return client && client->currentUserId() == userId; });
+
+    auto *updateGate = new UpdateGate(panel, std::move(updates));
     updateGate->setObjectName(u"updates-"_s + context.userId);
+    const QPointer<CoachPanelPage> guarded = panel;
+    updateGate->setBeforeQuit([guarded]() { return finishBeforeInstaller(guarded); });
     return updateGate;
 }
 

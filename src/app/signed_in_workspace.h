@@ -24,8 +24,9 @@ struct SignedInContext {
 using WorkspaceFactory = std::function<QWidget *(const SignedInContext &)>;
 
 // The workspace of this build: the update gate ("updates-" + the user id), which checks `updates`
-// once after its first frame, around the coach's view. For now that view is a plain one with the
-// coach's e-mail and "Çıkış yap", until the coach panel (with its store) takes its place here.
+// once after its first frame, around the coach panel over the coach's own store. Writes of the
+// panel run only while this coach is the client's signed-in user, and an installer starts only
+// after they have ended.
 QWidget *createSignedInWorkspace(const SignedInContext &context, UpdateService updates = UpdateService());
 
 // createSignedInWorkspace with this build's update settings.
