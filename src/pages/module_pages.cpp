@@ -1,5 +1,7 @@
 #include "pages/module_pages.h"
 
+#include "pages/exam_analysis_page.h"
+
 #include "widgets/notice_box.h"
 
 #include <QLabel>
@@ -42,8 +44,12 @@ ModulePageFactory modulePageFactory(CoachModule module)
     case CoachModule::weeklyProgram:
     case CoachModule::nets:
     case CoachModule::netAnalysis:
-    case CoachModule::topics:
     case CoachModule::examAnalysis:
+        return studentPageFactory<ExamAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new ExamAnalysisPage(in.student, cb.onStudentChanged, parent);
+            });
+    case CoachModule::topics:
     case CoachModule::manualProgram:
     case CoachModule::resources:
     case CoachModule::preferenceCounseling:

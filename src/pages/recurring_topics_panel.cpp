@@ -38,6 +38,12 @@ void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, const QColor &co
     case Symbol::Subject:
         paintAppIcon(p, AppIcon::Book, box, color);
         return;
+    case Symbol::Analytics:
+        paintAppIcon(p, AppIcon::Analytics, box, color);
+        return;
+    case Symbol::Bin:
+        paintAppIcon(p, AppIcon::Trash, box, color);
+        return;
     default:
         break;
     }
@@ -70,17 +76,6 @@ void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, const QColor &co
         p.drawRect(QRectF(7.5, 13, 9, 7));
         break;
     }
-    case Symbol::Bin:
-        p.drawLine(QPointF(4, 7), QPointF(20, 7));
-        p.drawLine(QPointF(9.5, 7), QPointF(10, 4));
-        p.drawLine(QPointF(10, 4), QPointF(14, 4));
-        p.drawLine(QPointF(14, 4), QPointF(14.5, 7));
-        p.drawLine(QPointF(6, 7), QPointF(7, 20));
-        p.drawLine(QPointF(7, 20), QPointF(17, 20));
-        p.drawLine(QPointF(17, 20), QPointF(18, 7));
-        p.drawLine(QPointF(10, 11), QPointF(10, 16.5));
-        p.drawLine(QPointF(14, 11), QPointF(14, 16.5));
-        break;
     case Symbol::ChevronUp:
         p.drawPolyline(QPolygonF({QPointF(6, 15), QPointF(12, 9), QPointF(18, 15)}));
         break;
@@ -99,12 +94,6 @@ void paintSymbol(QPainter &p, Symbol symbol, const QRectF &box, const QColor &co
         p.drawPath(funnel);
         break;
     }
-    case Symbol::Analytics:
-        p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 3, 3);
-        p.drawLine(QPointF(8, 16), QPointF(8, 12));
-        p.drawLine(QPointF(12, 16), QPointF(12, 8));
-        p.drawLine(QPointF(16, 16), QPointF(16, 11));
-        break;
     default:
         break;
     }

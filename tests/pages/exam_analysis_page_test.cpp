@@ -1,4 +1,5 @@
 #include "pages/exam_analysis_page.h"
+#include "pages/module_pages.h"
 #include "pages/recurring_topics_panel.h"
 #include "services/topic_presentation_service.h"
 #include "theme/app_theme.h"
@@ -520,6 +521,29 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->findChild<ElidedLabel *>(u"topicName"_s)->text(),
                  TopicPresentationService::displayName(u"Sosyal Bilimler"_s, first));
+    }
+
+    void thePanelBuildsThePageAndRefreshesItInPlace()
+    {
+        const CoachStudent student = studentOf(u"TYT"_s);
+        QList<CoachStudent> handed;
+        ModulePageCallbacks callbacks;
+        callbacks.onStudentChanged = [&handed](const CoachStudent &changed) { handed.append(changed); };
+        ModulePageInputs inputs;
+        inputs.student = student;
+        const ModulePageFactory factory = modulePageFactory(CoachModule::examAnalysis);
+        std::unique_ptr<QWidget> widget(factory.create(inputs, callbacks, nullptr));
+        auto *page = qobject_cast<ExamAnalysisPage *>(widget.get());
+        QVERIFY(page);
+        page->toggleIssue(student.topicsForLesson(u"Türkçe"_s).at(0), u"wrong"_s, true);
+        CoachStudent::Changes changes;
+        changes.note = u"Yeni not"_s;
+        inputs.student = student.copyWith(changes);
+        factory.refresh(page, inputs);
+        QCOMPARE(page->selectedTopicCount(), 1);
+        page->findChild<QPushButton *>(u"saveButton"_s)->click();
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed.first().note, u"Yeni not"_s);
     }
 
     void lessonColoursFollowTheName_data()
