@@ -610,6 +610,18 @@ private slots:
         QTest::qWait(50);
         surface->verticalScrollBar()->setValue(0);
         d.page->grab().save(QString::fromLocal8Bit(dir) + u"/exam_analysis_narrow.png"_s);
+        // The panel's content area beside its sidebar and rail.
+        d.page->resize(920, 768);
+        QTest::qWait(50);
+        d.page->grab().save(QString::fromLocal8Bit(dir) + u"/exam_analysis_panel.png"_s);
+
+        d.page->resize(960, 768);
+        QTest::qWait(50);
+        d.page->grab().save(QString::fromLocal8Bit(dir) + u"/exam_analysis_side_by_side.png"_s);
+
+        Driver empty(studentOf(u"KPSS"_s));
+        QTest::qWait(50);
+        empty.page->grab().save(QString::fromLocal8Bit(dir) + u"/exam_analysis_empty.png"_s);
     }
 };
 
