@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -508,6 +509,22 @@ private slots:
         picker->findChild<QCalendarWidget *>(u"datePickerCalendar"_s)->setSelectedDate(QDate(2025, 1, 1));
         d.click(picker->findChild<QPushButton *>(u"datePickerCancel"_s));
         QCOMPARE(d.page->analysisDate(), DateTime::fromParts(2026, 2, 27));
+    }
+
+    void aWheelOverTheTopicListMovesOnlyTheList()
+    {
+        Driver d(studentOf(u"TYT"_s), QSize(1366, 600));
+        auto *list = d.get<QScrollArea>(u"topicWindow"_s);
+        auto *surface = d.get<QScrollArea>(u"scrollSurface"_s);
+        QVERIFY(list && surface);
+        QCOMPARE(list->height(), 535);
+        QTRY_VERIFY(surface->verticalScrollBar()->maximum() > 0);
+        const QPoint at = list->viewport()->rect().center();
+        QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+        QVERIFY(list->verticalScrollBar()->value() > 0);
+        QCOMPARE(surface->verticalScrollBar()->value(), 0);
     }
 
     void groupedLessonsShowTheirSubjectsWithShortNames()
