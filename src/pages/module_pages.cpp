@@ -1,7 +1,9 @@
 #include "pages/module_pages.h"
 
 #include "pages/exam_analysis_page.h"
-
+#include "pages/nets_page.h"
+#include "pages/smart_analysis_page.h"
+#include "pages/weekly_program_page.h"
 #include "widgets/notice_box.h"
 
 #include <QLabel>
@@ -39,16 +41,28 @@ PageFactory<Inputs, Callbacks> pendingFactory(const QString &title)
 ModulePageFactory modulePageFactory(CoachModule module)
 {
     switch (module) {
-    case CoachModule::overview:
     case CoachModule::smartAnalysis:
-    case CoachModule::weeklyProgram:
+        return studentPageFactory<SmartAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new SmartAnalysisPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
     case CoachModule::nets:
-    case CoachModule::netAnalysis:
+        return studentPageFactory<NetsPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new NetsPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
+    case CoachModule::weeklyProgram:
+        return studentPageFactory<WeeklyProgramPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new WeeklyProgramPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
     case CoachModule::examAnalysis:
         return studentPageFactory<ExamAnalysisPage>(
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
                 return new ExamAnalysisPage(in.student, cb.onStudentChanged, parent);
             });
+    case CoachModule::overview:
+    case CoachModule::netAnalysis:
     case CoachModule::topics:
     case CoachModule::manualProgram:
     case CoachModule::resources:

@@ -47,8 +47,9 @@ QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *parent, QString title
         co_return script().answers.takeFirst();
     }
 
+    // Not deleted on close: QCoro resumes a signal's awaiter through a queued call to the dialog,
+    // which a dialog deleted on close would never receive.
     QPointer<QDialog> dialog = new QDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title);
     dialog->setModal(true);
     dialog->setMinimumWidth(380);
@@ -88,6 +89,10 @@ QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *parent, QString title
     layout->addLayout(buttons);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Deleted only after the wait: a dialog deleted as it closes takes the waiting caller's
+    // resumption with it, and the question never returns.
+    if (dialog)
+        dialog->deleteLater();
     if (result >= 100 && result - 100 < choices.size())
         co_return result - 100;
     co_return std::nullopt;
