@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/choice_dialog.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/notice_box.h"
 #include "widgets/panel_card.h"
@@ -14,10 +15,8 @@
 #include "widgets/scrollable_window.h"
 #include "widgets/snack_bar.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDate>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -562,49 +561,24 @@ void ExamAnalysisPage::toggleIssue(const QString &topic, const QString &kind, bo
     refreshEntry();
 }
 
-void ExamAnalysisPage::pickDate()
+QCoro::Task<> ExamAnalysisPage::pickDate()
 {
-    if (m_datePicker) {
-        m_datePicker->raise();
-        return;
-    }
-    auto *dialog = new QDialog(this);
-    m_datePicker = dialog;
-    dialog->setObjectName(u"datePicker"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(u"Deneme tarihi"_s);
-    dialog->setModal(true);
-    auto *column = new QVBoxLayout(dialog);
-    column->setContentsMargins(18, 18, 18, 14);
-    column->setSpacing(12);
-    auto *calendar = new QCalendarWidget(dialog);
-    calendar->setObjectName(u"datePickerCalendar"_s);
-    calendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-    calendar->setGridVisible(false);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setDateRange(QDate(2024, 1, 1), QDate(2035, 1, 1));
-    // A date outside the range (a clock past 2035) opens at the nearest selectable day.
-    calendar->setSelectedDate(std::clamp(QDate(m_analysisDate.year(), m_analysisDate.month(), m_analysisDate.day()),
-                                         QDate(2024, 1, 1), QDate(2035, 1, 1)));
-    column->addWidget(calendar);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *cancel = new QPushButton(u"Vazgeç"_s, dialog);
-    cancel->setObjectName(u"datePickerCancel"_s);
-    auto *ok = new QPushButton(u"Seç"_s, dialog);
-    ok->setObjectName(u"datePickerOk"_s);
-    ok->setProperty(kThemeRoleProperty, u"primary"_s);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    connect(dialog, &QDialog::accepted, this, [this, calendar] {
-        const QDate chosen = calendar->selectedDate();
-        m_analysisDate = DateTime::fromParts(chosen.year(), chosen.month(), chosen.day());
-        refreshEntry();
-    });
-    dialog->open();
+    if (m_picking)
+        co_return;
+    m_picking = true;
+    QPointer<ExamAnalysisPage> self(this);
+    const QDate initial(m_analysisDate.year(), m_analysisDate.month(), m_analysisDate.day());
+    const QDate first(2024, 1, 1);
+    const QDate last(2035, 1, 1);
+    auto picker = DatePickerDialog::pick(this, initial, first, last);
+    const std::optional<QDate> picked = co_await picker;
+    if (!self)
+        co_return;
+    m_picking = false;
+    if (!picked || !isVisible())
+        co_return;
+    m_analysisDate = DateTime::fromParts(picked->year(), picked->month(), picked->day());
+    refreshEntry();
 }
 
 void ExamAnalysisPage::save()

@@ -19,7 +19,6 @@ class AnalysisRangeToolbar;
 class NoticeBox;
 class PanelCard;
 class QComboBox;
-class QDialog;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -69,7 +68,7 @@ private:
     void refreshResults();
 
     void chooseLesson(const QString &lessonName);
-    void pickDate();
+    QCoro::Task<> pickDate();
     void save();
     QCoro::Task<> deleteRecord(ExamAnalysisRecord record);
     void toggleRecord(const QString &id);
@@ -99,7 +98,7 @@ private:
     QLabel *m_topicPill = nullptr;
     QLabel *m_selectedPill = nullptr;
     QList<TopicIssueRow *> m_rows;
-    QPointer<QDialog> m_datePicker;
+    bool m_picking = false;
 
     NoticeBox *m_noRecordsNotice = nullptr;
     AnalysisRangeToolbar *m_toolbar = nullptr;

@@ -4,15 +4,14 @@
 #include "services/topic_presentation_service.h"
 #include "theme/app_theme.h"
 #include "widgets/choice_dialog.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/panel_card.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -156,7 +155,11 @@ class ExamAnalysisPageTest : public QObject {
 
 private slots:
     void initTestCase() { applyAppTheme(*static_cast<QApplication *>(QCoreApplication::instance()), buildAppTheme()); }
-    void cleanup() { ChoiceDialog::resetScript(); }
+    void cleanup()
+    {
+        ChoiceDialog::resetScript();
+        DatePickerDialog::resetScript();
+    }
 
     void startsWithTheFirstLessonAndNothingMarked()
     {
@@ -492,23 +495,17 @@ private slots:
     {
         const CoachStudent student = studentOf(u"TYT"_s);
         Driver d(student);
+        DatePickerDialog::scriptAnswers({QDate(2026, 2, 27), std::nullopt});
         d.click(d.get<QPushButton>(u"dateButton"_s));
-        auto *picker = d.page->findChild<QDialog *>(u"datePicker"_s);
-        QVERIFY(picker);
-        auto *calendar = picker->findChild<QCalendarWidget *>(u"datePickerCalendar"_s);
-        QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 14));
-        QCOMPARE(calendar->minimumDate(), QDate(2024, 1, 1));
-        QCOMPARE(calendar->maximumDate(), QDate(2035, 1, 1));
-        calendar->setSelectedDate(QDate(2026, 2, 27));
-        d.click(picker->findChild<QPushButton *>(u"datePickerOk"_s));
         QCOMPARE(d.page->analysisDate(), DateTime::fromParts(2026, 2, 27));
         QCOMPARE(d.get<QPushButton>(u"dateButton"_s)->text(), u"27.02.2026"_s);
-
+        // A closed picker changes nothing.
         d.click(d.get<QPushButton>(u"dateButton"_s));
-        picker = d.page->findChild<QDialog *>(u"datePicker"_s);
-        picker->findChild<QCalendarWidget *>(u"datePickerCalendar"_s)->setSelectedDate(QDate(2025, 1, 1));
-        d.click(picker->findChild<QPushButton *>(u"datePickerCancel"_s));
         QCOMPARE(d.page->analysisDate(), DateTime::fromParts(2026, 2, 27));
+        const QString topic = student.topicsForLesson(u"Türkçe"_s).at(0);
+        d.mark(topic, "wrongChip");
+        d.click(d.saveButton());
+        QCOMPARE(d.handed.last().examAnalyses.first().createdAt, DateTime::fromParts(2026, 2, 27));
     }
 
     void aWheelOverTheTopicListMovesOnlyTheList()
