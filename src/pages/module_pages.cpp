@@ -1,5 +1,6 @@
 #include "pages/module_pages.h"
 
+#include "pages/exam_analysis_page.h"
 #include "pages/net_analysis_page.h"
 #include "pages/nets_page.h"
 #include "pages/smart_analysis_page.h"
@@ -67,8 +68,12 @@ ModulePageFactory modulePageFactory(CoachModule module)
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
                 return new TopicsPage(in.student, cb.onStudentChanged, parent);
             });
-    case CoachModule::overview:
     case CoachModule::examAnalysis:
+        return studentPageFactory<ExamAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new ExamAnalysisPage(in.student, cb.onStudentChanged, parent);
+            });
+    case CoachModule::overview:
     case CoachModule::manualProgram:
     case CoachModule::resources:
     case CoachModule::preferenceCounseling:
