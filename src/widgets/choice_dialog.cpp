@@ -1,6 +1,7 @@
 #include "widgets/choice_dialog.h"
 
 #include "theme/app_theme.h"
+#include "widgets/dialog_await.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <qcoro/qcorosignal.h>
 
 namespace {
 
@@ -48,7 +48,6 @@ QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *parent, QString title
     }
 
     QPointer<QDialog> dialog = new QDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title);
     dialog->setModal(true);
     dialog->setMinimumWidth(380);
@@ -86,8 +85,9 @@ QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *parent, QString title
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Not deleted on close: the answer arrives through a queued call to the dialog (openAndWait).
+    auto answered = openAndWait(dialog);
+    const int result = co_await answered;
     if (result >= 100 && result - 100 < choices.size())
         co_return result - 100;
     co_return std::nullopt;
