@@ -122,6 +122,7 @@ CoachNoteDialog::CoachNoteDialog(std::optional<CoachNote> note, QWidget *parent,
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
     auto *content = new QWidget(scroll);
+    m_content = content;
     scroll->setWidget(content);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(28, 24, 28, 22);
@@ -256,7 +257,12 @@ bool CoachNoteDialog::hasReminder() const { return m_reminder->isChecked(); }
 
 void CoachNoteDialog::refreshReminder()
 {
+    const bool grows = m_reminder->isChecked() && m_reminderRow->isHidden();
     m_reminderRow->setVisible(m_reminder->isChecked());
+    if (grows || !m_fitted) {
+        m_fitted = true;
+        fitDialogHeight(this, m_content, 0);
+    }
     m_dateButton->setText(dateText(m_date));
     m_timeButton->setText(QLocale().toString(m_time, QLocale::ShortFormat));
 }

@@ -66,6 +66,8 @@ private:
     QDate m_date;
     QTime m_time;
     bool m_picking = false;
+    bool m_fitted = false;
+    QWidget *m_content = nullptr;
 
     QLineEdit *m_title = nullptr;
     QLabel *m_titleError = nullptr;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +23,16 @@ QHBoxLayout *bareRow(QWidget *owner, int spacing)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     return layout;
+}
+
+void fitDialogHeight(QDialog *dialog, QWidget *content, int chrome)
+{
+    QLayout *layout = content->layout();
+    const int wanted = (layout->hasHeightForWidth() ? layout->totalHeightForWidth(dialog->width())
+                                                     : layout->totalSizeHint().height()) + chrome;
+    const QScreen *screen = dialog->screen();
+    const int room = screen ? screen->availableGeometry().height() - 60 : wanted;
+    dialog->resize(dialog->width(), std::max(200, std::min(wanted, room)));
 }
 
 QFrame *subtleBox(const QString &objectName, int radius, QWidget *parent)
@@ -53,12 +64,10 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// Through the style sheet: the theme's sheet colours every widget's text and would win over a palette.
 void setTextColor(QWidget *widget, const QColor &color)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
+    widget->setStyleSheet(u"color: %1;"_s.arg(color.name()));
 }
 
 // A square of the timing's background colour with its symbol.
@@ -112,6 +121,23 @@ QWidget *detailItem(const QIcon &icon, const QString &label, const QString &valu
     layout->addLayout(texts, 1);
     return box;
 }
+
+// A word-wrapping label that asks for its whole text on one line, so it wraps only when the space
+// is really too narrow.
+class TitleLabel : public QLabel {
+public:
+    TitleLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+    }
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        const int width = fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2;
+        return {width, heightForWidth(width)};
+    }
+};
 
 } // namespace
 
@@ -210,16 +236,18 @@ void NoteTag::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(m_background);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.drawRoundedRect(box, 8, 8);
+    // A line of taller neighbours gives the tag more height than it asked for: it stays centred.
+    const int top = std::max(0, (height() - kTagHeight) / 2);
+    const QRect band(0, top, width(), std::min(height(), kTagHeight));
+    p.drawRoundedRect(QRectF(band).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     int x = 10;
     if (!m_icon.isNull()) {
-        m_icon.paint(&p, QRect(x, (height() - kTagIcon) / 2, kTagIcon, kTagIcon));
+        m_icon.paint(&p, QRect(x, band.top() + (band.height() - kTagIcon) / 2, kTagIcon, kTagIcon));
         x += kTagIcon + 5;
     }
     p.setPen(m_color);
     p.setFont(font());
-    p.drawText(QRect(x, 0, width() - x - 8, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    p.drawText(QRect(x, band.top(), width() - x - 8, band.height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
 SplitRowLayout::SplitRowLayout(int threshold, int spacing, QWidget *parent)
@@ -274,23 +302,37 @@ FlowRowLayout::FlowRowLayout(int gap, QWidget *parent) : ComputedLayout(parent),
 
 int FlowRowLayout::arrange(const QRect &rect, bool apply) const
 {
-    int x = rect.x();
+    // Items of one line share its height, so boxes side by side line up.
+    struct Placed {
+        QLayoutItem *item;
+        QRect box;
+    };
+    QList<Placed> line;
     int y = rect.y();
+    int x = rect.x();
     int lineHeight = 0;
+    const auto closeLine = [&] {
+        if (apply)
+            for (const Placed &placed : line)
+                placed.item->setGeometry(QRect(placed.box.topLeft(), QSize(placed.box.width(), lineHeight)));
+        line.clear();
+    };
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
-        const QSize size = item->sizeHint().boundedTo(QSize(rect.width(), QWIDGETSIZE_MAX));
-        if (x > rect.x() && x + size.width() > rect.right() + 1) {
+        const int width = std::min(item->sizeHint().width(), rect.width());
+        const int height = itemHeightAt(item, width);
+        if (x > rect.x() && x + width > rect.right() + 1) {
+            closeLine();
             x = rect.x();
             y += lineHeight + m_gap;
             lineHeight = 0;
         }
-        if (apply)
-            item->setGeometry(QRect(QPoint(x, y), size));
-        x += size.width() + m_gap;
-        lineHeight = std::max(lineHeight, size.height());
+        line.append({item, QRect(x, y, width, height)});
+        x += width + m_gap;
+        lineHeight = std::max(lineHeight, height);
     }
+    closeLine();
     return y + lineHeight - rect.y();
 }
 
@@ -314,7 +356,6 @@ CoachNoteCard::CoachNoteCard(const CoachNote &note, CoachNoteTiming timing, QWid
     setStyleSheet(u"QFrame#noteCard { background: %1; border: 1px solid %2; border-radius: 14px; }"
                   "QFrame#noteCard QLabel { background: transparent; border: none; }"_s.arg(c.surface.name(),
                                                                                             border.name()));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     const TimingVisual visual = visualForTiming(timing);
 
     m_split = new SplitRowLayout(kSideBySideWidth, 14, this);
@@ -328,22 +369,21 @@ CoachNoteCard::CoachNoteCard(const CoachNote &note, CoachNoteTiming timing, QWid
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(7);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    auto *title = plainLabel(note.title, content);
+    auto *titleRow = new QWidget(content);
+    auto *titleLayout = new FlowRowLayout(8, titleRow);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    auto *title = new TitleLabel(note.title, titleRow);
     title->setObjectName(u"noteTitle"_s);
-    title->setWordWrap(true);
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::Bold);
     titleFont.setPixelSize(15);
     titleFont.setStrikeOut(note.completedAt.has_value());
     title->setFont(titleFont);
     setTextColor(title, note.completedAt ? c.mutedText : c.text);
-    titleRow->addWidget(title, 0);
+    titleLayout->addWidget(title);
     if (note.priority == CoachNotePriority::important)
-        titleRow->addWidget(NoteTag::important(content), 0, Qt::AlignVCenter);
-    titleRow->addStretch(1);
-    contentLayout->addLayout(titleRow);
+        titleLayout->addWidget(NoteTag::important(titleRow));
+    contentLayout->addWidget(titleRow);
 
     const QString description = note.description.trimmed();
     if (!description.isEmpty()) {
@@ -534,6 +574,5 @@ CoachNoteDetailsDialog::CoachNoteDetailsDialog(const CoachNote &note, CoachNoteT
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     setFixedWidth(kContentWidth + 2 * kInset);
-    const int wanted = content->sizeHint().height() + head->sizeHint().height() + 80;
-    resize(width(), std::min(wanted, 640));
+    fitDialogHeight(this, content, head->sizeHint().height() + close->sizeHint().height() + 30);
 }

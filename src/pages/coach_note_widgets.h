@@ -37,6 +37,9 @@ TimingVisual visualForTiming(CoachNoteTiming timing);
 // Builders the notes page and its dialogs share.
 // A row layout on `owner` without margins.
 QHBoxLayout *bareRow(QWidget *owner, int spacing);
+// Makes a dialog whose body scrolls as tall as its content wants at the dialog's width, plus
+// `chrome` for what stands outside the scrolling part, but never taller than the screen allows.
+void fitDialogHeight(QDialog *dialog, QWidget *content, int chrome);
 // A light grey box with a thin border and rounded corners, for grouped content.
 QFrame *subtleBox(const QString &objectName, int radius, QWidget *parent);
 QColor categoryColor(CoachNoteCategory category);

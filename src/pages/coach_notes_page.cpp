@@ -48,7 +48,6 @@ QFrame *card(const QString &objectName, QWidget *parent)
     auto *frame = new QFrame(parent);
     frame->setObjectName(objectName);
     frame->setProperty(kThemeRoleProperty, u"card"_s);
-    frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     return frame;
 }
 
@@ -88,7 +87,7 @@ void showFigure(QLabel *label, int value, const QColor &color)
 QString chipStyle()
 {
     const AppColors &c = appColors();
-    return u"QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
+    return u"QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 12px;"
            " padding: 6px 14px; font-weight: 700; }"
            "QPushButton:hover { background: %4; }"
            "QPushButton:checked { background: %4; color: %5; border-color: %6; }"_s.arg(
@@ -163,9 +162,7 @@ QWidget *CoachNotesPage::buildHeader(QWidget *parent)
     title->setStyleSheet(u"font-size: 20px; font-weight: 800;"_s);
     m_subtitle = new ElidedLabel(QString(), 1, titleBlock);
     m_subtitle->setObjectName(u"pageSubtitle"_s);
-    QPalette muted = m_subtitle->palette();
-    muted.setColor(QPalette::WindowText, c.mutedText);
-    m_subtitle->setPalette(muted);
+    m_subtitle->setStyleSheet(u"color: %1;"_s.arg(c.mutedText.name()));
     texts->addWidget(title);
     texts->addWidget(m_subtitle);
     titleLayout->addLayout(texts, 1);

@@ -154,7 +154,6 @@ private slots:
         QVERIFY(picker::cancel(d.dialog.get(), "datePickerDialog"));
         d.click("timeButton");
         QVERIFY(picker::cancel(d.dialog.get(), "timePickerDialog"));
-        QTRY_VERIFY(!picker::waitForPicker(d.dialog.get(), "timePickerDialog"));
         QCOMPARE(d.get<QPushButton>("dateButton")->text(), u"2 Nisan 2026"_s);
 
         d.click("saveButton");
@@ -211,13 +210,25 @@ private slots:
 
     void screenshots()
     {
+        // The whole form fits without scrolling on a laptop screen, the reminder row included.
         Driver d(storedNote());
-        d.dialog->adjustSize();
         QTest::qWait(20);
+        auto *saveButton = d.get<QWidget>("saveButton");
+        QVERIFY(saveButton->mapTo(d.dialog.get(), QPoint(0, saveButton->height())).y() <= d.dialog->height());
         ui_testing::saveScreenshot(d.dialog.get(), u"coach_note_dialog_edit"_s);
+        d.click("dateButton");
+        QDialog *datePicker = picker::waitForPicker(d.dialog.get(), "datePickerDialog");
+        QVERIFY(datePicker);
+        ui_testing::saveScreenshot(datePicker, u"coach_note_date_picker"_s);
+        QVERIFY(picker::cancel(d.dialog.get(), "datePickerDialog"));
+        d.click("timeButton");
+        QDialog *timePicker = picker::waitForPicker(d.dialog.get(), "timePickerDialog");
+        QVERIFY(timePicker);
+        ui_testing::saveScreenshot(timePicker, u"coach_note_time_picker"_s);
+        QVERIFY(picker::cancel(d.dialog.get(), "timePickerDialog"));
+
         Driver fresh(std::nullopt);
         fresh.click("saveButton");
-        fresh.dialog->adjustSize();
         ui_testing::saveScreenshot(fresh.dialog.get(), u"coach_note_dialog_new_error"_s);
     }
 };

@@ -426,10 +426,9 @@ private slots:
         CoachNoteCard *card = d.card(u"overdue"_s);
         QCOMPARE(card->actionsBeside(), beside);
         auto *actions = card->findChild<QWidget *>(u"noteActions"_s);
-        auto *title = card->findChild<QWidget *>(u"noteTitle"_s);
-        const QPoint actionsAt = actions->mapTo(card, QPoint(0, 0));
-        const QPoint titleAt = title->mapTo(card, QPoint(0, 0));
-        QCOMPARE(actionsAt.y() > titleAt.y() + title->height(), !beside);
+        auto *tags = card->findChild<QWidget *>(u"noteTags"_s);
+        const int tagsBottom = tags->mapTo(card, QPoint(0, tags->height())).y();
+        QCOMPARE(actions->mapTo(card, QPoint(0, 0)).y() >= tagsBottom, !beside);
         auto *newNote = d.get<QWidget>(u"newNoteButton"_s);
         auto *pageTitle = d.get<QWidget>(u"pageTitle"_s);
         QCOMPARE(newNote->mapTo(d.page.get(), QPoint(0, 0)).y() > pageTitle->mapTo(d.page.get(), QPoint(0, 0)).y() + 30,
