@@ -1,10 +1,11 @@
+#include "app/app_startup.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Vestrel"));
-    label.show();
+    AppStartup startup;
+    startup.start();
     return app.exec();
 }

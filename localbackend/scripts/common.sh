@@ -11,7 +11,7 @@ lb_die() { echo "localbackend: $*" >&2; exit 1; }
 lb_pg_bin() {
     local dir
     for dir in "$(pg_config --bindir 2>/dev/null)" /usr/lib/postgresql/*/bin; do
-        [ -x "$dir/initdb" ] && { echo "$dir"; return; }
+        [ -x "$dir/initdb" ] && { echo "$dir"; return 0; }
     done
     lb_die "PostgreSQL server programs (initdb) not found; install the postgresql package"
 }
@@ -47,7 +47,7 @@ lb_free_port() {
         port=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
         if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
             echo "$port"
-            return
+            return 0
         fi
     done
     lb_die "no free port found"
@@ -156,20 +156,28 @@ lb_start_server() {
     local i
     for i in $(seq 1 100); do
         [ -s "$state/server.port" ] && return 0
-        kill -0 "$(cat "$state/server.pid")" 2>/dev/null || { cat "$state/server.log" >&2; lb_die "the server stopped at start"; }
-        sleep 0.1
+        lb_alive "$(cat "$state/server.pid")" || { cat "$state/server.log" >&2; lb_die "the server stopped at start"; }
+        sleep 0.05
     done
     lb_die "the server did not start listening"
+}
+
+# Whether a process still runs (a zombie left for a parent that no longer waits does not count).
+lb_alive() {
+    local pid="$1" state
+    [ -r "/proc/$pid/stat" ] || return 1
+    state="$(sed 's/.*) //' "/proc/$pid/stat" | cut -c1)"
+    [ "$state" != Z ]
 }
 
 lb_stop_server() {
     local state="$1" pid
     [ -f "$state/server.pid" ] || return 0
     pid="$(cat "$state/server.pid")"
-    if kill -0 "$pid" 2>/dev/null; then
+    if lb_alive "$pid"; then
         kill "$pid"
         local i
-        for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        for i in $(seq 1 50); do lb_alive "$pid" || break; sleep 0.05; done
     fi
     rm -f "$state/server.pid" "$state/server.port"
 }

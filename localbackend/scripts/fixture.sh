@@ -21,8 +21,9 @@ start)
     lb_secrets "$state"
     ( umask 077; lb_random 40 >"$state/secrets/control_token" )
     lb_start_db "$state" fast
-    # No clock-skew allowance: tests make tokens expire within seconds.
-    lb_start_server "$state" "$bin" 0 --control-token-file "$state/secrets/control_token" --jwt-leeway 0
+    # No clock-skew allowance and a short reuse window: tests make tokens expire within seconds.
+    lb_start_server "$state" "$bin" 0 --control-token-file "$state/secrets/control_token" --jwt-leeway 0 \
+        --refresh-reuse 1
     port="$(cat "$state/server.port")"
     ( umask 077
       printf '{"base_url":"http://127.0.0.1:%s","apikey":"%s","control_token":"%s"}\n' \

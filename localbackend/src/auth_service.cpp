@@ -110,17 +110,12 @@ HttpAnswer AuthService::passwordGrant(const HttpCall &call, const Json &body)
     const std::string userId = *rows.front().at(0);
     const std::string sessionId = *db().scalar("select gen_random_uuid()::text");
     const std::string refresh = randomToken(12);
-    db().exec("begin");
-    try {
+    db().transaction([&] {
         db().exec("insert into auth.sessions (id, user_id) values ($1::uuid, $2::uuid)", {sessionId, userId});
         db().exec("insert into auth.refresh_tokens (token, user_id, session_id) values ($1, $2, $3::uuid)",
                   {refresh, userId, sessionId});
         db().exec("update auth.users set last_sign_in_at = now() where id = $1::uuid", {userId});
-        db().exec("commit");
-    } catch (...) {
-        db().exec("rollback");
-        throw;
-    }
+    });
     return sessionAnswer(userId, sessionId, refresh);
 }
 
@@ -142,18 +137,13 @@ HttpAnswer AuthService::refreshGrant(const HttpCall &call, const Json &body)
     if (*row.at(2) == "false") {
         // Rotation: the presented token is spent and its child becomes the session's token.
         const std::string next = randomToken(12);
-        db().exec("begin");
-        try {
+        db().transaction([&] {
             db().exec("update auth.refresh_tokens set revoked = true, updated_at = now() where id = $1::bigint",
                       {*row.at(0)});
             db().exec("insert into auth.refresh_tokens (token, user_id, session_id, parent) values ($1, $2, $3::uuid, $4)",
                       {next, userId, sessionId, token});
             db().exec("update auth.sessions set updated_at = now() where id = $1::uuid", {sessionId});
-            db().exec("commit");
-        } catch (...) {
-            db().exec("rollback");
-            throw;
-        }
+        });
         return sessionAnswer(userId, sessionId, next);
     }
     // A spent token: a client that lost the answer (recent reuse, or the parent of the active
@@ -277,7 +267,9 @@ std::string AuthService::createUser(const std::string &email, const std::string 
 {
     const auto id = db().scalar(
         "insert into auth.users (id, email, encrypted_password, email_confirmed_at) "
-        "values (gen_random_uuid(), lower($1), extensions.crypt($2, extensions.gen_salt('bf')), now()) returning id::text",
+        "values (gen_random_uuid(), lower($1), extensions.crypt($2, extensions.gen_salt('bf')), now()) "
+        "on conflict (email) do update set encrypted_password = excluded.encrypted_password, updated_at = now() "
+        "returning id::text",
         {email, password});
     return *id;
 }

@@ -30,7 +30,7 @@ public:
     HttpAnswer logout(const HttpCall &call);
     HttpAnswer user(const HttpCall &call);
 
-    // Creates a confirmed e-mail account; returns its id. Throws PgError (23505 for a taken e-mail).
+    // Creates a confirmed e-mail account, or gives an existing one the new password; returns its id.
     std::string createUser(const std::string &email, const std::string &password);
 
     // Who a request belongs to, for the test hooks; none when unknown.

@@ -88,8 +88,12 @@ void LocalBackendServer::missingHandler(const QHttpServerRequest &request, QTcpS
 void LocalBackendServer::send(QHttpServerResponder &responder, const HttpAnswer &answer)
 {
     if (answer.drop) {
-        if (QTcpSocket *socket = responder.socket())
-            socket->abort();
+        // Something that is not HTTP, then the end of the connection: the client gets no answer.
+        // (A silent close alone would make the client resend the request on a new connection.)
+        if (QTcpSocket *socket = responder.socket()) {
+            socket->write("NO ANSWER\r\n\r\n");
+            socket->disconnectFromHost();
+        }
         return;
     }
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(answer.status));

@@ -68,6 +68,7 @@ int main(int argc, char *argv[])
     opt("control-token-file", "file holding the token of the test hooks (omit to disable them)");
     opt("token-lifetime", "access token lifetime in seconds", "3600");
     opt("jwt-leeway", "accepted clock skew in seconds on table requests", "30");
+    opt("refresh-reuse", "seconds in which a spent refresh token is still honoured", "10");
     opt("ready-file", "file to write the bound port into once listening");
     opt("email", "e-mail of the account to create");
     args.process(app);
@@ -107,11 +108,18 @@ int main(int argc, char *argv[])
 
     const auto port = static_cast<quint16>(args.value(QStringLiteral("port")).toUInt());
     AuthSettings authSettings{conninfo(args, "supabase_auth_admin"), settings.jwtSecret, {},
-                              args.value(QStringLiteral("token-lifetime")).toLongLong(), 10};
+                              args.value(QStringLiteral("token-lifetime")).toLongLong(),
+                              args.value(QStringLiteral("refresh-reuse")).toLongLong()};
     RestService rest(conninfo(args, "authenticator"));
     std::unique_ptr<AuthService> auth;
     std::unique_ptr<LocalBackendServer> server;
     try {
+        // Never serve a database on which the policies would not hold.
+        const auto problems = rest.setupProblems();
+        for (const std::string &problem : problems)
+            std::fprintf(stderr, "unsafe database: %s\n", problem.c_str());
+        if (!problems.empty())
+            return 1;
         auth = std::make_unique<AuthService>(authSettings);
         server = std::make_unique<LocalBackendServer>(settings, auth.get(), &rest);
     } catch (const PgError &error) {

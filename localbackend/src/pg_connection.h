@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // A failure reported by PostgreSQL, with its SQLSTATE so that the server can answer as the hosted
@@ -35,6 +36,28 @@ public:
     std::vector<PgRow> exec(const std::string &sql, const std::vector<PgValue> &params = {});
     // Runs `sql` and returns the first column of the first row, or none.
     PgValue scalar(const std::string &sql, const std::vector<PgValue> &params = {});
+    // Runs `work` between "begin" and "commit"; any failure rolls back and is rethrown.
+    template <typename Work>
+    auto transaction(Work &&work, const char *begin = "begin")
+    {
+        exec(begin);
+        try {
+            if constexpr (std::is_void_v<decltype(work())>) {
+                work();
+                exec("commit");
+            } else {
+                auto result = work();
+                exec("commit");
+                return result;
+            }
+        } catch (...) {
+            try {
+                exec("rollback");
+            } catch (const PgError &) {
+            }
+            throw;
+        }
+    }
     bool healthy() const;
     void reset();
 

@@ -12,8 +12,7 @@ namespace {
 bool isReserved(const QString &key)
 {
     static const QStringList reserved{QStringLiteral("select"), QStringLiteral("order"), QStringLiteral("columns"),
-                                      QStringLiteral("on_conflict"), QStringLiteral("apikey"),
-                                      QStringLiteral("limit"), QStringLiteral("offset")};
+                                      QStringLiteral("on_conflict"), QStringLiteral("apikey")};
     return reserved.contains(key);
 }
 
@@ -63,6 +62,27 @@ HttpAnswer answerForDatabaseError(const PgError &error, bool anonymous)
 }
 
 RestService::RestService(std::string conninfo) : m_conninfo(std::move(conninfo)) {}
+
+std::vector<std::string> RestService::setupProblems()
+{
+    std::vector<std::string> problems;
+    for (const PgRow &row : db().exec("select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                      "where n.nspname = 'public' and c.relkind in ('r', 'p') and not c.relrowsecurity"))
+        problems.push_back("table public." + *row.at(0) + " has no row-level security");
+    for (const PgRow &row : db().exec("select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                      "where n.nspname = 'public' and pg_has_role(current_user, c.relowner, 'USAGE')"))
+        problems.push_back("the connection role can act as the owner of public." + *row.at(0));
+    // Anonymous requests get nothing; signed-in ones only the row operations the policies govern.
+    for (const PgRow &row : db().exec(
+             "select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+             "where n.nspname = 'public' and c.relkind in ('r', 'p') and ("
+             "has_table_privilege('anon', c.oid, 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER') "
+             "or has_table_privilege('authenticated', c.oid, 'TRUNCATE, REFERENCES, TRIGGER'))"))
+        problems.push_back("public." + *row.at(0) + " grants anything to anonymous requests or more than the row operations to signed-in ones");
+    if (db().scalar("select (rolsuper or rolbypassrls)::text from pg_roles where rolname = current_user") == "true")
+        problems.push_back("the connection role bypasses row-level security");
+    return problems;
+}
 
 PgConnection &RestService::db()
 {
@@ -147,22 +167,15 @@ std::vector<PgRow> RestService::inTransaction(const HttpCall &call, const Reques
                                               const std::string &sql, const std::vector<PgValue> &params)
 {
     PgConnection &conn = db();
-    conn.exec(readOnly ? "begin read only" : "begin");
-    try {
-        conn.exec("select set_config('search_path', 'public, extensions', true), set_config('role', $1, true), "
-                  "set_config('request.jwt.claims', $2, true), set_config('request.method', $3, true), "
-                  "set_config('request.path', $4, true)",
-                  {role.role, role.claims.dump(), call.method.toStdString(), call.path.toStdString()});
-        auto rows = conn.exec(sql, params);
-        conn.exec("commit");
-        return rows;
-    } catch (...) {
-        try {
-            conn.exec("rollback");
-        } catch (const PgError &) {
-        }
-        throw;
-    }
+    return conn.transaction(
+        [&] {
+            conn.exec("select set_config('search_path', 'public, extensions', true), set_config('role', $1, true), "
+                      "set_config('request.jwt.claims', $2, true), set_config('request.method', $3, true), "
+                      "set_config('request.path', $4, true)",
+                      {role.role, role.claims.dump(), call.method.toStdString(), call.path.toStdString()});
+            return conn.exec(sql, params);
+        },
+        readOnly ? "begin read only" : "begin");
 }
 
 HttpAnswer RestService::read(const Table &table, const HttpCall &call, const RequestRole &role)
@@ -224,8 +237,10 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
     }
     if (payload.is_object())
         payload = Json::array({payload});
-    if (!payload.is_array() || payload.empty())
+    if (!payload.is_array())
         return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
+    if (payload.empty())
+        return HttpAnswer::empty(201);
     // The union of the rows' keys; a key that some rows lack becomes NULL there, keys no row has
     // keep their column default (what the official clients ask for with "columns=").
     std::vector<std::string> columns;

@@ -27,6 +27,10 @@ public:
 
     HttpAnswer handle(const HttpCall &call, const QString &table, const RequestRole &role);
 
+    // What would let a request see other coaches' rows: a public table without row-level security,
+    // or a connection role that owns a table or bypasses the policies. Empty when all is sound.
+    std::vector<std::string> setupProblems();
+
 private:
     struct Table {
         std::string name;

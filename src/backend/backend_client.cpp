@@ -110,7 +110,7 @@ std::optional<QString> BackendClient::currentUserId() const
 void BackendClient::setSession(std::optional<BackendSession> session, AuthEvent event)
 {
     m_session = std::move(session);
-    queuePersistence(m_session ? std::optional<QString>(QString::fromStdString(m_session->toJson().dump()))
+    queuePersistence(m_session ? std::optional<QString>(QString::fromStdString(m_session->toStoredJson().dump()))
                                : std::nullopt);
     const AuthStateChange change{event, m_session};
     QMetaObject::invokeMethod(this, [this, change] { emit authStateChanged(change); }, Qt::QueuedConnection);
@@ -319,7 +319,7 @@ QCoro::Task<BackendSession> BackendClient::refreshSession()
     }
     if (pending->error)
         std::rethrow_exception(pending->error);
-    co_return *pending->result;
+    co_return BackendSession(*pending->result);
 }
 
 QCoro::Task<BackendSession> BackendClient::runRefresh(QString refreshToken)
@@ -339,7 +339,8 @@ QCoro::Task<BackendSession> BackendClient::runRefresh(QString refreshToken)
         co_return session;
     }
     const AuthError error = authErrorFrom(result.status, result.json());
-    if (result.status >= 500) {
+    // Overload and lock contention say nothing about the token: try again at the next check.
+    if (result.status >= 500 || result.status == 429 || result.status == 409) {
         qCWarning(lcBackend) << "token refresh failed, session kept; status" << result.status;
         throw error;
     }
@@ -368,14 +369,15 @@ QCoro::Task<void> BackendClient::checkRefresh()
 
 QCoro::Task<std::optional<BackendSession>> BackendClient::sessionForRequest()
 {
+    // Copies, spelled out: the compiler must not move the member out on co_return.
     if (!m_session || !m_session->isExpired(nowSecs(), m_options.expiryMarginSecs))
-        co_return m_session;
+        co_return std::optional<BackendSession>(m_session);
     try {
         co_return co_await refreshSession();
     } catch (const std::exception &) {
         // Inside the margin the old token still works; past its expiry the request cannot.
         if (m_session && nowSecs() < m_session->expiresAt)
-            co_return m_session;
+            co_return std::optional<BackendSession>(m_session);
         throw;
     }
 }
@@ -418,12 +420,16 @@ QCoro::Task<std::vector<Json>> BackendClient::select(QString table, TableQuery q
 
 QCoro::Task<void> BackendClient::insert(QString table, Json rows)
 {
+    if (rows.is_array() && rows.empty())
+        co_return;
     const QUrl url = TableQuery().url(m_settings.restUrl(), table, false);
     co_await sendRest(Method::post, url, QByteArray::fromStdString(rows.dump()), "return=minimal");
 }
 
 QCoro::Task<void> BackendClient::upsert(QString table, Json rows)
 {
+    if (rows.is_array() && rows.empty())
+        co_return;
     const QUrl url = TableQuery().url(m_settings.restUrl(), table, false);
     co_await sendRest(Method::post, url, QByteArray::fromStdString(rows.dump()),
                       "resolution=merge-duplicates,return=minimal");

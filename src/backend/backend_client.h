@@ -81,7 +81,7 @@ public:
     // Refreshes the current session with its refresh token. Only one refresh per refresh token
     // runs at a time: a second call waits for the first and shares its result. A refusal ends the
     // session (signed-out event) and throws AuthError; a missing answer keeps it and throws
-    // BackendConnectionError.
+    // BackendConnectionError, and an overloaded service (5xx, 429, 409) keeps it and throws AuthError.
     QCoro::Task<BackendSession> refreshSession();
 
     // One run of the periodic check: refreshes when the access token expires within the threshold.
@@ -91,7 +91,7 @@ public:
     // Table access. Each refreshes an expired session first and fails with RestError on a refusal,
     // BackendConnectionError without an answer.
     QCoro::Task<std::vector<Json>> select(QString table, TableQuery query = {});
-    // Inserts one row (an object) or several (an array of objects).
+    // Inserts one row (an object) or several (an array of objects); an empty array sends nothing.
     QCoro::Task<void> insert(QString table, Json rows);
     // Inserts or, for an existing primary key, updates (merge-duplicates).
     QCoro::Task<void> upsert(QString table, Json rows);

@@ -67,6 +67,19 @@ Json BackendSession::toJson() const
     return out;
 }
 
+Json BackendSession::toStoredJson() const
+{
+    Json out = toJson();
+    Json compact = Json::object();
+    if (user.is_object()) {
+        for (const char *key : {"id", "email", "aud", "role"})
+            if (const Json *value = jsonio::find(user, key))
+                compact[key] = *value;
+    }
+    out["user"] = compact;
+    return out;
+}
+
 std::optional<Json> decodeJwtPayload(const QString &token)
 {
     const QStringList parts = token.split(QLatin1Char('.'));

@@ -31,6 +31,9 @@ struct BackendSession {
     // nor the token carries it.
     static std::optional<BackendSession> fromJson(const Json &value, std::int64_t nowSecs);
     Json toJson() const;
+    // The form kept between runs: the same keys, with the user cut down to what the app reads
+    // ("id", "email", "aud", "role"), since some credential stores take only a few kilobytes.
+    Json toStoredJson() const;
 
     bool operator==(const BackendSession &) const = default;
 };

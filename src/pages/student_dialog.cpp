@@ -198,6 +198,12 @@ StudentDialog::StudentDialog(std::optional<CoachStudent> student, QWidget *paren
 
     examTypeChosen();
     m_name->setFocus();
+
+    // Open at the height of the whole form; scroll only when the window is lower than that.
+    const int wanted = content->sizeHint().height() + 2;
+    const QWidget *host = parent ? parent->window() : nullptr;
+    const int room = host && host->height() > 0 ? host->height() - 48 : wanted;
+    resize(width(), std::max(260, std::min(wanted, room)));
 }
 
 QString StudentDialog::targetText(double targetNet)

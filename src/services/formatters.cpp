@@ -39,7 +39,8 @@ QString formatFixed(double value, int decimals)
     exact.resize(static_cast<std::size_t>(result.ptr - exact.data()));
 
     const auto point = exact.find('.');
-    std::string kept = exact.substr(0, decimals == 0 ? point : point + 1 + static_cast<std::size_t>(decimals));
+    std::string kept =
+        exact.substr(0, decimals == 0 ? point : point + 1 + static_cast<std::size_t>(decimals));
     const char next = exact[point + 1 + static_cast<std::size_t>(decimals)];
     if (next >= '5') // a tie (5 followed by zeros) also goes up: away from zero
         incrementDigits(kept);

@@ -113,8 +113,41 @@ QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleS
 QComboBox:focus, QDateEdit:focus, QTimeEdit:focus, QDateTimeEdit:focus {
     border: 2px solid @primary; padding: 6px 9px;
 }
+QLineEdit { lineedit-password-character: 8226; }
+QLabel[vestrelRole="fieldLabel"] { color: @text; font-weight: 700; font-size: 12px; }
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QComboBox:disabled { color: @outline; border-color: @border; }
-QComboBox::drop-down, QDateEdit::drop-down { border: none; width: 24px; }
+QComboBox { padding-right: 28px; }
+QComboBox::drop-down, QDateEdit::drop-down, QDateTimeEdit::drop-down {
+    subcontrol-origin: border; subcontrol-position: center right; border: none; width: 28px; background: transparent;
+}
+QComboBox::down-arrow, QDateEdit::down-arrow, QDateTimeEdit::down-arrow {
+    image: url(:/assets/theme/chevron_down.png); width: 12px; height: 12px;
+}
+QComboBox QAbstractItemView { background: @surface; border: 1px solid @border; selection-background-color: @container;
+                              selection-color: @text; outline: none; padding: 4px; }
+QSpinBox, QDoubleSpinBox, QTimeEdit { padding-right: 26px; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {
+    subcontrol-origin: border; width: 24px; border: none; background: transparent; margin-right: 3px;
+}
+QAbstractSpinBox::up-button { subcontrol-position: top right; margin-top: 3px; }
+QAbstractSpinBox::down-button { subcontrol-position: bottom right; margin-bottom: 3px; }
+QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: @container; border-radius: 6px; }
+QAbstractSpinBox::up-arrow { image: url(:/assets/theme/chevron_up.png); width: 10px; height: 10px; }
+QAbstractSpinBox::down-arrow { image: url(:/assets/theme/chevron_down.png); width: 10px; height: 10px; }
+QDateEdit[calendarPopup="true"]::up-button, QDateEdit[calendarPopup="true"]::down-button { width: 0; }
+
+QCheckBox, QRadioButton { spacing: 8px; background: transparent; }
+QCheckBox::indicator, QRadioButton::indicator { width: 16px; height: 16px; }
+QCheckBox::indicator { border: 1.5px solid @outline; border-radius: 5px; background: @surface; }
+QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: @primary; }
+QCheckBox::indicator:checked { background: @primary; border-color: @primary; image: url(:/assets/theme/check.png); }
+QCheckBox::indicator:disabled { background: @subtle; border-color: @border; }
+QRadioButton::indicator { width: 15px; height: 15px; border: 1.5px solid @outline; border-radius: 9px; background: @surface; }
+QRadioButton::indicator:checked {
+    border-color: @primary;
+    background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5,
+                                stop: 0 @primary, stop: 0.52 @primary, stop: 0.6 @surface, stop: 1 @surface);
+}
 
 QPushButton { background: @surface; color: @primary; border: 1px solid @outline; border-radius: 10px;
               padding: 8px 16px; font-weight: 700; }
@@ -129,6 +162,9 @@ QPushButton[vestrelRole="bannerAction"] { background: white; color: @banner; bor
 QPushButton[vestrelRole="bannerAction"]:hover { background: @container; }
 QToolButton[vestrelRole="icon"] { background: transparent; border: none; border-radius: 8px; padding: 4px; }
 QToolButton[vestrelRole="icon"]:hover { background: @container; }
+
+QFrame[vestrelRole="errorBox"] { background: @errorContainer; border: 1px solid @errorBorder; border-radius: 10px; }
+QFrame[vestrelRole="errorBox"] QLabel { color: @onErrorContainer; background: transparent; border: none; font-weight: 600; }
 
 QLabel[vestrelRole="snackText"] { color: @snackText; background: transparent; font-weight: 600; }
 QFrame[vestrelRole="snackBar"] { background: @snack; border-radius: 10px; }
@@ -146,15 +182,26 @@ QScrollBar[vestrelRole="chartScrollBar"]:horizontal { height: 9px; margin: 0; ba
 QScrollBar[vestrelRole="chartScrollBar"]::handle:horizontal { border-radius: 4px; }
 )CSS"_s;
     const std::pair<const char16_t *, QColor> colours[] = {
-        {u"@primaryHover", c.primaryHover},   {u"@primaryPressed", c.primaryPressed},
-        {u"@primaryDisabled", c.primary.lighter(160)}, {u"@primary", c.primary},
-        {u"@container", c.primaryContainer},  {u"@bannerSoft", c.bannerSoft},
-        {u"@banner", c.banner},               {u"@surface", c.surface},
-        {u"@background", c.background},       {u"@field", c.fieldFill},
-        {u"@subtle", c.subtleFill},           {u"@outline", c.outline},
-        {u"@border", c.border},               {u"@text", c.text},
-        {u"@muted", c.mutedText},             {u"@snackText", c.snackText},
+        {u"@primaryHover", c.primaryHover},
+        {u"@primaryPressed", c.primaryPressed},
+        {u"@primaryDisabled", tone(QColor(kSeed).hslSaturationF() * 0.75, 0.66)},
+        {u"@primary", c.primary},
+        {u"@container", c.primaryContainer},
+        {u"@bannerSoft", c.bannerSoft},
+        {u"@banner", c.banner},
+        {u"@surface", c.surface},
+        {u"@background", c.background},
+        {u"@field", c.fieldFill},
+        {u"@subtle", c.subtleFill},
+        {u"@outline", c.outline},
+        {u"@border", c.border},
+        {u"@text", c.text},
+        {u"@muted", c.mutedText},
+        {u"@snackText", c.snackText},
         {u"@snack", c.snackBackground},
+        {u"@errorContainer", c.errorContainer},
+        {u"@errorBorder", c.errorContainer.darker(110)},
+        {u"@onErrorContainer", c.onErrorContainer},
     };
     // Longer names first in the table, so "@primary" never eats the start of "@primaryHover".
     for (const auto &[name, colour] : colours)
@@ -166,7 +213,8 @@ QScrollBar[vestrelRole="chartScrollBar"]::handle:horizontal { border-radius: 4px
 
 QStringList appFontFamilies()
 {
-    return {u"Segoe UI"_s, u"Noto Sans"_s, u"Cantarell"_s, u"Ubuntu"_s, u"DejaVu Sans"_s, u"Arial"_s, u"sans-serif"_s};
+    return {u"Segoe UI"_s,    u"Noto Sans"_s, u"Cantarell"_s, u"Ubuntu"_s,
+            u"DejaVu Sans"_s, u"Arial"_s,     u"sans-serif"_s};
 }
 
 AppTheme buildAppTheme()
@@ -188,8 +236,15 @@ const AppColors &appColors()
     return colours;
 }
 
+// The theme's small images (chevrons, tick) sit in the core library's resources.
+static void initThemeResources()
+{
+    Q_INIT_RESOURCE(theme);
+}
+
 void applyAppTheme(QApplication &app, const AppTheme &theme)
 {
+    initThemeResources();
     if (QStyle *fusion = QStyleFactory::create(u"Fusion"_s))
         QApplication::setStyle(fusion);
     QApplication::setPalette(theme.palette);

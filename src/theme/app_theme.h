@@ -11,26 +11,26 @@ class QApplication;
 // itself, the other shades are tones of its hue (and a low-chroma neutral of the same hue).
 struct AppColors {
     QColor seed;
-    QColor primary;            // exactly #2563EB: series, focus outline, filled buttons
+    QColor primary; // exactly #2563EB: series, focus outline, filled buttons
     QColor primaryHover;
     QColor primaryPressed;
     QColor onPrimary;
-    QColor primaryContainer;   // pale blue: selected items, icon squares
+    QColor primaryContainer; // pale blue: selected items, icon squares
     QColor onPrimaryContainer;
-    QColor banner;             // the deep blue of the page banners
-    QColor bannerSoft;         // the lighter square behind a banner's icon
-    QColor surface;            // white: cards, dialogs, fields' page
-    QColor background;         // the window behind the cards
-    QColor fieldFill;          // filled text fields
-    QColor subtleFill;         // notice boxes, the chart's empty box
-    QColor outline;            // field outlines, axes
-    QColor border;             // thin card borders, grid lines
-    QColor text;               // dark text
-    QColor mutedText;          // grey secondary text
+    QColor banner;     // the deep blue of the page banners
+    QColor bannerSoft; // the lighter square behind a banner's icon
+    QColor surface;    // white: cards, dialogs, fields' page
+    QColor background; // the window behind the cards
+    QColor fieldFill;  // filled text fields
+    QColor subtleFill; // notice boxes, the chart's empty box
+    QColor outline;    // field outlines, axes
+    QColor border;     // thin card borders, grid lines
+    QColor text;       // dark text
+    QColor mutedText;  // grey secondary text
     QColor error;
-    QColor errorContainer;     // pale red of the login error box
-    QColor onErrorContainer;   // dark red text on it
-    QColor snackBackground;    // floating snack bars: dark with white text
+    QColor errorContainer;   // pale red of the login error box
+    QColor onErrorContainer; // dark red text on it
+    QColor snackBackground;  // floating snack bars: dark with white text
     QColor snackText;
 };
 

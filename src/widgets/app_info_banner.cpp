@@ -9,8 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-AppInfoBanner::AppInfoBanner(const QString &title, const QString &message, AppIcon icon, QAbstractButton *action,
-                             QWidget *parent)
+AppInfoBanner::AppInfoBanner(const QString &title, const QString &message, AppIcon icon,
+                             QAbstractButton *action, QWidget *parent)
     : QFrame(parent), m_action(action)
 {
     setObjectName(u"appInfoBanner"_s);
@@ -53,7 +53,19 @@ AppInfoBanner::AppInfoBanner(const QString &title, const QString &message, AppIc
     }
 }
 
-void AppInfoBanner::setTitle(const QString &title) { m_title->setText(title); }
-void AppInfoBanner::setMessage(const QString &message) { m_message->setText(message); }
-QString AppInfoBanner::title() const { return m_title->text(); }
-QString AppInfoBanner::message() const { return m_message->text(); }
+void AppInfoBanner::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+void AppInfoBanner::setMessage(const QString &message)
+{
+    m_message->setText(message);
+}
+QString AppInfoBanner::title() const
+{
+    return m_title->text();
+}
+QString AppInfoBanner::message() const
+{
+    return m_message->text();
+}

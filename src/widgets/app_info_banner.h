@@ -14,8 +14,8 @@ class AppInfoBanner : public QFrame {
     Q_OBJECT
 
 public:
-    AppInfoBanner(const QString &title, const QString &message, AppIcon icon, QAbstractButton *action = nullptr,
-                  QWidget *parent = nullptr);
+    AppInfoBanner(const QString &title, const QString &message, AppIcon icon,
+                  QAbstractButton *action = nullptr, QWidget *parent = nullptr);
 
     void setTitle(const QString &title);
     void setMessage(const QString &message);

@@ -61,14 +61,17 @@ QStringList ElidedLabel::visibleLines(int width) const
 
 int ElidedLabel::heightForWidth(int width) const
 {
-    const int count = std::max<int>(1, static_cast<int>(visibleLines(width - contentsMargins().left() - contentsMargins().right()).size()));
+    const int count = std::max<int>(
+        1,
+        static_cast<int>(visibleLines(width - contentsMargins().left() - contentsMargins().right()).size()));
     return QFontMetrics(font()).lineSpacing() * count + contentsMargins().top() + contentsMargins().bottom();
 }
 
 QSize ElidedLabel::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    const int width = std::min(metrics.horizontalAdvance(m_text), 320) + contentsMargins().left() + contentsMargins().right();
+    const int width = std::min(metrics.horizontalAdvance(m_text), 320) + contentsMargins().left() +
+                      contentsMargins().right();
     return {width, heightForWidth(width)};
 }
 
@@ -87,7 +90,8 @@ void ElidedLabel::paintEvent(QPaintEvent *event)
     const int spacing = QFontMetrics(font()).lineSpacing();
     int y = area.top();
     for (const QString &line : visibleLines(area.width())) {
-        painter.drawText(QRect(area.left(), y, area.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter, line);
+        painter.drawText(QRect(area.left(), y, area.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter,
+                         line);
         y += spacing;
     }
 }

@@ -14,7 +14,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Clamp whose lower bound wins when the range is empty (a canvas narrower than a text).
-double clampLow(double value, double low, double high) { return std::max(low, std::min(value, high)); }
+double clampLow(double value, double low, double high)
+{
+    return std::max(low, std::min(value, high));
+}
 
 QFont chartFont(QFont::Weight weight)
 {
@@ -63,7 +66,10 @@ double canvasWidth(qsizetype pointCount, double availableWidth)
     return base / 5.0 * static_cast<double>(pointCount - 1) + kWidthReserve;
 }
 
-bool scrolls(qsizetype pointCount) { return pointCount > kVisiblePoints; }
+bool scrolls(qsizetype pointCount)
+{
+    return pointCount > kVisiblePoints;
+}
 
 QRectF plotArea(const QSizeF &canvas)
 {
@@ -78,7 +84,8 @@ QList<QPointF> pointPositions(const QList<LineChartPoint> &points, double top, c
     positions.reserve(points.size());
     const qsizetype n = points.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const double x = n >= 2 ? kPlotLeft + (plot.right() - kPlotLeft) * static_cast<double>(i) / static_cast<double>(n - 1)
+        const double x = n >= 2 ? kPlotLeft + (plot.right() - kPlotLeft) * static_cast<double>(i) /
+                                                  static_cast<double>(n - 1)
                                 : (plot.left() + plot.right()) / 2.0;
         double ratio = top > 0 ? points.at(i).value / top : 0.0;
         ratio = std::isfinite(ratio) ? std::clamp(ratio, 0.0, 1.0) : 0.0;
@@ -90,7 +97,8 @@ QList<QPointF> pointPositions(const QList<LineChartPoint> &points, double top, c
 QPointF valueTextOrigin(const QPointF &position, const QSizeF &canvas)
 {
     const QRectF plot = plotArea(canvas);
-    return {clampLow(position.x() - 10, 0, canvas.width() - 28), clampLow(position.y() - 24, 0, plot.bottom() - 18)};
+    return {clampLow(position.x() - 10, 0, canvas.width() - 28),
+            clampLow(position.y() - 24, 0, plot.bottom() - 18)};
 }
 
 double labelLeft(double x, double labelWidth, double canvasWidth)
@@ -113,14 +121,17 @@ QPainterPath smoothChartPath(const QList<QPointF> &p)
         const QPointF e = i + 2 < p.size() ? p.at(i + 2) : d;
         const double low = std::min(c.y(), d.y());
         const double high = std::max(c.y(), d.y());
-        const QPointF first(c.x() + (d.x() - b.x()) / 6.0, std::clamp(c.y() + (d.y() - b.y()) / 6.0, low, high));
-        const QPointF second(d.x() - (e.x() - c.x()) / 6.0, std::clamp(d.y() - (e.y() - c.y()) / 6.0, low, high));
+        const QPointF first(c.x() + (d.x() - b.x()) / 6.0,
+                            std::clamp(c.y() + (d.y() - b.y()) / 6.0, low, high));
+        const QPointF second(d.x() - (e.x() - c.x()) / 6.0,
+                             std::clamp(d.y() - (e.y() - c.y()) / 6.0, low, high));
         path.cubicTo(first, second, d);
     }
     return path;
 }
 
-void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineChartPoint> &points, double maxValue)
+void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineChartPoint> &points,
+                    double maxValue)
 {
     const AppColors &colours = appColors();
     const QColor series = colours.primary;
@@ -139,7 +150,8 @@ void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineCha
     }
     painter.setPen(QPen(colours.outline, 1.2));
     painter.drawLine(QPointF(line_chart::kPlotLeft, plot.bottom()), QPointF(plot.right(), plot.bottom()));
-    painter.drawLine(QPointF(line_chart::kPlotLeft, plot.top()), QPointF(line_chart::kPlotLeft, plot.bottom()));
+    painter.drawLine(QPointF(line_chart::kPlotLeft, plot.top()),
+                     QPointF(line_chart::kPlotLeft, plot.bottom()));
 
     const QFont axisFont = chartFont(QFont::Bold);
     const QFontMetricsF axisMetrics(axisFont);
@@ -172,7 +184,8 @@ void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineCha
         const QPointF origin = line_chart::valueTextOrigin(pos, canvas);
         painter.setFont(valueFont);
         painter.setPen(series);
-        painter.drawText(QPointF(origin.x(), origin.y() + valueMetrics.ascent()), formatNet(points.at(i).value));
+        painter.drawText(QPointF(origin.x(), origin.y() + valueMetrics.ascent()),
+                         formatNet(points.at(i).value));
         painter.setPen(Qt::NoPen);
         painter.setBrush(series);
         painter.drawEllipse(pos, 5.2, 5.2);

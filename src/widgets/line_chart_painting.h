@@ -62,4 +62,5 @@ QPainterPath smoothChartPath(const QList<QPointF> &positions);
 
 // Paints the chart (grid, axes, axis texts, shaded area, curve, dots, values and labels) on a
 // canvas of `canvas` size at the painter's origin.
-void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineChartPoint> &points, double maxValue);
+void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineChartPoint> &points,
+                    double maxValue);

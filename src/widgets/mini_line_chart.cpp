@@ -115,8 +115,9 @@ MiniLineChart::MiniLineChart(const QList<LineChartPoint> &points, double maxValu
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(96);
     const AppColors &colours = appColors();
-    m_empty->setStyleSheet(u"QLabel { background: %1; border-radius: 10px; color: %2; font-weight: 700; padding: 16px; }"_s
-                               .arg(colours.subtleFill.name(), colours.mutedText.name()));
+    m_empty->setStyleSheet(
+        u"QLabel { background: %1; border-radius: 10px; color: %2; font-weight: 700; padding: 16px; }"_s.arg(
+            colours.subtleFill.name(), colours.mutedText.name()));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 12);
@@ -132,6 +133,12 @@ void MiniLineChart::setPoints(const QList<LineChartPoint> &points, double maxVal
     m_viewport->setVisible(!points.isEmpty());
 }
 
-void MiniLineChart::setEmptyText(const QString &text) { m_empty->setText(text); }
+void MiniLineChart::setEmptyText(const QString &text)
+{
+    m_empty->setText(text);
+}
 
-bool MiniLineChart::showsEmptyMessage() const { return !m_empty->isHidden(); }
+bool MiniLineChart::showsEmptyMessage() const
+{
+    return !m_empty->isHidden();
+}

@@ -21,5 +21,11 @@ NoticeBox::NoticeBox(const QString &text, QWidget *parent) : QFrame(parent)
     layout->addWidget(m_text);
 }
 
-void NoticeBox::setText(const QString &text) { m_text->setText(text); }
-QString NoticeBox::text() const { return m_text->text(); }
+void NoticeBox::setText(const QString &text)
+{
+    m_text->setText(text);
+}
+QString NoticeBox::text() const
+{
+    return m_text->text();
+}

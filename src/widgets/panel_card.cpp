@@ -8,7 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *child, QWidget *trailing, QWidget *parent)
+PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *child, QWidget *trailing,
+                     QWidget *parent)
     : QFrame(parent), m_child(child), m_trailing(trailing)
 {
     setObjectName(u"panelCard"_s);
@@ -50,7 +51,10 @@ PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *chi
     setSubtitle(subtitle);
 }
 
-void PanelCard::setTitle(const QString &title) { m_title->setText(title); }
+void PanelCard::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
 
 void PanelCard::setSubtitle(const QString &subtitle)
 {
@@ -58,5 +62,11 @@ void PanelCard::setSubtitle(const QString &subtitle)
     m_subtitle->setVisible(!subtitle.trimmed().isEmpty());
 }
 
-QString PanelCard::title() const { return m_title->text(); }
-QString PanelCard::subtitle() const { return m_subtitle->text(); }
+QString PanelCard::title() const
+{
+    return m_title->text();
+}
+QString PanelCard::subtitle() const
+{
+    return m_subtitle->text();
+}

@@ -46,7 +46,8 @@ protected:
         }
         if (apply) {
             left->setGeometry(QRect(rect.x(), rect.y(), g.leftWidth, leftHeight));
-            right->setGeometry(QRect(rect.x(), rect.y() + leftHeight + kResponsiveColumnsGap, g.rightWidth, rightHeight));
+            right->setGeometry(
+                QRect(rect.x(), rect.y() + leftHeight + kResponsiveColumnsGap, g.rightWidth, rightHeight));
         }
         return leftHeight + kResponsiveColumnsGap + rightHeight;
     }

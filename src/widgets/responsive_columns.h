@@ -7,8 +7,8 @@ class PanelCard;
 // Where the two cards of ResponsiveColumns stand at a given available width.
 struct ResponsiveColumnsGeometry {
     bool sideBySide = false;
-    int leftWidth = 0;   // the left card's width (the whole width when stacked)
-    int rightX = 0;      // the right card's left edge (0 when stacked)
+    int leftWidth = 0; // the left card's width (the whole width when stacked)
+    int rightX = 0;    // the right card's left edge (0 when stacked)
     int rightWidth = 0;
 };
 

@@ -52,12 +52,15 @@ HorizontalScrollArea::HorizontalScrollArea(QWidget *child, const QMargins &inset
 QSize HorizontalScrollArea::sizeHint() const
 {
     const QWidget *content = widget();
-    const int height = (content ? content->sizeHint().height() : 0) + horizontalScrollBar()->sizeHint().height()
-        + 2 * frameWidth();
+    const int height = (content ? content->sizeHint().height() : 0) +
+                       horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
     return {QScrollArea::sizeHint().width(), height};
 }
 
-QSize HorizontalScrollArea::minimumSizeHint() const { return {0, sizeHint().height()}; }
+QSize HorizontalScrollArea::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
 
 bool HorizontalScrollArea::eventFilter(QObject *watched, QEvent *event)
 {

@@ -64,7 +64,10 @@ SnackBar *SnackBar::showMessage(QWidget *anchor, const QString &message, int dur
     return bar;
 }
 
-QString SnackBar::text() const { return m_text->text(); }
+QString SnackBar::text() const
+{
+    return m_text->text();
+}
 
 void SnackBar::place()
 {

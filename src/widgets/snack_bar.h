@@ -15,7 +15,8 @@ public:
     static constexpr int kDefaultDurationMs = 4000;
 
     // Shows `message` over the window of `anchor` for `durationMs`; returns the window's snack bar.
-    static SnackBar *showMessage(QWidget *anchor, const QString &message, int durationMs = kDefaultDurationMs);
+    static SnackBar *showMessage(QWidget *anchor, const QString &message,
+                                 int durationMs = kDefaultDurationMs);
     // The window's snack bar when it has one (shown or not), else nullptr.
     static SnackBar *of(QWidget *anchor);
 

@@ -54,7 +54,8 @@ protected:
             const qsizetype end = std::min<qsizetype>(start + columns, m_items.size());
             int rowHeight = 0;
             for (qsizetype i = start; i < end; ++i)
-                rowHeight = std::max(rowHeight, itemHeightAt(m_items.at(i), columnSpan(static_cast<int>(i - start)).second));
+                rowHeight = std::max(
+                    rowHeight, itemHeightAt(m_items.at(i), columnSpan(static_cast<int>(i - start)).second));
             if (apply) {
                 for (qsizetype i = start; i < end; ++i) {
                     const auto [x, width] = columnSpan(static_cast<int>(i - start));
@@ -118,12 +119,30 @@ StatCard::StatCard(const QString &label, const QString &value, const QString &ca
     layout->addStretch(1);
 }
 
-void StatCard::setValue(const QString &value) { m_value->setText(value); }
-void StatCard::setCaption(const QString &caption) { m_caption->setText(caption); }
-void StatCard::setLabel(const QString &label) { m_label->setText(label); }
-QString StatCard::label() const { return m_label->text(); }
-QString StatCard::value() const { return m_value->text(); }
-QString StatCard::caption() const { return m_caption->text(); }
+void StatCard::setValue(const QString &value)
+{
+    m_value->setText(value);
+}
+void StatCard::setCaption(const QString &caption)
+{
+    m_caption->setText(caption);
+}
+void StatCard::setLabel(const QString &label)
+{
+    m_label->setText(label);
+}
+QString StatCard::label() const
+{
+    return m_label->text();
+}
+QString StatCard::value() const
+{
+    return m_value->text();
+}
+QString StatCard::caption() const
+{
+    return m_caption->text();
+}
 
 void StatCard::paintEvent(QPaintEvent *)
 {

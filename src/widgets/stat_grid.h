@@ -22,8 +22,8 @@ class StatCard : public QFrame {
     Q_OBJECT
 
 public:
-    StatCard(const QString &label, const QString &value, const QString &caption, AppIcon icon, const QColor &color,
-             QWidget *parent = nullptr);
+    StatCard(const QString &label, const QString &value, const QString &caption, AppIcon icon,
+             const QColor &color, QWidget *parent = nullptr);
 
     void setValue(const QString &value);
     void setCaption(const QString &caption);

@@ -149,8 +149,9 @@ create table public.preference_workspaces (
 );
 create index preference_workspaces_student_id_idx on public.preference_workspaces (student_id);
 
--- Access: only signed-in coaches, only their own rows. A hosted project grants every new table to
--- anon by default, so that is taken back explicitly.
+-- Access: only signed-in coaches, only their own rows. A hosted project grants everything on every
+-- new table to anon and authenticated by default (TRUNCATE among it, which no policy stops), so
+-- all of it is taken back before the four row operations are granted.
 do $$
 declare
     t text;
@@ -160,7 +161,7 @@ begin
                              'student_resource_progress', 'preference_workspaces']
     loop
         execute format('alter table public.%I enable row level security', t);
-        execute format('revoke all on table public.%I from public, anon', t);
+        execute format('revoke all on table public.%I from public, anon, authenticated', t);
         execute format('grant select, insert, update, delete on table public.%I to authenticated', t);
     end loop;
 end

@@ -71,7 +71,12 @@ void SignInLiveTest::acceptedCredentialsGiveTheCoachsSession()
     awaitTask(client->flushPersistence());
     const auto kept = store->value(client->settings().sessionStorageKey());
     QVERIFY(kept.has_value());
-    QCOMPARE(BackendSession::fromJson(Json::parse(kept->toStdString()), 0), std::optional<BackendSession>(session));
+    const Json keptJson = Json::parse(kept->toStdString());
+    QCOMPARE(BackendSession::fromJson(keptJson, 0), BackendSession::fromJson(session.toStoredJson(), 0));
+    QCOMPARE(keptJson.at("refresh_token").get<std::string>(), toStd(session.refreshToken));
+    QCOMPARE(keptJson.at("user").at("id").get<std::string>(), toStd(coach.userId));
+    // Only what the app reads of the user is kept.
+    QVERIFY(!keptJson.at("user").contains("app_metadata"));
 }
 
 void SignInLiveTest::emailIsMatchedWithoutRegardToCase()

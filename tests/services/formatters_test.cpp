@@ -36,7 +36,8 @@ private slots:
         QTest::newRow("a tiny negative rounds to zero without a sign") << -0.001 << u"0.00"_s;
         QTest::newRow("a carry runs into the integer part") << 9.996 << u"10.00"_s;
         QTest::newRow("a large whole number has no exponent") << 1e16 << u"10000000000000000"_s;
-        QTest::newRow("a value that is not finite gives zero") << std::numeric_limits<double>::quiet_NaN() << u"0"_s;
+        QTest::newRow("a value that is not finite gives zero")
+            << std::numeric_limits<double>::quiet_NaN() << u"0"_s;
     }
     void formatNetWritesTheShortestFittingForm()
     {

@@ -31,8 +31,11 @@ struct TestCoach {
 // A new account with a unique e-mail address and a random password.
 TestCoach createCoach();
 
-// Makes the next `count` requests of the user fail with `status`, stall for `delayMs` and then be
-// answered, or be dropped without an answer. `scope` is "rest", "auth" or "all".
+// Makes the next `count` requests of the user fail with `status` (after `delayMs`), stall for
+// `delayMs` and then be carried out and answered, or get no answer: with `drop` the server holds
+// the request for `delayMs` and closes the connection without carrying it out (give a delay past
+// the client's time-out; a connection closed at once makes the network layer resend the request).
+// `scope` is "rest", "auth" or "all".
 enum class FaultMode { fail, stall, drop };
 void injectFault(const QString &userId, FaultMode mode, int count, QString scope = QStringLiteral("rest"),
                  int status = 503, int delayMs = 0);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 void ui_testing::applyTheme()
@@ -25,6 +26,9 @@ void ui_testing::saveImage(const QImage &image, const QString &name)
 
 void ui_testing::saveScreenshot(QWidget *widget, const QString &name)
 {
-    if (widget)
-        saveImage(widget->grab().toImage(), name);
+    if (!widget || qEnvironmentVariable("VESTREL_SCREENSHOT_DIR").isEmpty())
+        return;
+    // Let pending layout requests settle, so the picture shows what a coach would see.
+    QTest::qWait(40);
+    saveImage(widget->grab().toImage(), name);
 }

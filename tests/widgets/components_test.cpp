@@ -10,9 +10,15 @@
 #include "widgets/snack_bar.h"
 #include "widgets/stat_grid.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -25,8 +31,9 @@ QList<StatCard *> fourCards()
     return {
         new StatCard(u"Son deneme"_s, u"84.25"_s, u"TYT toplam net"_s, AppIcon::ChartLine, QColor(0xEFF6FF)),
         new StatCard(u"Hedef"_s, u"95"_s, u"Hedefe 10.75 net kaldı"_s, AppIcon::Target, QColor(0xECFDF5)),
-        new StatCard(u"Bu hafta"_s, u"12 sa 30 dk"_s, u"Planlanan çalışma süresi, iki satırı aşan uzun bir açıklama ile"_s,
-                     AppIcon::Clock, QColor(0xFFF7ED)),
+        new StatCard(u"Bu hafta"_s, u"12 sa 30 dk"_s,
+                     u"Planlanan çalışma süresi, iki satırı aşan uzun bir açıklama ile"_s, AppIcon::Clock,
+                     QColor(0xFFF7ED)),
         new StatCard(u"Takip"_s, u"3"_s, u"Bugün ve geciken notlar"_s, AppIcon::Note, QColor(0xF8FAFC)),
     };
 }
@@ -86,11 +93,13 @@ private slots:
         for (int i = 0; i < cards.size(); ++i) {
             const QRect box = cards.at(i)->geometry();
             tops.insert(box.top());
-            QVERIFY2(std::abs(box.width() - cell) < 1.0, qPrintable(u"card %1 is %2 wide"_s.arg(i).arg(box.width())));
+            QVERIFY2(std::abs(box.width() - cell) < 1.0,
+                     qPrintable(u"card %1 is %2 wide"_s.arg(i).arg(box.width())));
             QCOMPARE(box.left(), qRound((i % columns) * (cell + 12)));
         }
         QCOMPARE(tops.size(), rows);
-        QCOMPARE(cards.last()->geometry().right() + 1, columns == 4 ? width : cards.at(columns - 1)->geometry().right() + 1);
+        QCOMPARE(cards.last()->geometry().right() + 1,
+                 columns == 4 ? width : cards.at(columns - 1)->geometry().right() + 1);
         QCOMPARE(cards.at(columns - 1)->geometry().right() + 1, width);
         if (rows > 1)
             QCOMPARE(cards.at(columns)->geometry().top(), cards.at(0)->geometry().bottom() + 1 + 12);
@@ -99,7 +108,8 @@ private slots:
 
     void statCardCutsLongTextsWithAnEllipsis()
     {
-        StatCard statCard(u"Etiket"_s, u"Çok uzun bir değer metni tek satıra sığmaz"_s, u"Bir iki üç dört beş altı yedi sekiz dokuz on on bir on iki on üç on dört"_s,
+        StatCard statCard(u"Etiket"_s, u"Çok uzun bir değer metni tek satıra sığmaz"_s,
+                          u"Bir iki üç dört beş altı yedi sekiz dokuz on on bir on iki on üç on dört"_s,
                           AppIcon::Info, QColor(0xEFF6FF));
         statCard.resize(200, statCard.heightForWidth(200));
         statCard.show();
@@ -247,7 +257,8 @@ private slots:
         auto *inner = new QWidget(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        SnackBar *first = SnackBar::showMessage(inner, u"Değişiklik buluta kaydedilemedi. Tekrar deneyin."_s, 150);
+        SnackBar *first =
+            SnackBar::showMessage(inner, u"Değişiklik buluta kaydedilemedi. Tekrar deneyin."_s, 150);
         QVERIFY(first && first->isVisible());
         QCOMPARE(first->parentWidget(), &window);
         QVERIFY(first->geometry().bottom() < window.height());
@@ -267,14 +278,16 @@ private slots:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(16);
         auto *action = new QPushButton(u"Program oluştur"_s);
-        layout->addWidget(new AppInfoBanner(u"Akıllı analiz"_s,
-                                            u"Öğrencinin netlerine göre öncelikli dersleri ve haftalık planı çıkarır."_s,
-                                            AppIcon::Sparkle, action));
+        layout->addWidget(new AppInfoBanner(
+            u"Akıllı analiz"_s, u"Öğrencinin netlerine göre öncelikli dersleri ve haftalık planı çıkarır."_s,
+            AppIcon::Sparkle, action));
         layout->addWidget(new StatGrid(fourCards()));
         auto *trailing = new QPushButton(u"Tümü"_s);
-        layout->addWidget(new ResponsiveColumns(
-            new PanelCard(u"Son denemeler"_s, u"Son 5 deneme"_s, new NoticeBox(u"Henüz deneme kaydı yok."_s), trailing),
-            new PanelCard(u"Ders dağılımı"_s, u" "_s, new QLabel(u"Türkçe 32.5 · Matematik 24.25 · Fen 12"_s))));
+        layout->addWidget(
+            new ResponsiveColumns(new PanelCard(u"Son denemeler"_s, u"Son 5 deneme"_s,
+                                                new NoticeBox(u"Henüz deneme kaydı yok."_s), trailing),
+                                  new PanelCard(u"Ders dağılımı"_s, u" "_s,
+                                                new QLabel(u"Türkçe 32.5 · Matematik 24.25 · Fen 12"_s))));
         layout->addWidget(new NoticeBox(u"İpucu: netleri girdikten sonra analiz sayfası güncellenir."_s));
         ScrollSurface surface(content);
         surface.resize(1320, 760);
@@ -285,6 +298,43 @@ private slots:
         surface.resize(820, 900);
         QTest::qWait(20);
         ui_testing::saveScreenshot(&surface, u"components_gallery_narrow"_s);
+    }
+
+    void formControlsGallery()
+    {
+        // Qt's own controls under the theme, for looking at.
+        QWidget form;
+        form.setObjectName(u"appRoot"_s);
+        auto *layout = new QVBoxLayout(&form);
+        auto *combo = new QComboBox;
+        combo->addItems({u"TYT"_s, u"AYT"_s, u"TYT + AYT"_s});
+        auto *spin = new QSpinBox;
+        spin->setValue(12);
+        auto *date = new QDateEdit(QDate(2026, 3, 5));
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(u"dd.MM.yyyy"_s);
+        auto *check = new QCheckBox(u"Hatırlatma ekle"_s);
+        check->setChecked(true);
+        auto *radio = new QRadioButton(u"Sabah"_s);
+        radio->setChecked(true);
+        auto *note = new QPlainTextEdit(u"Koç notu"_s);
+        note->setMaximumHeight(70);
+        auto *primary = new QPushButton(u"Kaydet"_s);
+        primary->setProperty("vestrelRole", u"primary"_s);
+        auto *plain = new QPushButton(u"Vazgeç"_s);
+        auto *disabled = new QPushButton(u"Sil"_s);
+        disabled->setEnabled(false);
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(primary);
+        buttons->addWidget(plain);
+        buttons->addWidget(disabled);
+        for (QWidget *w : std::initializer_list<QWidget *>{combo, spin, date, check, radio, note})
+            layout->addWidget(w);
+        layout->addLayout(buttons);
+        form.resize(420, 420);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ui_testing::saveScreenshot(&form, u"form_controls"_s);
     }
 };
 

@@ -30,8 +30,9 @@ int pixelsNear(const QImage &image, const QRect &box, const QColor &colour, int 
     for (int y = std::max(0, box.top()); y <= std::min(image.height() - 1, box.bottom()); ++y) {
         for (int x = std::max(0, box.left()); x <= std::min(image.width() - 1, box.right()); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
-                    + std::abs(pixel.blue() - colour.blue()) <= tolerance)
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) <=
+                tolerance)
                 ++count;
         }
     }
@@ -87,7 +88,8 @@ private slots:
         QTest::newRow("six points fill the card") << 6 << 500.0 << 500.0;
         QTest::newRow("seven points add one interval") << 7 << 500.0 << (500.0 - 52) * 6 / 5 + 52;
         QTest::newRow("twelve points add six intervals") << 12 << 552.0 << 100.0 * 11 + 52;
-        QTest::newRow("a card narrower than the reserve keeps a step of one") << 8 << 30.0 << 1.0 / 5 * 7 + 52;
+        QTest::newRow("a card narrower than the reserve keeps a step of one")
+            << 8 << 30.0 << 1.0 / 5 * 7 + 52;
     }
     void canvasWidthKeepsFiveIntervalsInView()
     {
@@ -104,8 +106,8 @@ private slots:
         const QRectF plot = line_chart::plotArea(canvas);
         QCOMPARE(plot, QRectF(QPointF(40, 14), QPointF(440, 211)));
         const QList<QPointF> positions = line_chart::pointPositions(series({45, -2, 20}), 40, canvas);
-        QCOMPARE(positions.at(0), QPointF(40, plot.top()));       // above the top: on the top line
-        QCOMPARE(positions.at(1), QPointF(240, plot.bottom()));   // negative: on the bottom line
+        QCOMPARE(positions.at(0), QPointF(40, plot.top()));     // above the top: on the top line
+        QCOMPARE(positions.at(1), QPointF(240, plot.bottom())); // negative: on the bottom line
         QCOMPARE(positions.at(2), QPointF(440, plot.bottom() - 0.5 * plot.height()));
         const QList<QPointF> single = line_chart::pointPositions(series({10}), 10, canvas);
         QCOMPARE(single.at(0).x(), (40 + 440) / 2.0);
@@ -130,7 +132,8 @@ private slots:
         QCOMPARE(QPointF(path.elementAt(0)), peak.at(0));
         for (qreal t = 0; t <= 1.0; t += 0.01) {
             const QPointF p = path.pointAtPercent(t);
-            QVERIFY2(p.y() >= 10 - 1e-9 && p.y() <= 100 + 1e-9, qPrintable(u"y %1 at %2"_s.arg(p.y()).arg(t)));
+            QVERIFY2(p.y() >= 10 - 1e-9 && p.y() <= 100 + 1e-9,
+                     qPrintable(u"y %1 at %2"_s.arg(p.y()).arg(t)));
         }
         // First control point of the middle segment: x from the neighbours, y clamped into 10..100.
         QCOMPARE(QPointF(path.elementAt(4)), QPointF(50 + (100 - 0) / 6.0, 10.0));
@@ -145,7 +148,8 @@ private slots:
     {
         const QColor primary = appColors().primary;
         const QImage image = paintToImage(series({10, 30, 20}), 40, {452, 245});
-        const QList<QPointF> positions = line_chart::pointPositions(series({10, 30, 20}), 40, QSizeF(452, 245));
+        const QList<QPointF> positions =
+            line_chart::pointPositions(series({10, 30, 20}), 40, QSizeF(452, 245));
         for (const QPointF &p : positions)
             QVERIFY(pixelsNear(image, QRect(p.toPoint() - QPoint(2, 2), QSize(5, 5)), primary) >= 20);
         // The area under the curve is shaded, the area above it is not.

@@ -1,0 +1,58 @@
+#include "app/app_startup.h"
+
+#include "app/tarnivo_app.h"
+#include "backend/backend_client.h"
+#include "backend/backend_errors.h"
+#include "backend/credential_store.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+AppStartup::AppStartup(StartupParts parts) : m_parts(std::move(parts)) {}
+
+// The window goes before the client it listens to.
+AppStartup::~AppStartup()
+{
+    m_window.reset();
+}
+
+QCoro::Task<void> AppStartup::start()
+{
+    QCoreApplication::setApplicationName(TarnivoApp::applicationTitle());
+    QCoreApplication::setOrganizationName(TarnivoApp::applicationTitle());
+    QCoreApplication::setApplicationVersion(QStringLiteral(VESTREL_VERSION));
+    applyApplicationFrame();
+
+    try {
+        std::shared_ptr<CredentialStore> credentials = m_parts.credentials ? m_parts.credentials() : nullptr;
+        if (!credentials)
+            credentials = std::make_shared<MemoryCredentialStore>();
+        m_client =
+            std::make_unique<BackendClient>(m_parts.settings(), std::move(credentials), m_parts.options);
+    } catch (const AppError &error) {
+        reportUnusableSettings(error.message());
+        co_return;
+    }
+    try {
+        co_await m_client->initialize();
+    } catch (const std::exception &error) {
+        // A kept session never stops the start: without one the coach simply signs in.
+        qWarning("The kept sign-in session could not be restored: %s", error.what());
+    }
+
+    m_window = std::make_unique<TarnivoApp>(*m_client, m_parts.workspace);
+    m_window->show();
+}
+
+void AppStartup::reportUnusableSettings(const QString &detail)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, TarnivoApp::applicationTitle(),
+                                u"Vestrel başlatılamadı: sunucu ayarları kullanılamıyor."_s, QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(detail);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, qApp, [] { QCoreApplication::exit(1); });
+    box->open();
+}

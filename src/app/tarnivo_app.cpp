@@ -1,0 +1,44 @@
+#include "app/tarnivo_app.h"
+
+#include "app/app_locale.h"
+#include "app/auth_gate.h"
+#include "theme/app_theme.h"
+
+#include <QApplication>
+#include <QIcon>
+
+using namespace Qt::StringLiterals;
+
+static void initBrandingResources()
+{
+    Q_INIT_RESOURCE(branding);
+}
+
+QString TarnivoApp::applicationTitle()
+{
+    return u"Vestrel"_s;
+}
+
+void applyApplicationFrame()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    applyAppTheme(*app, buildAppTheme());
+    installTurkishLocale(*app);
+    initBrandingResources();
+    QApplication::setWindowIcon(QIcon(u":/assets/branding/master_ves_app_icon.png"_s));
+    // Scrolling: Qt's standard behaviour (wheel, drag on the bar, keys) as it is; nothing to set.
+}
+
+TarnivoApp::TarnivoApp(BackendClient &client, WorkspaceFactory factory, QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(u"appRoot"_s);
+    applyApplicationFrame();
+    setWindowTitle(applicationTitle());
+    setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    m_gate = new AuthGate(client, std::move(factory), this);
+    setCentralWidget(m_gate);
+    setMinimumSize(900, 600);
+    resize(1360, 860);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/signed_in_workspace.h"
+
+#include <QMainWindow>
+
+class AuthGate;
+class BackendClient;
+
+// The root view: the one main window of the application. It fixes the title "Vestrel", the theme,
+// the Turkish locale with Qt's own Turkish texts, and Qt's standard scroll behaviour (taken over
+// unchanged); its home is the sign-in gate.
+class TarnivoApp : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TarnivoApp(BackendClient &client, WorkspaceFactory factory = defaultWorkspaceFactory(),
+                        QWidget *parent = nullptr);
+
+    AuthGate *gate() const { return m_gate; }
+
+    static QString applicationTitle();
+
+private:
+    AuthGate *m_gate = nullptr;
+};
+
+// The application-wide look and language, applied before any window is shown: theme and locale.
+void applyApplicationFrame();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "pages/module_page.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+// Holds one page under a key: the same key refreshes the page in place, a new key replaces it
+// (the old page goes once control returns to the event loop, so a page may safely report a
+// change that moves the panel elsewhere).
+class PageHost : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PageHost(QWidget *parent = nullptr);
+
+    template <class Inputs, class Callbacks>
+    void show(const QString &key, const PageFactory<Inputs, Callbacks> &factory, const Inputs &inputs,
+              const Callbacks &callbacks)
+    {
+        if (m_page && key == m_key) {
+            factory.refresh(m_page, inputs);
+            return;
+        }
+        replace(key, factory.create(inputs, callbacks, this));
+    }
+
+    // Drops the page; the next show builds a new one.
+    void clear();
+    QString contentKey() const { return m_key; }
+    QWidget *page() const { return m_page; }
+
+private:
+    void replace(const QString &key, QWidget *page);
+
+    QString m_key;
+    QPointer<QWidget> m_page;
+};
+
+// The page of the selected student's active module, under the key of the student's id and the
+// module (moduleContentKey).
+class ModuleContent : public PageHost {
+    Q_OBJECT
+
+public:
+    explicit ModuleContent(QWidget *parent = nullptr);
+
+    void show(CoachModule module, const ModulePageFactory &factory, const ModulePageInputs &inputs,
+              const ModulePageCallbacks &callbacks)
+    {
+        PageHost::show(moduleContentKey(inputs.student.id, module), factory, inputs, callbacks);
+    }
+};

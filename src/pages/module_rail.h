@@ -1,0 +1,63 @@
+#pragma once
+
+#include "models/coach_module.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QScrollArea>
+
+#include <functional>
+
+class AttentionBadge;
+class ElidedLabel;
+class QLabel;
+
+// One entry of the module rail: the module's symbol in a small square, its label on up to two
+// lines and, on the coach-notes entry, the attention badge.
+class ModuleRailEntry : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit ModuleRailEntry(CoachModule module, QWidget *parent = nullptr);
+
+    CoachModule module() const { return m_module; }
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+    // Shown only on the coach-notes entry and only above 0.
+    void setAttentionCount(int count);
+    AttentionBadge *badge() const { return m_badge; }
+    QString label() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refreshIcon();
+
+    CoachModule m_module;
+    bool m_active = false;
+    QLabel *m_icon = nullptr;
+    ElidedLabel *m_label = nullptr;
+    AttentionBadge *m_badge = nullptr;
+};
+
+// The vertical list of the eleven modules beside the module content, in rail order, the active one
+// raised. Selecting an entry runs the select operation with its module.
+class ModuleRail : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit ModuleRail(std::function<void(CoachModule)> onSelect, QWidget *parent = nullptr);
+
+    void setInputs(CoachModule activeModule, int attentionCount);
+    ModuleRailEntry *entry(CoachModule module) const;
+    CoachModule activeModule() const { return m_active; }
+
+private:
+    std::function<void(CoachModule)> m_onSelect;
+    QList<ModuleRailEntry *> m_entries;
+    CoachModule m_active = CoachModule::overview;
+};

@@ -1,0 +1,28 @@
+#include "widgets/attention_badge.h"
+
+#include "services/student_list_service.h"
+
+using namespace Qt::StringLiterals;
+
+AttentionBadge::AttentionBadge(int count, QWidget *parent) : QLabel(parent)
+{
+    setObjectName(u"attentionBadge"_s);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(u"QLabel#attentionBadge { background: #DC2626; color: white; font-weight: 800; font-size: 11px;"
+                  " border-radius: 9px; padding: 0 6px; min-width: 6px; min-height: 18px; max-height: 18px; }"_s);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCount(count);
+}
+
+void AttentionBadge::setCount(int count)
+{
+    m_count = count;
+    setText(count > 0 ? StudentListService::attentionBadgeText(count) : QString());
+    // Only hidden explicitly: a badge without a parent yet must not open as a window of its own.
+    if (count <= 0)
+        hide();
+    else if (parentWidget())
+        show();
+    adjustSize();
+}

@@ -1,0 +1,190 @@
+// The local backend itself on the wire, as the hosted services behave: the key check, the error
+// shapes, refresh-token rotation with reuse detection, and logout scopes.
+
+#include "support/await_task.h"
+#include "support/local_backend_support.h"
+#include "support/test_support.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace testing_support;
+
+namespace {
+
+struct Answer {
+    int status = 0;
+    Json body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray header(const QByteArray &name) const
+    {
+        for (const auto &[key, value] : headers)
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return value;
+        return {};
+    }
+};
+
+QCoro::Task<Answer> postTask(QString pathAndQuery, QByteArray body, QList<QPair<QByteArray, QByteArray>> headers)
+{
+    QNetworkAccessManager network;
+    QUrl url = localBackend().baseUrl;
+    const qsizetype q = pathAndQuery.indexOf(u'?');
+    url.setPath(pathAndQuery.left(q));
+    if (q >= 0)
+        url.setQuery(pathAndQuery.mid(q + 1));
+    QNetworkRequest request(url);
+    request.setRawHeader("Content-Type", "application/json");
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    QNetworkReply *reply = co_await network.post(request, body);
+    Answer answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray text = reply->readAll();
+    answer.body = text.isEmpty() ? Json() : Json::parse(text.toStdString());
+    answer.headers = reply->rawHeaderPairs();
+    reply->deleteLater();
+    co_return answer;
+}
+
+QByteArray key() { return localBackend().apiKey.toUtf8(); }
+
+Answer post(const QString &path, const Json &body, QList<QPair<QByteArray, QByteArray>> headers = {{"apikey", key()}})
+{
+    return awaitTask(postTask(path, QByteArray::fromStdString(body.is_null() ? std::string() : body.dump()), headers));
+}
+
+Answer passwordGrant(const TestCoach &coach)
+{
+    return post(QStringLiteral("/auth/v1/token?grant_type=password"),
+                Json{{"email", toStd(coach.email)}, {"password", toStd(coach.password)}});
+}
+
+Answer refreshGrant(const std::string &token)
+{
+    return post(QStringLiteral("/auth/v1/token?grant_type=refresh_token"), Json{{"refresh_token", token}});
+}
+
+std::string text(const Json &body, const char *key) { return body.at(key).get<std::string>(); }
+
+} // namespace
+
+class LocalBackendLiveTest : public QObject {
+    Q_OBJECT
+private slots:
+    void requestsWithoutTheKeyAreRefused_data();
+    void requestsWithoutTheKeyAreRefused();
+    void errorShapeFollowsTheApiVersion();
+    void accessTokenCarriesTheClaimsOfTheHostedService();
+    void spentRefreshTokenIsHonouredBrieflyThenEndsTheSession();
+    void logoutEndsOnlyThisDevicesSession();
+    void testHooksNeedTheControlToken();
+};
+
+void LocalBackendLiveTest::requestsWithoutTheKeyAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("apikey");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no key") << QByteArray() << QStringLiteral("No API key found in request");
+    QTest::newRow("a wrong key") << QByteArray("sb_publishable_wrong") << QStringLiteral("Invalid API key");
+}
+
+void LocalBackendLiveTest::requestsWithoutTheKeyAreRefused()
+{
+    QFETCH(QByteArray, apikey);
+    QFETCH(QString, message);
+    const TestCoach coach = createCoach();
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (!apikey.isEmpty())
+        headers.append({"apikey", apikey});
+    const Answer answer = post(QStringLiteral("/auth/v1/token?grant_type=password"),
+                               Json{{"email", toStd(coach.email)}, {"password", toStd(coach.password)}}, headers);
+    QCOMPARE(answer.status, 401);
+    QCOMPARE(toQString(text(answer.body, "message")), message);
+}
+
+void LocalBackendLiveTest::errorShapeFollowsTheApiVersion()
+{
+    const TestCoach coach = createCoach();
+    const Json wrong{{"email", toStd(coach.email)}, {"password", "nope"}};
+    const Answer legacy = post(QStringLiteral("/auth/v1/token?grant_type=password"), wrong);
+    QCOMPARE(legacy.status, 400);
+    QCOMPARE(dump(legacy.body), dump(json(R"({"code":400,"error_code":"invalid_credentials","msg":"Invalid login credentials"})")));
+    const Answer current = post(QStringLiteral("/auth/v1/token?grant_type=password"), wrong,
+                                {{"apikey", key()}, {"X-Supabase-Api-Version", "2024-01-01"}});
+    QCOMPARE(dump(current.body), dump(json(R"({"code":"invalid_credentials","message":"Invalid login credentials"})")));
+    QCOMPARE(current.header("x-sb-error-code"), QByteArray("invalid_credentials"));
+}
+
+void LocalBackendLiveTest::accessTokenCarriesTheClaimsOfTheHostedService()
+{
+    const TestCoach coach = createCoach();
+    const Answer answer = passwordGrant(coach);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(text(answer.body, "token_type"), std::string("bearer"));
+    QCOMPARE(answer.body.at("expires_in").get<int>(), 3600);
+    const QList<QByteArray> parts = QByteArray::fromStdString(text(answer.body, "access_token")).split('.');
+    QCOMPARE(parts.size(), 3);
+    const Json header = Json::parse(QByteArray::fromBase64(parts.at(0), QByteArray::Base64UrlEncoding).toStdString());
+    QCOMPARE(text(header, "alg"), std::string("HS256"));
+    const Json claims = Json::parse(QByteArray::fromBase64(parts.at(1), QByteArray::Base64UrlEncoding).toStdString());
+    for (const char *claim : {"iss", "sub", "aud", "exp", "iat", "email", "phone", "app_metadata", "user_metadata",
+                              "role", "aal", "amr", "session_id", "is_anonymous"})
+        QVERIFY2(claims.contains(claim), claim);
+    QCOMPARE(toQString(text(claims, "sub")), coach.userId);
+    QCOMPARE(text(claims, "aud"), std::string("authenticated"));
+    QCOMPARE(text(claims, "role"), std::string("authenticated"));
+    QCOMPARE(claims.at("exp").get<qint64>(), answer.body.at("expires_at").get<qint64>());
+    QCOMPARE(toQString(text(answer.body.at("user"), "id")), coach.userId);
+    QVERIFY(QRegularExpression(QStringLiteral("^[a-z0-9]{12}$")).match(toQString(text(answer.body, "refresh_token"))).hasMatch());
+}
+
+void LocalBackendLiveTest::spentRefreshTokenIsHonouredBrieflyThenEndsTheSession()
+{
+    const TestCoach coach = createCoach();
+    const std::string first = text(passwordGrant(coach).body, "refresh_token");
+    const Answer rotated = refreshGrant(first);
+    QCOMPARE(rotated.status, 200);
+    const std::string second = text(rotated.body, "refresh_token");
+    QVERIFY(second != first);
+    // A client that lost the answer asks again at once: it gets the active token, no new one.
+    QCOMPARE(text(refreshGrant(first).body, "refresh_token"), second);
+    const std::string third = text(refreshGrant(second).body, "refresh_token");
+    // The first token is now neither recent nor the parent of the active one: a reuse that
+    // looks like theft ends the whole session.
+    QTest::qWait(1100);
+    const Answer reused = refreshGrant(first);
+    QCOMPARE(reused.status, 400);
+    QCOMPARE(text(reused.body, "error_code"), std::string("refresh_token_already_used"));
+    QCOMPARE(refreshGrant(third).status, 400);
+}
+
+void LocalBackendLiveTest::logoutEndsOnlyThisDevicesSession()
+{
+    const TestCoach coach = createCoach();
+    const Answer laptop = passwordGrant(coach);
+    const Answer desktop = passwordGrant(coach);
+    const QByteArray bearer = "Bearer " + QByteArray::fromStdString(text(laptop.body, "access_token"));
+    QCOMPARE(post(QStringLiteral("/auth/v1/logout?scope=local"), Json(), {{"apikey", key()}}).status, 401);
+    QCOMPARE(post(QStringLiteral("/auth/v1/logout?scope=nowhere"), Json(), {{"apikey", key()}, {"Authorization", bearer}}).status, 400);
+    QCOMPARE(post(QStringLiteral("/auth/v1/logout?scope=local"), Json(), {{"apikey", key()}, {"Authorization", bearer}}).status, 204);
+    QCOMPARE(refreshGrant(text(laptop.body, "refresh_token")).status, 400);
+    QCOMPARE(refreshGrant(text(desktop.body, "refresh_token")).status, 200);
+    // The same token again: its session is gone.
+    QCOMPARE(post(QStringLiteral("/auth/v1/logout?scope=local"), Json(), {{"apikey", key()}, {"Authorization", bearer}}).status, 403);
+}
+
+void LocalBackendLiveTest::testHooksNeedTheControlToken()
+{
+    const Answer answer = post(QStringLiteral("/__local/coaches"), Json{{"email", "intruder@test.local"}, {"password", "x"}},
+                               {{"apikey", key()}, {"X-Local-Control", "guess"}});
+    QCOMPARE(answer.status, 404);
+    const Answer without = post(QStringLiteral("/__local/coaches"), Json{{"email", "intruder@test.local"}, {"password", "x"}});
+    QCOMPARE(without.status, 404);
+}
+
+QTEST_GUILESS_MAIN(LocalBackendLiveTest)
+#include "local_backend_live_test.moc"
