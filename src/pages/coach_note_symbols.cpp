@@ -9,34 +9,6 @@ namespace {
 void drawShape(QPainter &p, NoteSymbol symbol, const QColor &color)
 {
     switch (symbol) {
-    case NoteSymbol::Bell: {
-        QPainterPath bell;
-        bell.moveTo(5, 17);
-        bell.lineTo(19, 17);
-        bell.cubicTo(17.5, 15.5, 17.5, 14, 17.5, 10.5);
-        bell.cubicTo(17.5, 7, 15, 4.5, 12, 4.5);
-        bell.cubicTo(9, 4.5, 6.5, 7, 6.5, 10.5);
-        bell.cubicTo(6.5, 14, 6.5, 15.5, 5, 17);
-        p.drawPath(bell);
-        p.drawArc(QRectF(9.5, 17.5, 5, 3.5), 180 * 16, 180 * 16);
-        p.drawLine(QPointF(12, 2.8), QPointF(12, 4.5));
-        break;
-    }
-    case NoteSymbol::Search:
-        p.drawEllipse(QPointF(10.5, 10.5), 6, 6);
-        p.drawLine(QPointF(15, 15), QPointF(20, 20));
-        break;
-    case NoteSymbol::Pencil:
-        p.drawPolygon(QPolygonF({{4, 20}, {5, 15.5}, {15.5, 5}, {19, 8.5}, {8.5, 19}}));
-        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
-        break;
-    case NoteSymbol::Trash:
-        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
-        p.drawPolyline(QPolygonF({{9, 6.5}, {9.5, 3.8}, {14.5, 3.8}, {15, 6.5}}));
-        p.drawPolyline(QPolygonF({{6, 6.5}, {7, 20.5}, {17, 20.5}, {18, 6.5}}));
-        p.drawLine(QPointF(10, 10.5), QPointF(10, 16.5));
-        p.drawLine(QPointF(14, 10.5), QPointF(14, 16.5));
-        break;
     case NoteSymbol::Repeat:
         p.drawPolyline(QPolygonF({{4, 11}, {4, 8}, {18.5, 8}}));
         p.drawPolyline(QPolygonF({{15.5, 5}, {18.5, 8}, {15.5, 11}}));

@@ -11,10 +11,6 @@ class QRectF;
 // The symbols of the coach notes page that the application's icon set does not draw, on the same
 // 24-unit grid and stroke.
 enum class NoteSymbol {
-    Bell,
-    Search,
-    Pencil,
-    Trash,
     Repeat,
     Today,
     Event,
@@ -33,9 +29,9 @@ QIcon noteSymbol(NoteSymbol symbol, const QColor &color);
 struct PageSymbol {
     enum class Set { app, note } set = Set::app;
     AppIcon app = AppIcon::Note;
-    NoteSymbol note = NoteSymbol::Bell;
+    NoteSymbol note = NoteSymbol::Repeat;
 
-    static PageSymbol of(AppIcon icon) { return {Set::app, icon, NoteSymbol::Bell}; }
+    static PageSymbol of(AppIcon icon) { return {Set::app, icon, NoteSymbol::Repeat}; }
     static PageSymbol of(NoteSymbol symbol) { return {Set::note, AppIcon::Note, symbol}; }
     QIcon icon(const QColor &color) const { return set == Set::app ? appIcon(app, color) : noteSymbol(note, color); }
 };

@@ -409,7 +409,7 @@ CoachNoteCard::CoachNoteCard(const CoachNote &note, CoachNoteTiming timing, QWid
     auto *actions = new QWidget(this);
     actions->setObjectName(u"noteActions"_s);
     QHBoxLayout *actionsLayout = bareRow(actions, 4);
-    const QIcon trash = noteSymbol(NoteSymbol::Trash, note_colors::red);
+    const QIcon trash = appIcon(AppIcon::Trash, note_colors::red);
     if (!note.completedAt) {
         auto *complete = new QPushButton(appIcon(AppIcon::Check, Qt::white), u"Tamamla"_s, actions);
         complete->setObjectName(u"completeButton"_s);
@@ -434,11 +434,11 @@ CoachNoteCard::CoachNoteCard(const CoachNote &note, CoachNoteTiming timing, QWid
         postpone->setMenu(menu);
         actionsLayout->addWidget(postpone);
 
-        auto *edit = iconButton(noteSymbol(NoteSymbol::Pencil, c.mutedText), u"Düzenle"_s, u"editButton"_s, actions);
+        auto *edit = iconButton(appIcon(AppIcon::Pencil, c.mutedText), u"Düzenle"_s, u"editButton"_s, actions);
         connect(edit, &QToolButton::clicked, this, &CoachNoteCard::editRequested);
         actionsLayout->addWidget(edit);
     } else {
-        auto *edit = new QPushButton(noteSymbol(NoteSymbol::Pencil, c.primary), u"Düzenle"_s, actions);
+        auto *edit = new QPushButton(appIcon(AppIcon::Pencil, c.primary), u"Düzenle"_s, actions);
         edit->setObjectName(u"editButton"_s);
         edit->setCursor(Qt::PointingHandCursor);
         connect(edit, &QPushButton::clicked, this, &CoachNoteCard::editRequested);
@@ -554,7 +554,7 @@ CoachNoteDetailsDialog::CoachNoteDetailsDialog(const CoachNote &note, CoachNoteT
     }
     itemsLayout->addWidget(detailItem(appIcon(AppIcon::Calendar, c.primary), u"Oluşturulma tarihi"_s,
                                       dateTimeText(note.createdAt), u"createdItem"_s, items));
-    itemsLayout->addWidget(detailItem(noteSymbol(NoteSymbol::Pencil, c.primary), u"Son güncelleme"_s,
+    itemsLayout->addWidget(detailItem(appIcon(AppIcon::Pencil, c.primary), u"Son güncelleme"_s,
                                       dateTimeText(note.updatedAt), u"updatedItem"_s, items));
     layout->addWidget(items);
     layout->addStretch(1);

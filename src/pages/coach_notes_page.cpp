@@ -152,7 +152,7 @@ QWidget *CoachNotesPage::buildHeader(QWidget *parent)
     bell->setObjectName(u"headerSymbol"_s);
     bell->setFixedSize(46, 46);
     bell->setAlignment(Qt::AlignCenter);
-    bell->setPixmap(noteSymbol(NoteSymbol::Bell, c.primary).pixmap(24, 24));
+    bell->setPixmap(appIcon(AppIcon::Bell, c.primary).pixmap(24, 24));
     bell->setStyleSheet(u"QLabel#headerSymbol { background: %1; border-radius: 12px; }"_s.arg(c.primaryContainer.name()));
     titleLayout->addWidget(bell, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
@@ -216,7 +216,7 @@ QWidget *CoachNotesPage::buildFilterBand(QWidget *parent)
     m_search->setObjectName(u"searchField"_s);
     m_search->setPlaceholderText(u"Notlarda ara"_s);
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(noteSymbol(NoteSymbol::Search, c.mutedText), QLineEdit::LeadingPosition);
+    m_search->addAction(appIcon(AppIcon::Search, c.mutedText), QLineEdit::LeadingPosition);
     m_search->setFixedWidth(250);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_filter.search = text;
@@ -353,7 +353,7 @@ QWidget *CoachNotesPage::emptyView(QWidget *parent)
     layout->setSpacing(12);
     auto *bell = new QLabel(box);
     bell->setAlignment(Qt::AlignCenter);
-    bell->setPixmap(noteSymbol(NoteSymbol::Bell, c.outline).pixmap(40, 40));
+    bell->setPixmap(appIcon(AppIcon::Bell, c.outline).pixmap(40, 40));
     layout->addWidget(bell);
     auto *text = new QLabel(emptyTextFor(m_filter.view), box);
     text->setObjectName(u"emptyText"_s);

@@ -1,5 +1,6 @@
 #include "pages/module_pages.h"
 
+#include "pages/coach_notes_page.h"
 #include "widgets/notice_box.h"
 
 #include <QLabel>
@@ -47,8 +48,12 @@ ModulePageFactory modulePageFactory(CoachModule module)
     case CoachModule::manualProgram:
     case CoachModule::resources:
     case CoachModule::preferenceCounseling:
-    case CoachModule::coachNotes:
         break;
+    case CoachModule::coachNotes:
+        return studentPageFactory<CoachNotesPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new CoachNotesPage(in.student, cb.onStudentChanged, parent);
+            });
     }
     return pendingFactory<ModulePageInputs, ModulePageCallbacks>(CoachModuleInfo::label(module));
 }

@@ -1,6 +1,7 @@
 #include "pages/coach_note_dialog.h"
 #include "pages/coach_note_widgets.h"
 #include "pages/coach_notes_page.h"
+#include "pages/module_pages.h"
 #include "widgets/choice_dialog.h"
 
 #include "support/key_typing.h"
@@ -408,6 +409,24 @@ private slots:
         QCOMPARE(details->findChild<QLabel *>(u"detailsDescription"_s)->text(),
                  u"Paragraf için yeni soru bankası düşünülebilir."_s);
         details->reject();
+    }
+
+    void thePanelBuildsThisPageForCoachNotesAndRefreshesIt()
+    {
+        const ModulePageFactory factory = modulePageFactory(CoachModule::coachNotes);
+        ModulePageInputs inputs;
+        inputs.student = studentWith(everyTiming());
+        ModulePageCallbacks callbacks;
+        QList<CoachStudent> handed;
+        callbacks.onStudentChanged = [&handed](const CoachStudent &s) { handed.append(s); };
+        std::unique_ptr<QWidget> widget(factory.create(inputs, callbacks, nullptr));
+        auto *page = qobject_cast<CoachNotesPage *>(widget.get());
+        QVERIFY(page);
+        QCOMPARE(page->student().coachNotes.size(), everyTiming().size());
+        inputs.student = studentWith({});
+        factory.refresh(page, inputs);
+        QVERIFY(page->student().coachNotes.isEmpty());
+        QVERIFY(handed.isEmpty());
     }
 
     void layoutFollowsTheWidth_data()
