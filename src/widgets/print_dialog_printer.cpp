@@ -1,6 +1,7 @@
 #include "widgets/print_dialog_printer.h"
 
 #include "models/app_error.h"
+#include "widgets/dialog_await.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -9,8 +10,6 @@
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
-
-#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
@@ -51,11 +50,11 @@ QCoro::Task<> DialogPdfPrinter::layoutPdf(QString jobName, QByteArray document)
     printer->setDocName(jobName);
     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     printer->setFullPage(true);
-    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), m_parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *dialog = new QPrintDialog(printer.get(), m_parent);
     dialog->setWindowTitle(QStringLiteral("Yazdır"));
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Not deleted on close, or the queued wake-up of the wait would never arrive (openAndWait).
+    auto closed = openAndWait(dialog);
+    const int result = co_await closed;
     if (result != QDialog::Accepted)
         co_return;
     renderPdf(*printer, document);
