@@ -323,6 +323,37 @@ private slots:
         QVERIFY(!d.shownIds().contains(u"overdue"_s));
     }
 
+    void aNoteGoneWhileThePickersWereOpenIsNotBroughtBack()
+    {
+        Driver d(everyTiming());
+        d.postpone(d.card(u"overdue"_s), PostponeChoice::custom);
+        QVERIFY(picker::waitForPicker(d.page.get(), "datePickerDialog"));
+        QList<CoachNote> without = everyTiming();
+        without.removeFirst();
+        d.page->setStudent(studentWith(without));
+        QVERIFY(picker::chooseDate(d.page.get(), QDate(2026, 3, 9)));
+        QVERIFY(picker::chooseTime(d.page.get(), QTime(7, 45)));
+        d.settle();
+        QVERIFY(d.changes.isEmpty());
+        QVERIFY(!d.card(u"overdue"_s));
+    }
+
+    void changesApplyToTheStudentAsItIsWhenTheEditorCloses()
+    {
+        Driver d(everyTiming());
+        QTest::mouseClick(d.get<QPushButton>(u"newNoteButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(d.editor());
+        // Another change of the same student arrives while the editor is open.
+        QList<CoachNote> changedMeanwhile = everyTiming();
+        changedMeanwhile.removeLast();
+        d.page->setStudent(studentWith(changedMeanwhile));
+        key_typing::typeText(d.editor()->findChild<QLineEdit *>(u"titleField"_s), u"Yeni"_s);
+        QTest::mouseClick(d.editor()->findChild<QPushButton *>(u"saveButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(d.changes.size(), 1);
+        QCOMPARE(d.changes.last().coachNotes.size(), changedMeanwhile.size() + 1);
+        QVERIFY(!d.lastNote(u"done"_s));
+    }
+
     void deletingAsksFirst()
     {
         Driver d(everyTiming());
