@@ -1,5 +1,7 @@
 #include "app/app_startup.h"
 
+#include "build_settings.h"
+
 #include "app/tarnivo_app.h"
 #include "backend/backend_client.h"
 #include "backend/backend_errors.h"

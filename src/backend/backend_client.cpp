@@ -1,5 +1,7 @@
 #include "backend/backend_client.h"
 
+#include "build_settings.h"
+
 #include "backend/backend_errors.h"
 
 #include <QCoroNetworkReply>

@@ -301,9 +301,7 @@ QCoro::Task<> CoachNoteDialog::pickDate()
         co_return;
     m_picking = true;
     QPointer<CoachNoteDialog> self(this);
-    const QDate first = ReminderPickers::firstDay();
-    const QDate last = ReminderPickers::lastDay();
-    auto task = ReminderPickers::pickDate(this, m_date, first, last);
+    auto task = ReminderPickers::pickDate(this, m_date);
     const std::optional<QDate> picked = co_await task;
     if (!self)
         co_return;

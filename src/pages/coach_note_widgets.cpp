@@ -114,7 +114,6 @@ QWidget *detailItem(const QIcon &icon, const QString &label, const QString &valu
     caption->setStyleSheet(u"color: %1; font-size: 11px; font-weight: 600;"_s.arg(c.mutedText.name()));
     auto *text = plainLabel(value, box);
     text->setObjectName(u"detailValue"_s);
-    text->setWordWrap(true);
     text->setStyleSheet(u"font-weight: 700;"_s);
     texts->addWidget(caption);
     texts->addWidget(text);
@@ -146,34 +145,34 @@ TimingVisual visualForTiming(CoachNoteTiming timing)
     const QString label = CoachNoteTimingInfo::label(timing);
     switch (timing) {
     case CoachNoteTiming::overdue:
-        return {label, PageSymbol::of(AppIcon::Warning), note_colors::red, QColor(0xFF, 0xF0, 0xF0)};
+        return {label, PageSymbol::of(AppIcon::Warning), state_colors::red, QColor(0xFF, 0xF0, 0xF0)};
     case CoachNoteTiming::today:
-        return {label, PageSymbol::of(NoteSymbol::Today), note_colors::amber, QColor(0xFF, 0xF7, 0xE8)};
+        return {label, PageSymbol::of(NoteSymbol::Today), state_colors::amber, QColor(0xFF, 0xF7, 0xE8)};
     case CoachNoteTiming::upcoming:
-        return {label, PageSymbol::of(NoteSymbol::Event), note_colors::blue, QColor(0xEF, 0xF6, 0xFF)};
+        return {label, PageSymbol::of(NoteSymbol::Event), state_colors::blue, QColor(0xEF, 0xF6, 0xFF)};
     case CoachNoteTiming::undated:
-        return {label, PageSymbol::of(AppIcon::Note), note_colors::grey, QColor(0xF8, 0xFA, 0xFC)};
+        return {label, PageSymbol::of(AppIcon::Note), state_colors::grey, QColor(0xF8, 0xFA, 0xFC)};
     case CoachNoteTiming::completed:
         break;
     }
-    return {label, PageSymbol::of(NoteSymbol::TickCircle), note_colors::green, QColor(0xEC, 0xF8, 0xF4)};
+    return {label, PageSymbol::of(NoteSymbol::TickCircle), state_colors::green, QColor(0xEC, 0xF8, 0xF4)};
 }
 
 QColor categoryColor(CoachNoteCategory category)
 {
     switch (category) {
     case CoachNoteCategory::meeting:
-        return note_colors::blue;
+        return state_colors::blue;
     case CoachNoteCategory::homework:
-        return note_colors::green;
+        return state_colors::green;
     case CoachNoteCategory::exam:
-        return note_colors::amber;
+        return state_colors::amber;
     case CoachNoteCategory::parent:
-        return note_colors::purple;
+        return state_colors::purple;
     case CoachNoteCategory::general:
         break;
     }
-    return note_colors::grey;
+    return state_colors::grey;
 }
 
 NoteTag::NoteTag(const QString &text, const QColor &color, const QColor &background, QWidget *parent)
@@ -202,7 +201,7 @@ NoteTag *NoteTag::category(CoachNoteCategory category, QWidget *parent)
 
 NoteTag *NoteTag::important(QWidget *parent)
 {
-    auto *tag = new NoteTag(CoachNotePriorityInfo::label(CoachNotePriority::important), note_colors::red,
+    auto *tag = new NoteTag(CoachNotePriorityInfo::label(CoachNotePriority::important), state_colors::red,
                             QColor(0xFF, 0xF0, 0xF0), parent);
     tag->setObjectName(u"importantTag"_s);
     return tag;
@@ -210,8 +209,8 @@ NoteTag *NoteTag::important(QWidget *parent)
 
 NoteTag *NoteTag::repeat(CoachNoteRepeat repeat, QWidget *parent)
 {
-    auto *tag = new NoteTag(CoachNoteRepeatInfo::label(repeat), noteSymbol(NoteSymbol::Repeat, note_colors::purple),
-                            note_colors::purple, QColor(0xF3, 0xF0, 0xFF), parent);
+    auto *tag = new NoteTag(CoachNoteRepeatInfo::label(repeat), noteSymbol(NoteSymbol::Repeat, state_colors::purple),
+                            state_colors::purple, QColor(0xF3, 0xF0, 0xFF), parent);
     tag->setObjectName(u"repeatTag"_s);
     return tag;
 }
@@ -298,53 +297,6 @@ int SplitRowLayout::preferredWidth() const
     return std::max(width + m_gap, m_threshold - m.left() - m.right());
 }
 
-FlowRowLayout::FlowRowLayout(int gap, QWidget *parent) : ComputedLayout(parent), m_gap(gap) {}
-
-int FlowRowLayout::arrange(const QRect &rect, bool apply) const
-{
-    // Items of one line share its height, so boxes side by side line up.
-    struct Placed {
-        QLayoutItem *item;
-        QRect box;
-    };
-    QList<Placed> line;
-    int y = rect.y();
-    int x = rect.x();
-    int lineHeight = 0;
-    const auto closeLine = [&] {
-        if (apply)
-            for (const Placed &placed : line)
-                placed.item->setGeometry(QRect(placed.box.topLeft(), QSize(placed.box.width(), lineHeight)));
-        line.clear();
-    };
-    for (QLayoutItem *item : m_items) {
-        if (item->isEmpty())
-            continue;
-        const int width = std::min(item->sizeHint().width(), rect.width());
-        const int height = itemHeightAt(item, width);
-        if (x > rect.x() && x + width > rect.right() + 1) {
-            closeLine();
-            x = rect.x();
-            y += lineHeight + m_gap;
-            lineHeight = 0;
-        }
-        line.append({item, QRect(x, y, width, height)});
-        x += width + m_gap;
-        lineHeight = std::max(lineHeight, height);
-    }
-    closeLine();
-    return y + lineHeight - rect.y();
-}
-
-int FlowRowLayout::preferredWidth() const
-{
-    int width = 0;
-    for (QLayoutItem *item : m_items)
-        if (!item->isEmpty())
-            width += item->sizeHint().width() + m_gap;
-    return std::max(0, width - m_gap);
-}
-
 CoachNoteCard::CoachNoteCard(const CoachNote &note, CoachNoteTiming timing, QWidget *parent)
     : QFrame(parent), m_note(note), m_timing(timing)
 {
@@ -409,14 +361,14 @@ CoachNoteCard::CoachNoteCard(const CoachNote &note, CoachNoteTiming timing, QWid
     auto *actions = new QWidget(this);
     actions->setObjectName(u"noteActions"_s);
     QHBoxLayout *actionsLayout = bareRow(actions, 4);
-    const QIcon trash = appIcon(AppIcon::Trash, note_colors::red);
+    const QIcon trash = appIcon(AppIcon::Trash, state_colors::red);
     if (!note.completedAt) {
         auto *complete = new QPushButton(appIcon(AppIcon::Check, Qt::white), u"Tamamla"_s, actions);
         complete->setObjectName(u"completeButton"_s);
         complete->setCursor(Qt::PointingHandCursor);
         complete->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; padding: 8px 14px; }"
-                                "QPushButton:hover { background: %2; }"_s.arg(note_colors::green.name(),
-                                                                              note_colors::green.darker(115).name()));
+                                "QPushButton:hover { background: %2; }"_s.arg(state_colors::green.name(),
+                                                                              state_colors::green.darker(115).name()));
         connect(complete, &QPushButton::clicked, this, &CoachNoteCard::completeRequested);
         actionsLayout->addWidget(complete);
         actionsLayout->addSpacing(4);
@@ -514,7 +466,7 @@ CoachNoteDetailsDialog::CoachNoteDetailsDialog(const CoachNote &note, CoachNoteT
     if (note.priority == CoachNotePriority::important) {
         tagsLayout->addWidget(NoteTag::important(tags));
     } else {
-        auto *normal = new NoteTag(CoachNotePriorityInfo::label(CoachNotePriority::normal), note_colors::grey,
+        auto *normal = new NoteTag(CoachNotePriorityInfo::label(CoachNotePriority::normal), state_colors::grey,
                                    QColor(0xF8, 0xFA, 0xFC), tags);
         normal->setObjectName(u"priorityTag"_s);
         tagsLayout->addWidget(normal);
@@ -546,7 +498,7 @@ CoachNoteDetailsDialog::CoachNoteDetailsDialog(const CoachNote &note, CoachNoteT
     itemsLayout->setContentsMargins(0, 0, 0, 0);
     itemsLayout->addWidget(detailItem(appIcon(AppIcon::User, c.primary), u"Öğrenci"_s, studentName, u"studentItem"_s, items));
     if (note.completedAt) {
-        itemsLayout->addWidget(detailItem(noteSymbol(NoteSymbol::TickCircle, note_colors::green), u"Tamamlanma zamanı"_s,
+        itemsLayout->addWidget(detailItem(noteSymbol(NoteSymbol::TickCircle, state_colors::green), u"Tamamlanma zamanı"_s,
                                           dateTimeText(note.completedAt), u"whenItem"_s, items));
     } else {
         itemsLayout->addWidget(detailItem(appIcon(AppIcon::Clock, c.primary), u"Hatırlatma zamanı"_s,

@@ -2,8 +2,10 @@
 
 #include "models/coach_note.h"
 #include "pages/coach_note_symbols.h"
+#include "pages/performance_widgets.h"
 #include "services/coach_note_service.h"
 #include "services/coach_note_views.h"
+#include "widgets/column_grid.h"
 #include "widgets/layout_support.h"
 
 #include <QColor>
@@ -13,16 +15,6 @@
 
 class QHBoxLayout;
 class QLabel;
-
-// The meaning colours of the notes.
-namespace note_colors {
-inline const QColor red{0xD6, 0x45, 0x45};
-inline const QColor amber{0xD9, 0x77, 0x06};
-inline const QColor blue{0x25, 0x63, 0xEB};
-inline const QColor green{0x16, 0x87, 0x6C};
-inline const QColor purple{0x74, 0x55, 0xC3};
-inline const QColor grey{0x64, 0x74, 0x8B};
-} // namespace note_colors
 
 // How a timing is drawn: its label, symbol, colour and background.
 struct TimingVisual {
@@ -88,19 +80,6 @@ protected:
 
 private:
     int m_threshold;
-    int m_gap;
-};
-
-// Items left to right at their preferred sizes, wrapping onto further lines.
-class FlowRowLayout : public ComputedLayout {
-public:
-    FlowRowLayout(int gap, QWidget *parent = nullptr);
-
-protected:
-    int arrange(const QRect &rect, bool apply) const override;
-    int preferredWidth() const override;
-
-private:
     int m_gap;
 };
 

@@ -294,9 +294,9 @@ void CoachNotesPage::refresh()
 
     m_subtitle->setText(m_student.name + u" için görüşme, görev ve hatırlatmalar"_s);
     const int attention = CoachNoteService::attentionCount(notes, moment);
-    showFigure(m_attention, attention, attention > 0 ? note_colors::red : note_colors::grey);
-    showFigure(m_planned, CoachNoteViews::countFor(notes, CoachNoteView::planned, now), note_colors::blue);
-    showFigure(m_completed, CoachNoteViews::countFor(notes, CoachNoteView::completed, now), note_colors::green);
+    showFigure(m_attention, attention, attention > 0 ? state_colors::red : state_colors::grey);
+    showFigure(m_planned, CoachNoteViews::countFor(notes, CoachNoteView::planned, now), state_colors::blue);
+    showFigure(m_completed, CoachNoteViews::countFor(notes, CoachNoteView::completed, now), state_colors::green);
 
     const QList<CoachNoteView> views = CoachNoteViewInfo::values();
     for (qsizetype i = 0; i < views.size(); ++i) {
@@ -426,9 +426,7 @@ QCoro::Task<> CoachNotesPage::postpone(CoachNote note, PostponeChoice choice)
     if (choice == PostponeChoice::custom) {
         QPointer<CoachNotesPage> self(this);
         const DateTime base = CoachNoteViews::customPostponeBase(note, m_clock);
-        const QDate first = ReminderPickers::firstDay();
-        const QDate last = ReminderPickers::lastDay();
-        auto dateTask = ReminderPickers::pickDate(this, QDate(base.year(), base.month(), base.day()), first, last);
+        auto dateTask = ReminderPickers::pickDate(this, QDate(base.year(), base.month(), base.day()));
         const std::optional<QDate> day = co_await dateTask;
         if (!stillShown(self) || !day || !day->isValid())
             co_return;

@@ -319,7 +319,6 @@ void CoachPanelPage::applyWindowSize()
         m_short = shortWindow;
         scheduleRedraw();
     }
-    m_compact = compact;
 }
 
 void CoachPanelPage::resizeEvent(QResizeEvent *event)

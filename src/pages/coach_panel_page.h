@@ -86,7 +86,6 @@ private:
     bool m_redrawPending = false;
     bool m_ending = false;
     bool m_endApproved = false;
-    bool m_compact = false;
     bool m_short = false;
     QPointer<QWidget> m_watchedWindow;
 

@@ -1,6 +1,11 @@
 #include "pages/module_pages.h"
 
 #include "pages/coach_notes_page.h"
+#include "pages/net_analysis_page.h"
+#include "pages/nets_page.h"
+#include "pages/smart_analysis_page.h"
+#include "pages/topics_page.h"
+#include "pages/weekly_program_page.h"
 #include "widgets/notice_box.h"
 
 #include <QLabel>
@@ -38,12 +43,32 @@ PageFactory<Inputs, Callbacks> pendingFactory(const QString &title)
 ModulePageFactory modulePageFactory(CoachModule module)
 {
     switch (module) {
-    case CoachModule::overview:
     case CoachModule::smartAnalysis:
-    case CoachModule::weeklyProgram:
+        return studentPageFactory<SmartAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new SmartAnalysisPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
     case CoachModule::nets:
+        return studentPageFactory<NetsPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new NetsPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
+    case CoachModule::weeklyProgram:
+        return studentPageFactory<WeeklyProgramPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new WeeklyProgramPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
     case CoachModule::netAnalysis:
+        return studentPageFactory<NetAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new NetAnalysisPage(in.student, cb.onOpenModule, parent);
+            });
     case CoachModule::topics:
+        return studentPageFactory<TopicsPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new TopicsPage(in.student, cb.onStudentChanged, parent);
+            });
+    case CoachModule::overview:
     case CoachModule::examAnalysis:
     case CoachModule::manualProgram:
     case CoachModule::resources:

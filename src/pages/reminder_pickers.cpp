@@ -1,9 +1,9 @@
 #include "pages/reminder_pickers.h"
 
 #include "theme/app_theme.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/dialog_await.h"
 
-#include <QCalendarWidget>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -57,29 +56,9 @@ void addButtons(QDialog *dialog)
 
 } // namespace
 
-QCoro::Task<std::optional<QDate>> ReminderPickers::pickDate(QWidget *parent, QDate initial, QDate first, QDate last)
+QCoro::Task<std::optional<QDate>> ReminderPickers::pickDate(QWidget *parent, QDate initial)
 {
-    QPointer<QDialog> dialog = pickerDialog(parent, u"datePickerDialog"_s, u"Tarih seç"_s);
-    auto *calendar = new QCalendarWidget(dialog);
-    calendar->setObjectName(u"datePickerCalendar"_s);
-    calendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setDateRange(first, last);
-    calendar->setSelectedDate(std::clamp(initial, first, last));
-    dialog->layout()->addWidget(calendar);
-    addButtons(dialog);
-    QObject::connect(calendar, &QCalendarWidget::activated, dialog.data(), &QDialog::accept);
-
-    // The dialog is deleted only after the wait, so the choice is read from a local.
-    QDate chosen = calendar->selectedDate();
-    QObject::connect(calendar, &QCalendarWidget::selectionChanged, dialog.data(),
-                     [calendar, &chosen] { chosen = calendar->selectedDate(); });
-    auto closed = openAndWait(dialog);
-    const int result = co_await closed;
-    if (result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return chosen;
+    return DatePickerDialog::pick(parent, initial, firstDay(), lastDay());
 }
 
 QCoro::Task<std::optional<QTime>> ReminderPickers::pickTime(QWidget *parent, QTime initial)

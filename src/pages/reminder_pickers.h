@@ -15,8 +15,8 @@ class ReminderPickers {
 public:
     ReminderPickers() = delete;
 
-    // Days from `first` to `last` can be chosen; an initial day outside them opens on the nearest.
-    static QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first, QDate last);
+    // The pages' date picker over the reminder days (firstDay to lastDay).
+    static QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial);
     static QCoro::Task<std::optional<QTime>> pickTime(QWidget *parent, QTime initial);
 
     // The selectable days of reminders: 1 January 2020 to 1 January 2100.

@@ -1,5 +1,7 @@
 #include "services/font_folder.h"
 
+#include "build_settings.h"
+
 #include <QStandardPaths>
 
 namespace platform {

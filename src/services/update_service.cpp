@@ -1,5 +1,7 @@
 #include "services/update_service.h"
 
+#include "build_settings.h"
+
 #include "services/platform.h"
 
 #include <QCoro/QCoroNetworkReply>

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace {
 
 void drawShape(QPainter &p, AppIcon icon)
@@ -263,6 +265,29 @@ void drawShape(QPainter &p, AppIcon icon)
         p.drawRect(QRectF(4.5, 5, 3.5, 15.5));
         p.drawRect(QRectF(8, 8, 3.5, 12.5));
         p.drawPolygon(QPolygonF({{12.8, 8.6}, {16.2, 7.6}, {19.8, 19.8}, {16.4, 20.5}}));
+        break;
+    case AppIcon::ChevronDown:
+        p.drawPolyline(QPolygonF({{6.5, 9.5}, {12, 15}, {17.5, 9.5}}));
+        break;
+    case AppIcon::ChevronRight:
+        p.drawPolyline(QPolygonF({{9.5, 6.5}, {15, 12}, {9.5, 17.5}}));
+        break;
+    case AppIcon::Save:
+        p.drawPolygon(QPolygonF({{4, 4}, {17, 4}, {20, 7}, {20, 20}, {4, 20}}));
+        p.drawPolyline(QPolygonF({{8, 4}, {8, 9}, {15, 9}, {15, 4}}));
+        p.drawRect(QRectF(7.5, 13, 9, 7));
+        break;
+    case AppIcon::Flag:
+        p.drawLine(QPointF(5.5, 3.5), QPointF(5.5, 21));
+        p.drawPolygon(QPolygonF({{5.5, 4.5}, {18.5, 4.5}, {15.5, 9}, {18.5, 13.5}, {5.5, 13.5}}));
+        break;
+    case AppIcon::Sun:
+        p.drawEllipse(QPointF(12, 12), 4, 4);
+        for (int i = 0; i < 8; ++i) {
+            const double angle = i * 3.14159265358979 / 4;
+            p.drawLine(QPointF(12 + 6.5 * std::cos(angle), 12 + 6.5 * std::sin(angle)),
+                       QPointF(12 + 9 * std::cos(angle), 12 + 9 * std::sin(angle)));
+        }
         break;
     }
 }

@@ -48,6 +48,11 @@ enum class AppIcon {
     Refresh,
     Shield,
     Library,
+    ChevronDown,
+    ChevronRight,
+    Save,
+    Flag,
+    Sun,
 };
 
 // Paints `icon` into `box` in `color` (the stroke width scales with the box).

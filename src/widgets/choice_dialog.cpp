@@ -1,7 +1,6 @@
 #include "widgets/choice_dialog.h"
 
 #include "theme/app_theme.h"
-#include "widgets/dialog_await.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <qcoro/qcorosignal.h>
 
 namespace {
 
@@ -47,6 +47,8 @@ QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *parent, QString title
         co_return script().answers.takeFirst();
     }
 
+    // Not deleted on close: QCoro resumes a signal's awaiter through a queued call to the dialog,
+    // which a dialog deleted on close would never receive.
     QPointer<QDialog> dialog = new QDialog(parent);
     dialog->setWindowTitle(title);
     dialog->setModal(true);
@@ -85,9 +87,12 @@ QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *parent, QString title
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    // Not deleted on close: the answer arrives through a queued call to the dialog (openAndWait).
-    auto answered = openAndWait(dialog);
-    const int result = co_await answered;
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Deleted only after the wait: a dialog deleted as it closes takes the waiting caller's
+    // resumption with it, and the question never returns.
+    if (dialog)
+        dialog->deleteLater();
     if (result >= 100 && result - 100 < choices.size())
         co_return result - 100;
     co_return std::nullopt;

@@ -1,7 +1,6 @@
 #include "widgets/print_dialog_printer.h"
 
 #include "models/app_error.h"
-#include "widgets/dialog_await.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -10,6 +9,8 @@
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
@@ -50,11 +51,14 @@ QCoro::Task<> DialogPdfPrinter::layoutPdf(QString jobName, QByteArray document)
     printer->setDocName(jobName);
     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     printer->setFullPage(true);
-    auto *dialog = new QPrintDialog(printer.get(), m_parent);
+    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), m_parent);
     dialog->setWindowTitle(QStringLiteral("Yazdır"));
-    // Not deleted on close, or the queued wake-up of the wait would never arrive (openAndWait).
-    auto closed = openAndWait(dialog);
-    const int result = co_await closed;
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Deleted only after the wait: a dialog deleted as it closes takes the waiting caller's
+    // resumption with it.
+    if (dialog)
+        dialog->deleteLater();
     if (result != QDialog::Accepted)
         co_return;
     renderPdf(*printer, document);

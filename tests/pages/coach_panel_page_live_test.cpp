@@ -140,6 +140,16 @@ private slots:
         QCOMPARE(panel.page->rail()->width(), rail);
     }
 
+    void aWindowLowerThan720DrawsTheSidebarDenser()
+    {
+        LivePanel panel(dozen(2));
+        opened(panel, QSize(1366, 719));
+        QTRY_VERIFY(panel.loaded());
+        QTRY_COMPARE(panel.page->findChild<BrandMark *>()->diameter(), 40);
+        panel.page->resize(1366, 720);
+        QTRY_COMPARE(panel.page->findChild<BrandMark *>()->diameter(), 60);
+    }
+
     void sidebarListsTheStudentsInTurkishOrderAndSearches()
     {
         LivePanel panel(dozen());

@@ -1,5 +1,7 @@
 #include "services/update_service.h"
 
+#include "build_settings.h"
+
 #include "support/https_test_server.h"
 #include "support/await_task.h"
 #include "support/test_support.h"

@@ -26,9 +26,12 @@ QDialog *waitForPicker(QWidget *root, const char *objectName)
 namespace {
 
 // Presses the button and waits until the picker is gone, that is until its caller has its answer.
-bool press(QDialog *dialog, const char *button)
+bool press(QDialog *dialog, const QString &text)
 {
-    auto *target = dialog->findChild<QPushButton *>(QString::fromLatin1(button));
+    QPushButton *target = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->text() == text)
+            target = button;
     if (!target)
         return false;
     QPointer<QDialog> guard(dialog);
@@ -47,7 +50,7 @@ bool chooseDate(QWidget *root, QDate date)
     if (!dialog)
         return false;
     dialog->findChild<QCalendarWidget *>(QStringLiteral("datePickerCalendar"))->setSelectedDate(date);
-    return press(dialog, "pickerChoose");
+    return press(dialog, QStringLiteral("Tamam"));
 }
 
 bool chooseTime(QWidget *root, QTime time)
@@ -56,13 +59,13 @@ bool chooseTime(QWidget *root, QTime time)
     if (!dialog)
         return false;
     dialog->findChild<QTimeEdit *>(QStringLiteral("timePickerField"))->setTime(time);
-    return press(dialog, "pickerChoose");
+    return press(dialog, QStringLiteral("Tamam"));
 }
 
 bool cancel(QWidget *root, const char *objectName)
 {
     QDialog *dialog = waitForPicker(root, objectName);
-    return dialog && press(dialog, "pickerCancel");
+    return dialog && press(dialog, QStringLiteral("Vazgeç"));
 }
 
 } // namespace reminder_picker_driver

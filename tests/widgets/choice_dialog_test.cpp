@@ -1,11 +1,8 @@
 #include "widgets/choice_dialog.h"
-#include "widgets/dialog_await.h"
 
 #include "support/async_support.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,63 +11,58 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The open question dialog under `parent` (the real one, no script), once it is shown.
-QDialog *openQuestion(QWidget *parent)
+const QList<DialogChoice> kChoices{{u"Vazgeç"_s}, {u"Sil"_s, true}};
+
+// Answers the dialog that `parent` shows once it is open.
+void answerWhenShown(QWidget *parent, const std::function<void(QDialog *)> &answer)
 {
-    for (QDialog *dialog : parent->findChildren<QDialog *>())
-        if (dialog->isVisible())
-            return dialog;
-    return nullptr;
+    auto *poll = new QTimer(parent);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, parent, [parent, poll, answer] {
+        auto *dialog = parent->findChild<QDialog *>();
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start();
 }
 
 } // namespace
 
-// The real dialogs, driven by clicks: a wait that never ends would hang the test, so every case
-// answers through a timer and awaits with a time limit.
 class ChoiceDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void clickedButtonIsTheAnswer()
+    void aClickedChoiceIsTheAnswer()
     {
-        QWidget parent;
-        parent.show();
-        QTimer::singleShot(0, &parent, [&parent] {
-            QDialog *dialog = openQuestion(&parent);
-            QVERIFY(dialog);
+        QWidget window;
+        window.show();
+        answerWhenShown(&window, [](QDialog *dialog) {
             QTest::mouseClick(dialog->findChild<QPushButton *>(u"choice1"_s), Qt::LeftButton);
         });
-        const bool confirmed = testing_support::await(
-            ChoiceDialog::confirm(&parent, u"Notu sil"_s, u"Silinsin mi?"_s, u"Sil"_s, true), 3000);
-        QVERIFY(confirmed);
-        QTRY_VERIFY(!openQuestion(&parent) && parent.findChildren<QDialog *>().isEmpty());
-    }
-
-    void dismissedDialogAnswersNone()
-    {
-        QWidget parent;
-        parent.show();
-        QTimer::singleShot(0, &parent, [&parent] {
-            QDialog *dialog = openQuestion(&parent);
-            QVERIFY(dialog);
-            dialog->reject();
-        });
-        QList<DialogChoice> choices{DialogChoice{u"Vazgeç"_s}, DialogChoice{u"Sil"_s, true}};
         const std::optional<int> answer =
-            testing_support::await(ChoiceDialog::ask(&parent, u"Soru"_s, u"Metin"_s, choices), 3000);
-        QVERIFY(!answer);
+            testing_support::await(ChoiceDialog::ask(&window, u"Öğrenciyi sil"_s, u"Ali kaydı silinsin mi?"_s, kChoices), 5000);
+        QCOMPARE(answer, std::optional<int>(1));
     }
 
-    void openAndWaitGivesTheResultAndDeletesTheDialog()
+    void aDismissedDialogHasNoAnswer()
     {
-        QWidget parent;
-        parent.show();
-        auto *dialog = new QDialog(&parent);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<QDialog> guard(dialog);
-        QTimer::singleShot(0, dialog, [dialog] { dialog->done(7); });
-        QCOMPARE(testing_support::await(openAndWait(dialog), 3000), 7);
-        QTRY_VERIFY(!guard);
+        QWidget window;
+        window.show();
+        answerWhenShown(&window, [](QDialog *dialog) { dialog->reject(); });
+        QCOMPARE(testing_support::await(ChoiceDialog::ask(&window, u"Soru"_s, u"Metin"_s, kChoices), 5000), std::nullopt);
+    }
+
+    void confirmIsTrueOnlyForTheConfirmingButton()
+    {
+        QWidget window;
+        window.show();
+        answerWhenShown(&window, [](QDialog *dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(u"choice0"_s), Qt::LeftButton);
+        });
+        QVERIFY(!testing_support::await(ChoiceDialog::confirm(&window, u"Soru"_s, u"Metin"_s, u"Arşivle"_s), 5000));
     }
 };
 

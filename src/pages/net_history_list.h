@@ -1,0 +1,70 @@
+#pragma once
+
+#include "models/net_record.h"
+
+#include <QFrame>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class ElidedLabel;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+// One saved record in the net history: exam and total, date and note, and when open the
+// correct, wrong, blank and net figures of each lesson. A click toggles it; the bin asks to delete.
+class NetHistoryCard : public QFrame {
+    Q_OBJECT
+
+public:
+    NetHistoryCard(const NetRecord &record, bool expanded, QWidget *parent = nullptr);
+
+    const NetRecord &record() const { return m_record; }
+    bool isExpanded() const { return m_expanded; }
+    QString titleText() const;
+    QString subtitleText() const;
+    QToolButton *deleteButton() const { return m_delete; }
+
+signals:
+    void toggleRequested(const QString &id);
+    void deleteRequested(const QString &id);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QWidget *buildDetails();
+
+    NetRecord m_record;
+    bool m_expanded = false;
+    QLabel *m_title = nullptr;
+    ElidedLabel *m_subtitle = nullptr;
+    QToolButton *m_delete = nullptr;
+};
+
+// The body of the history card: the records newest first, or the notice of an empty history.
+class NetHistoryList : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit NetHistoryList(QWidget *parent = nullptr);
+
+    // Shows `records` (already in list order) with the one of `expandedId` open. Lines whose record
+    // and open state are unchanged are kept as they are.
+    void setRecords(const QList<NetRecord> &records, const std::optional<QString> &expandedId);
+    QList<NetHistoryCard *> cards() const { return m_cards; }
+
+signals:
+    void toggleRequested(const QString &id);
+    void deleteRequested(const QString &id);
+
+private:
+    void drop(QWidget *widget);
+
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_notice = nullptr;
+    QList<NetHistoryCard *> m_cards;
+};

@@ -1,0 +1,102 @@
+#include "widgets/page_symbols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+void drawSymbol(QPainter &p, PageSymbol symbol)
+{
+    switch (symbol) {
+    case PageSymbol::EmptyCircle:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        break;
+    case PageSymbol::NotePencil:
+        p.drawPolyline(QPolygonF({{13, 4}, {5, 4}, {5, 20}, {19, 20}, {19, 12}}));
+        p.drawLine(QPointF(8.5, 9), QPointF(12, 9));
+        p.drawLine(QPointF(8.5, 13), QPointF(11, 13));
+        p.drawPolygon(QPolygonF({{18, 3.5}, {20.5, 6}, {14, 12.5}, {11, 13}, {11.5, 10}}));
+        break;
+    case PageSymbol::Replay:
+        p.drawArc(QRectF(4, 4, 16, 16), 100 * 16, 290 * 16);
+        p.drawPolyline(QPolygonF({{6.5, 3}, {9.5, 5}, {7.5, 8.5}}));
+        p.drawPolygon(QPolygonF({{10.5, 9}, {15, 12}, {10.5, 15}}));
+        break;
+    case PageSymbol::TickCircle:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        p.drawPolyline(QPolygonF({{8, 12.2}, {11, 15}, {16.2, 9.2}}));
+        break;
+    case PageSymbol::List:
+        for (int i = 0; i < 3; ++i) {
+            const double y = 6.5 + i * 5.5;
+            p.drawPoint(QPointF(5, y));
+            p.drawLine(QPointF(9, y), QPointF(20, y));
+        }
+        break;
+    case PageSymbol::Books:
+        p.drawRoundedRect(QRectF(4, 5, 4.5, 15), 1, 1);
+        p.drawRoundedRect(QRectF(10, 3.5, 4.5, 16.5), 1, 1);
+        p.drawPolygon(QPolygonF({{16, 6.5}, {19.5, 5.5}, {21.5, 19}, {18, 20}}));
+        break;
+    case PageSymbol::Dots:
+        for (int i = 0; i < 3; ++i) {
+            QPainterPath dot;
+            dot.addEllipse(QPointF(12, 5.5 + i * 6.5), 1.6, 1.6);
+            p.fillPath(dot, p.pen().color());
+        }
+        break;
+    case PageSymbol::Search:
+        p.drawEllipse(QPointF(10.5, 10.5), 6, 6);
+        p.drawLine(QPointF(15, 15), QPointF(20, 20));
+        break;
+    case PageSymbol::Checklist:
+        p.drawPolyline(QPolygonF({{3.5, 6.5}, {5.5, 8.5}, {9, 4.5}}));
+        p.drawPolyline(QPolygonF({{3.5, 15}, {5.5, 17}, {9, 13}}));
+        p.drawLine(QPointF(12, 6.5), QPointF(20.5, 6.5));
+        p.drawLine(QPointF(12, 15), QPointF(20.5, 15));
+        break;
+    case PageSymbol::BarChart:
+        p.drawLine(QPointF(3.5, 20.5), QPointF(20.5, 20.5));
+        p.drawRoundedRect(QRectF(5.5, 12, 3, 6), 0.8, 0.8);
+        p.drawRoundedRect(QRectF(10.5, 6, 3, 12), 0.8, 0.8);
+        p.drawRoundedRect(QRectF(15.5, 9, 3, 9), 0.8, 0.8);
+        break;
+    case PageSymbol::TrendUp:
+        p.drawPolyline(QPolygonF({{3.5, 17}, {9, 11.5}, {13, 15}, {20.5, 7.5}}));
+        p.drawPolyline(QPolygonF({{15, 7.5}, {20.5, 7.5}, {20.5, 13}}));
+        break;
+    case PageSymbol::History:
+        p.drawArc(QRectF(4, 4, 16, 16), 200 * 16, -320 * 16);
+        p.drawPolyline(QPolygonF({{3, 8}, {4.6, 11.2}, {7.6, 9.6}}));
+        p.drawPolyline(QPolygonF({{12, 8}, {12, 12}, {15, 14}}));
+        break;
+    case PageSymbol::Flag:
+        p.drawLine(QPointF(5.5, 3.5), QPointF(5.5, 21));
+        p.drawPolygon(QPolygonF({{5.5, 4.5}, {18.5, 4.5}, {15.5, 8.75}, {18.5, 13}, {5.5, 13}}));
+        break;
+    }
+}
+
+} // namespace
+
+QPixmap pageSymbolPixmap(PageSymbol symbol, const QColor &color, int size, qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    painter.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    drawSymbol(painter, symbol);
+    return pixmap;
+}
+
+QIcon pageSymbolIcon(PageSymbol symbol, const QColor &color, int size)
+{
+    QIcon icon;
+    icon.addPixmap(pageSymbolPixmap(symbol, color, size, 1.0));
+    icon.addPixmap(pageSymbolPixmap(symbol, color, size * 2, 1.0));
+    return icon;
+}

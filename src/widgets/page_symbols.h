@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+// The line symbols of the performance pages that the shared icon set lacks, on the same 24-unit
+// grid and stroke.
+enum class PageSymbol {
+    EmptyCircle,
+    NotePencil,
+    Replay,
+    TickCircle,
+    List,
+    Books,
+    Dots,
+    Search,
+    Checklist,
+    BarChart,
+    TrendUp,
+    History,
+    Flag,
+};
+
+QPixmap pageSymbolPixmap(PageSymbol symbol, const QColor &color, int size, qreal devicePixelRatio = 1.0);
+QIcon pageSymbolIcon(PageSymbol symbol, const QColor &color, int size = 24);
