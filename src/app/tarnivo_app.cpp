@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QIcon>
 
 using namespace Qt::StringLiterals;
@@ -40,5 +41,9 @@ TarnivoApp::TarnivoApp(BackendClient &client, WorkspaceFactory factory, QWidget 
     m_gate = new AuthGate(client, std::move(factory), this);
     setCentralWidget(m_gate);
     setMinimumSize(900, 600);
-    resize(1360, 860);
+    // The preferred size, held inside the screen's free area so nothing starts off screen.
+    QSize size(1360, 860);
+    if (const QScreen *display = QGuiApplication::primaryScreen())
+        size = size.boundedTo(display->availableGeometry().size());
+    resize(size.expandedTo(minimumSize()));
 }

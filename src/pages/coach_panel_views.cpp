@@ -286,7 +286,9 @@ EmptyStudents::EmptyStudents(std::function<void()> onAdd, QWidget *parent) : QWi
     card->setMinimumWidth(320);
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addWidget(card, 0, Qt::AlignCenter);
+    // Centred across only: a vertical alignment would hold the card to its size hint and cut the
+    // wrapped subtitle.
+    layout->addWidget(card, 0, Qt::AlignHCenter);
     layout->addStretch(2);
     connect(button, &QPushButton::clicked, this, [onAdd = std::move(onAdd)] {
         if (onAdd)

@@ -1,6 +1,7 @@
 #include "pages/module_pages.h"
 
 #include "pages/coach_notes_page.h"
+#include "pages/exam_analysis_page.h"
 #include "pages/net_analysis_page.h"
 #include "pages/nets_page.h"
 #include "pages/smart_analysis_page.h"
@@ -68,8 +69,12 @@ ModulePageFactory modulePageFactory(CoachModule module)
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
                 return new TopicsPage(in.student, cb.onStudentChanged, parent);
             });
-    case CoachModule::overview:
     case CoachModule::examAnalysis:
+        return studentPageFactory<ExamAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new ExamAnalysisPage(in.student, cb.onStudentChanged, parent);
+            });
+    case CoachModule::overview:
     case CoachModule::manualProgram:
     case CoachModule::resources:
     case CoachModule::preferenceCounseling:

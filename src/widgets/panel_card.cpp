@@ -14,7 +14,8 @@ PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *chi
 {
     setObjectName(u"panelCard"_s);
     setProperty(kThemeRoleProperty, u"card"_s);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Preferred, not Maximum: a card whose text wraps needs more height than its size hint says.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     m_title = new QLabel(this);
     m_title->setObjectName(u"panelCardTitle"_s);
