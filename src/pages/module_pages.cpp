@@ -1,5 +1,6 @@
 #include "pages/module_pages.h"
 
+#include "pages/coach_notes_page.h"
 #include "pages/exam_analysis_page.h"
 #include "pages/net_analysis_page.h"
 #include "pages/nets_page.h"
@@ -77,8 +78,12 @@ ModulePageFactory modulePageFactory(CoachModule module)
     case CoachModule::manualProgram:
     case CoachModule::resources:
     case CoachModule::preferenceCounseling:
-    case CoachModule::coachNotes:
         break;
+    case CoachModule::coachNotes:
+        return studentPageFactory<CoachNotesPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new CoachNotesPage(in.student, cb.onStudentChanged, parent);
+            });
     }
     return pendingFactory<ModulePageInputs, ModulePageCallbacks>(CoachModuleInfo::label(module));
 }

@@ -66,17 +66,18 @@ int FlowRowLayout::arrange(const QRect &rect, bool apply) const
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint();
-        const int width = std::min(hint.width(), rect.width());
+        const int width = std::min(item->sizeHint().width(), rect.width());
+        // A wrapping text cut to the row's width needs the height of its wrapped lines.
+        const int height = itemHeightAt(item, width);
         if (x > 0 && x + width > rect.width()) {
             x = 0;
             y += rowHeight + m_gap;
             rowHeight = 0;
         }
         if (apply)
-            item->setGeometry(QRect(rect.x() + x, rect.y() + y, width, hint.height()));
+            item->setGeometry(QRect(rect.x() + x, rect.y() + y, width, height));
         x += width + m_gap;
-        rowHeight = std::max(rowHeight, hint.height());
+        rowHeight = std::max(rowHeight, height);
         any = true;
     }
     return any ? y + rowHeight : 0;
