@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -94,10 +95,10 @@ QList<QPointF> pointPositions(const QList<LineChartPoint> &points, double top, c
     return positions;
 }
 
-QPointF valueTextOrigin(const QPointF &position, const QSizeF &canvas)
+QPointF valueTextOrigin(const QPointF &position, const QSizeF &canvas, double textWidth)
 {
     const QRectF plot = plotArea(canvas);
-    return {clampLow(position.x() - 10, 0, canvas.width() - 28),
+    return {clampLow(position.x() - 10, 0, canvas.width() - std::max(28.0, textWidth)),
             clampLow(position.y() - 24, 0, plot.bottom() - 18)};
 }
 
@@ -181,11 +182,12 @@ void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineCha
     const QFontMetricsF valueMetrics(valueFont);
     for (qsizetype i = 0; i < positions.size(); ++i) {
         const QPointF pos = positions.at(i);
-        const QPointF origin = line_chart::valueTextOrigin(pos, canvas);
+        const QString valueText = formatNet(points.at(i).value);
+        const QPointF origin =
+            line_chart::valueTextOrigin(pos, canvas, valueMetrics.horizontalAdvance(valueText));
         painter.setFont(valueFont);
         painter.setPen(series);
-        painter.drawText(QPointF(origin.x(), origin.y() + valueMetrics.ascent()),
-                         formatNet(points.at(i).value));
+        painter.drawText(QPointF(origin.x(), origin.y() + valueMetrics.ascent()), valueText);
         painter.setPen(Qt::NoPen);
         painter.setBrush(series);
         painter.drawEllipse(pos, 5.2, 5.2);

@@ -47,7 +47,8 @@ QRectF plotArea(const QSizeF &canvas);
 QList<QPointF> pointPositions(const QList<LineChartPoint> &points, double axisTop, const QSizeF &canvas);
 
 // The top-left corner of a point's value text: x − 10 in 0..w − 28, y − 24 in 0..bottom − 18.
-QPointF valueTextOrigin(const QPointF &position, const QSizeF &canvas);
+// `textWidth` keeps a value wider than the usual 28 px (such as "28.35") whole at the right edge.
+QPointF valueTextOrigin(const QPointF &position, const QSizeF &canvas, double textWidth = 28);
 
 // The left edge of a label of `labelWidth` centred under x, kept inside 0..w − labelWidth
 // (at 0 when the label is wider than the canvas).

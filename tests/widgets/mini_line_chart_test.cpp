@@ -118,6 +118,9 @@ private slots:
         const QSizeF canvas(300, 245);
         QCOMPARE(line_chart::valueTextOrigin({40, 14}, canvas), QPointF(30, 0));
         QCOMPARE(line_chart::valueTextOrigin({295, 211}, canvas), QPointF(272, 187));
+        // A wider value at the right edge moves left far enough to stay whole.
+        QCOMPARE(line_chart::valueTextOrigin({295, 211}, canvas, 34), QPointF(canvas.width() - 34, 187));
+        QCOMPARE(line_chart::valueTextOrigin({40, 14}, canvas, 34), QPointF(30, 0));
         QCOMPARE(line_chart::labelLeft(40, 50, 300), 15.0);
         QCOMPARE(line_chart::labelLeft(10, 50, 300), 0.0);
         QCOMPARE(line_chart::labelLeft(290, 50, 300), 250.0);
