@@ -5,25 +5,6 @@
 
 namespace {
 
-constexpr std::array<EnumText<CoachNoteCategory>, 5> kCategories{{
-    {CoachNoteCategory::meeting, u"meeting", u"Görüşme"},
-    {CoachNoteCategory::homework, u"homework", u"Ödev"},
-    {CoachNoteCategory::exam, u"exam", u"Deneme"},
-    {CoachNoteCategory::parent, u"parent", u"Veli"},
-    {CoachNoteCategory::general, u"general", u"Genel"},
-}};
-
-constexpr std::array<EnumText<CoachNotePriority>, 2> kPriorities{{
-    {CoachNotePriority::normal, u"normal", u"Normal"},
-    {CoachNotePriority::important, u"important", u"Önemli"},
-}};
-
-constexpr std::array<EnumText<CoachNoteRepeat>, 3> kRepeats{{
-    {CoachNoteRepeat::none, u"none", u"Tekrarlanmaz"},
-    {CoachNoteRepeat::weekly, u"weekly", u"Her hafta"},
-    {CoachNoteRepeat::monthly, u"monthly", u"Her ay"},
-}};
-
 constexpr auto kId = "id";
 constexpr auto kTitle = "title";
 constexpr auto kDescription = "description";
@@ -36,69 +17,6 @@ constexpr auto kCreatedAt = "createdAt";
 constexpr auto kUpdatedAt = "updatedAt";
 
 } // namespace
-
-QString CoachNoteCategoryInfo::name(CoachNoteCategory value)
-{
-    return enumEntry(kCategories, value).name.toString();
-}
-QString CoachNoteCategoryInfo::label(CoachNoteCategory value)
-{
-    return enumEntry(kCategories, value).label.toString();
-}
-QString CoachNoteCategoryInfo::text(CoachNoteCategory value)
-{
-    return QStringLiteral("CoachNoteCategory.") + name(value);
-}
-QList<CoachNoteCategory> CoachNoteCategoryInfo::values()
-{
-    return enumValues(kCategories);
-}
-CoachNoteCategory CoachNoteCategoryInfo::fromJson(const Json *value)
-{
-    return enumFromJson(kCategories, value, CoachNoteCategory::general);
-}
-
-QString CoachNotePriorityInfo::name(CoachNotePriority value)
-{
-    return enumEntry(kPriorities, value).name.toString();
-}
-QString CoachNotePriorityInfo::label(CoachNotePriority value)
-{
-    return enumEntry(kPriorities, value).label.toString();
-}
-QString CoachNotePriorityInfo::text(CoachNotePriority value)
-{
-    return QStringLiteral("CoachNotePriority.") + name(value);
-}
-QList<CoachNotePriority> CoachNotePriorityInfo::values()
-{
-    return enumValues(kPriorities);
-}
-CoachNotePriority CoachNotePriorityInfo::fromJson(const Json *value)
-{
-    return enumFromJson(kPriorities, value, CoachNotePriority::normal);
-}
-
-QString CoachNoteRepeatInfo::name(CoachNoteRepeat value)
-{
-    return enumEntry(kRepeats, value).name.toString();
-}
-QString CoachNoteRepeatInfo::label(CoachNoteRepeat value)
-{
-    return enumEntry(kRepeats, value).label.toString();
-}
-QString CoachNoteRepeatInfo::text(CoachNoteRepeat value)
-{
-    return QStringLiteral("CoachNoteRepeat.") + name(value);
-}
-QList<CoachNoteRepeat> CoachNoteRepeatInfo::values()
-{
-    return enumValues(kRepeats);
-}
-CoachNoteRepeat CoachNoteRepeatInfo::fromJson(const Json *value)
-{
-    return enumFromJson(kRepeats, value, CoachNoteRepeat::none);
-}
 
 CoachNote CoachNote::fromJson(const Json &json, const Clock &clock)
 {

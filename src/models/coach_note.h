@@ -2,6 +2,7 @@
 
 #include "models/clock.h"
 #include "models/date_time.h"
+#include "models/enum_text.h"
 #include "models/json_support.h"
 
 #include <QList>
@@ -13,37 +14,44 @@ enum class CoachNoteCategory { meeting, homework, exam, parent, general };
 enum class CoachNotePriority { normal, important };
 enum class CoachNoteRepeat { none, weekly, monthly };
 
+inline constexpr std::array<EnumText<CoachNoteCategory>, 5> kCoachNoteCategoryTexts{{
+    {CoachNoteCategory::meeting, u"meeting", u"Görüşme"},
+    {CoachNoteCategory::homework, u"homework", u"Ödev"},
+    {CoachNoteCategory::exam, u"exam", u"Deneme"},
+    {CoachNoteCategory::parent, u"parent", u"Veli"},
+    {CoachNoteCategory::general, u"general", u"Genel"},
+}};
+
+inline constexpr std::array<EnumText<CoachNotePriority>, 2> kCoachNotePriorityTexts{{
+    {CoachNotePriority::normal, u"normal", u"Normal"},
+    {CoachNotePriority::important, u"important", u"Önemli"},
+}};
+
+inline constexpr std::array<EnumText<CoachNoteRepeat>, 3> kCoachNoteRepeatTexts{{
+    {CoachNoteRepeat::none, u"none", u"Tekrarlanmaz"},
+    {CoachNoteRepeat::weekly, u"weekly", u"Her hafta"},
+    {CoachNoteRepeat::monthly, u"monthly", u"Her ay"},
+}};
+
 // Stored names, labels and values in value order; `text` is the diagnostic form
 // ("CoachNoteCategory.meeting"); `fromJson` takes the value named exactly by the text form, else
-// the fallback of the note's reader.
-struct CoachNoteCategoryInfo {
-    static QString name(CoachNoteCategory value);
-    // "Görüşme", "Ödev", "Deneme", "Veli", "Genel".
-    static QString label(CoachNoteCategory value);
-    static QString text(CoachNoteCategory value);
-    static QList<CoachNoteCategory> values();
-    // Anything that names no value, missing included, is `general`.
-    static CoachNoteCategory fromJson(const Json *value);
+// the fallback of the note's reader: `general`, `normal` and `none`.
+struct CoachNoteCategoryInfo : EnumTableInfo<kCoachNoteCategoryTexts> {
+    using EnumTableInfo::fromJson;
+    static QString text(CoachNoteCategory value) { return QStringLiteral("CoachNoteCategory.") + name(value); }
+    static CoachNoteCategory fromJson(const Json *value) { return fromJson(value, CoachNoteCategory::general); }
 };
 
-struct CoachNotePriorityInfo {
-    static QString name(CoachNotePriority value);
-    // "Normal", "Önemli".
-    static QString label(CoachNotePriority value);
-    static QString text(CoachNotePriority value);
-    static QList<CoachNotePriority> values();
-    // Anything that names no value is `normal`.
-    static CoachNotePriority fromJson(const Json *value);
+struct CoachNotePriorityInfo : EnumTableInfo<kCoachNotePriorityTexts> {
+    using EnumTableInfo::fromJson;
+    static QString text(CoachNotePriority value) { return QStringLiteral("CoachNotePriority.") + name(value); }
+    static CoachNotePriority fromJson(const Json *value) { return fromJson(value, CoachNotePriority::normal); }
 };
 
-struct CoachNoteRepeatInfo {
-    static QString name(CoachNoteRepeat value);
-    // "Tekrarlanmaz", "Her hafta", "Her ay".
-    static QString label(CoachNoteRepeat value);
-    static QString text(CoachNoteRepeat value);
-    static QList<CoachNoteRepeat> values();
-    // Anything that names no value is `none`.
-    static CoachNoteRepeat fromJson(const Json *value);
+struct CoachNoteRepeatInfo : EnumTableInfo<kCoachNoteRepeatTexts> {
+    using EnumTableInfo::fromJson;
+    static QString text(CoachNoteRepeat value) { return QStringLiteral("CoachNoteRepeat.") + name(value); }
+    static CoachNoteRepeat fromJson(const Json *value) { return fromJson(value, CoachNoteRepeat::none); }
 };
 
 struct CoachNoteChanges {

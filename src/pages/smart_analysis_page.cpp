@@ -238,7 +238,13 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
     refreshChips();
 }
 
-SmartAnalysisPage::~SmartAnalysisPage() = default;
+SmartAnalysisPage::~SmartAnalysisPage()
+{
+    // The members go before Qt deletes the child widgets; a net field that loses its focus while
+    // the page is torn down must not call back into it.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void SmartAnalysisPage::syncNetControllers()
 {
