@@ -1,8 +1,8 @@
 // Analyzing a student and generating one weekly plan, for every exam type and field. One plan
 // should take well under a frame (16 ms).
-#include "services/exam_config_service.h"
-#include "services/smart_study_analyzer.h"
-#include "services/study_plan_generator.h"
+#include "catalog/exam_config_service.h"
+#include "engine/smart_study_analyzer.h"
+#include "engine/study_plan_generator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // the backend counted.
 
 #include "backend/backend_client.h"
-#include "services/supabase_coach_store.h"
+#include "store/supabase_coach_store.h"
 
 #include <QCoroNetworkReply>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "app/auth_gate.h"
 
-#include "pages/login_page.h"
+#include "pages/sign_in/login_page.h"
 
 #include <QStackedLayout>
 

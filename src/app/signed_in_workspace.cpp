@@ -1,9 +1,9 @@
 #include "app/signed_in_workspace.h"
 
 #include "backend/backend_client.h"
-#include "models/app_error.h"
-#include "pages/coach_panel_page.h"
-#include "services/supabase_coach_store.h"
+#include "base/app_error.h"
+#include "pages/panel/coach_panel_page.h"
+#include "store/supabase_coach_store.h"
 #include "widgets/update_gate.h"
 
 #include <QLoggingCategory>

@@ -4,8 +4,8 @@
 #include "backend/backend_settings.h"
 #include "backend/credential_store.h"
 #include "backend/table_query.h"
-#include "models/clock.h"
-#include "models/json_support.h"
+#include "base/clock.h"
+#include "base/json_support.h"
 
 #include <QCoroTask>
 #include <QHash>

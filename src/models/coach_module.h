@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/enum_text.h"
+#include "base/enum_text.h"
 
 #include <QString>
 

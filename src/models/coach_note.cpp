@@ -1,6 +1,6 @@
 #include "models/coach_note.h"
 
-#include "models/enum_text.h"
+#include "base/enum_text.h"
 #include "models/record_json.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/clock.h"
-#include "models/date_time.h"
-#include "models/enum_text.h"
-#include "models/json_support.h"
+#include "base/clock.h"
+#include "base/date_time.h"
+#include "base/enum_text.h"
+#include "base/json_support.h"
 
 #include <QList>
 #include <QString>

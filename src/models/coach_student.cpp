@@ -1,9 +1,9 @@
 #include "models/coach_student.h"
 
 #include "models/record_json.h"
-#include "services/exam_config_service.h"
-#include "services/exam_curriculum_service.h"
-#include "services/exam_topic_service.h"
+#include "catalog/exam_config_service.h"
+#include "catalog/exam_curriculum_service.h"
+#include "catalog/exam_topic_service.h"
 
 using namespace Qt::StringLiterals;
 

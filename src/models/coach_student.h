@@ -1,14 +1,14 @@
 #pragma once
 
-#include "models/clock.h"
+#include "base/clock.h"
 #include "models/coach_note.h"
-#include "models/date_time.h"
+#include "base/date_time.h"
 #include "models/exam_analysis.h"
-#include "models/exam_curriculum_version.h"
-#include "models/json_support.h"
+#include "catalog/exam_curriculum_version.h"
+#include "base/json_support.h"
 #include "models/manual_program_block.h"
 #include "models/net_record.h"
-#include "models/ordered_map.h"
+#include "base/ordered_map.h"
 #include "models/user_study_profile.h"
 #include "models/weekly_study_plan.h"
 

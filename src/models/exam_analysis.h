@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/clock.h"
-#include "models/date_time.h"
-#include "models/json_support.h"
+#include "base/clock.h"
+#include "base/date_time.h"
+#include "base/json_support.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/clock.h"
-#include "models/json_support.h"
+#include "base/clock.h"
+#include "base/json_support.h"
 
 #include <QString>
 

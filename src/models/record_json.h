@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/enum_text.h" // nullableInt32
-#include "models/json_support.h"
+#include "base/enum_text.h" // nullableInt32
+#include "base/json_support.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/json_support.h"
-#include "models/ordered_map.h"
+#include "base/json_support.h"
+#include "base/ordered_map.h"
 
 #include <QString>
 #include <QStringList>

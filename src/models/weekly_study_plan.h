@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/clock.h"
-#include "models/date_time.h"
-#include "models/json_support.h"
-#include "models/ordered_map.h"
+#include "base/clock.h"
+#include "base/date_time.h"
+#include "base/json_support.h"
+#include "base/ordered_map.h"
 #include "models/user_study_profile.h"
 
 #include <QList>

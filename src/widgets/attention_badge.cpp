@@ -1,6 +1,6 @@
 #include "widgets/attention_badge.h"
 
-#include "services/student_list_service.h"
+#include "panel/student_list_service.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "widgets/line_chart_painting.h"
 
-#include "services/formatters.h"
+#include "base/formatters.h"
 #include "theme/app_theme.h"
 
 #include <QFontMetricsF>

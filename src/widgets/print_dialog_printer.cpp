@@ -1,6 +1,6 @@
 #include "widgets/print_dialog_printer.h"
 
-#include "models/app_error.h"
+#include "base/app_error.h"
 
 #include <QBuffer>
 #include <QPainter>

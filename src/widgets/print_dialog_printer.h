@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/pdf_printing.h"
+#include "printing/pdf_printing.h"
 
 #include <QPointer>
 #include <QWidget>

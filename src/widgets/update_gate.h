@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/update_service.h"
+#include "update/update_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialog>

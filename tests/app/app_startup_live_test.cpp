@@ -4,7 +4,7 @@
 #include "app/app_startup.h"
 #include "app/auth_gate.h"
 #include "app/tarnivo_app.h"
-#include "pages/login_page.h"
+#include "pages/sign_in/login_page.h"
 #include "support/app_test_support.h"
 #include "support/await_task.h"
 #include "support/local_backend_support.h"

@@ -3,7 +3,7 @@
 // reaches a backend here (login_page_live_test signs in for real).
 
 #include "app/auth_gate.h"
-#include "pages/login_page.h"
+#include "pages/sign_in/login_page.h"
 #include "support/app_test_support.h"
 #include "support/ui_test_support.h"
 

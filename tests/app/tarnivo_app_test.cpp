@@ -2,7 +2,7 @@
 
 #include "app/auth_gate.h"
 #include "app/tarnivo_app.h"
-#include "pages/login_page.h"
+#include "pages/sign_in/login_page.h"
 #include "support/app_test_support.h"
 #include "support/ui_test_support.h"
 #include "theme/app_theme.h"

@@ -1,6 +1,6 @@
 #include "models/coach_student.h"
 #include "models/record_json.h"
-#include "services/exam_topic_service.h"
+#include "catalog/exam_topic_service.h"
 #include "support/random_records.h"
 #include "support/record_test_support.h"
 

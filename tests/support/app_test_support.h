@@ -2,7 +2,7 @@
 
 #include "backend/backend_client.h"
 #include "backend/credential_store.h"
-#include "services/update_service.h"
+#include "update/update_service.h"
 
 #include <memory>
 

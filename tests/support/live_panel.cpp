@@ -1,8 +1,8 @@
 #include "support/live_panel.h"
 
-#include "pages/coach_panel_sidebar.h"
-#include "pages/student_dialog.h"
-#include "services/supabase_coach_store.h"
+#include "pages/panel/coach_panel_sidebar.h"
+#include "pages/panel/student_dialog.h"
+#include "store/supabase_coach_store.h"
 #include "support/async_support.h"
 #include "widgets/snack_bar.h"
 

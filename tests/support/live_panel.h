@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pages/coach_panel_page.h"
-#include "pages/coach_panel_state.h"
-#include "services/save_queue.h"
+#include "pages/panel/coach_panel_page.h"
+#include "pages/panel/coach_panel_state.h"
+#include "store/save_queue.h"
 
 #include "support/local_backend_support.h"
 #include "support/recording_store.h"

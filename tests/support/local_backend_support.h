@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/backend_settings.h"
-#include "models/json_support.h"
+#include "base/json_support.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/clock.h"
+#include "base/clock.h"
 #include "models/coach_student.h"
 #include "pages/module_page.h"
 

@@ -1,6 +1,6 @@
 #include "support/panel_fixtures.h"
 
-#include "services/uuid_rules.h"
+#include "store/uuid_rules.h"
 #include "support/ui_test_support.h"
 
 #include <QImage>

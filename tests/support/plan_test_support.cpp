@@ -1,6 +1,6 @@
 #include "support/plan_test_support.h"
 
-#include "services/exam_config_service.h"
+#include "catalog/exam_config_service.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/clock.h"
+#include "base/clock.h"
 #include "models/coach_student.h"
 
 // Students with arbitrary, often awkward content (blank texts, non-finite numbers, unmarked topics,

@@ -2,7 +2,7 @@
 
 #include "support/test_support.h"
 
-#include "models/clock.h"
+#include "base/clock.h"
 
 #include <QString>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/coach_data_store.h"
+#include "store/coach_data_store.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_support.h"
+#include "base/json_support.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "weekly_program_test_support.h"
 
-#include "models/app_error.h"
-#include "services/smart_study_analyzer.h"
-#include "services/study_plan_generator.h"
-#include "services/weekly_plan_editor_service.h"
+#include "base/app_error.h"
+#include "engine/smart_study_analyzer.h"
+#include "engine/study_plan_generator.h"
+#include "engine/weekly_plan_editor_service.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

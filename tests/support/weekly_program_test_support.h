@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/coach_student.h"
-#include "pages/weekly_program_grid.h"
-#include "services/pdf_printing.h"
+#include "pages/programme/weekly_program_grid.h"
+#include "printing/pdf_printing.h"
 
 #include <QByteArray>
 #include <QList>

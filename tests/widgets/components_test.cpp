@@ -1,4 +1,4 @@
-#include "services/formatters.h"
+#include "base/formatters.h"
 #include "support/ui_test_support.h"
 #include "theme/app_icons.h"
 #include "widgets/app_info_banner.h"

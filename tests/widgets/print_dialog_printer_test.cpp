@@ -1,4 +1,4 @@
-#include "services/weekly_program_pdf_service.h"
+#include "printing/weekly_program_pdf_service.h"
 #include "widgets/print_dialog_printer.h"
 
 #include <QApplication>

@@ -1,0 +1,309 @@
+#include "base/date_time.h"
+
+#include <QTimeZone>
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::int64_t kMicrosPerSecond = 1'000'000;
+constexpr std::int64_t kMicrosPerDay = 86'400 * kMicrosPerSecond;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+std::int64_t floorMod(std::int64_t a, std::int64_t b) { return a - floorDiv(a, b) * b; }
+
+// Local wall clock to instant, through the system's zone rules.
+std::int64_t localWallToInstant(std::int64_t wall)
+{
+    const std::int64_t wallMillis = floorDiv(wall, 1000);
+    const std::int64_t restMicros = floorMod(wall, 1000);
+    int y, m, d;
+    civilFromDays(floorDiv(wallMillis, 86'400'000), y, m, d);
+    const std::int64_t msOfDay = floorMod(wallMillis, 86'400'000);
+    const QDateTime local(QDate(y, m, d), QTime::fromMSecsSinceStartOfDay(int(msOfDay)), Qt::LocalTime);
+    return local.toMSecsSinceEpoch() * 1000 + restMicros;
+}
+
+std::int64_t instantToLocalWall(std::int64_t instant)
+{
+    const std::int64_t millis = floorDiv(instant, 1000);
+    const std::int64_t restMicros = floorMod(instant, 1000);
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(millis, Qt::LocalTime);
+    const QDate date = local.date();
+    const std::int64_t days = daysFromCivil(date.year(), date.month(), date.day());
+    return days * kMicrosPerDay + std::int64_t(local.time().msecsSinceStartOfDay()) * 1000 + restMicros;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads exactly n digits at pos.
+bool digits(std::string_view s, std::size_t &pos, int n, int &out)
+{
+    if (pos + std::size_t(n) > s.size())
+        return false;
+    int value = 0;
+    for (int i = 0; i < n; ++i) {
+        const char c = s[pos + std::size_t(i)];
+        if (!isDigit(c))
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    pos += std::size_t(n);
+    out = value;
+    return true;
+}
+
+} // namespace
+
+std::int64_t daysFromCivil(int year, int month, int day)
+{
+    const std::int64_t y = std::int64_t(year) - (month <= 2 ? 1 : 0);
+    const std::int64_t era = floorDiv(y, 400);
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t mp = (month + 9) % 12;
+    const std::int64_t doy = (153 * mp + 2) / 5 + day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(std::int64_t days, int &year, int &month, int &day)
+{
+    days += 719468;
+    const std::int64_t era = floorDiv(days, 146097);
+    const std::int64_t doe = days - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2) {
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return leap ? 29 : 28;
+    }
+    return kDays[(month - 1) % 12];
+}
+
+DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                             int microsecond, bool utc)
+{
+    // Out-of-range parts roll over the way calendar arithmetic does (month 13 is January next year).
+    std::int64_t monthIndex = std::int64_t(year) * 12 + (month - 1);
+    const int y = int(floorDiv(monthIndex, 12));
+    const int m = int(floorMod(monthIndex, 12)) + 1;
+    std::int64_t wall = (daysFromCivil(y, m, 1) + (day - 1)) * kMicrosPerDay;
+    wall += ((std::int64_t(hour) * 60 + minute) * 60 + second) * kMicrosPerSecond;
+    wall += std::int64_t(millisecond) * 1000 + microsecond;
+    return DateTime(wall, utc);
+}
+
+DateTime DateTime::fromEpochMicros(std::int64_t micros, bool utc)
+{
+    return utc ? DateTime(micros, true) : DateTime(instantToLocalWall(micros), false);
+}
+
+DateTime DateTime::fromQDateTime(const QDateTime &value)
+{
+    const bool utc = value.timeSpec() == Qt::UTC;
+    return fromEpochMicros(value.toMSecsSinceEpoch() * 1000, utc);
+}
+
+std::optional<DateTime> DateTime::parse(std::string_view s)
+{
+    std::size_t pos = 0;
+    int sign = 1;
+    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
+        sign = s[pos] == '-' ? -1 : 1;
+        ++pos;
+    }
+    std::size_t yearDigits = 0;
+    while (pos + yearDigits < s.size() && isDigit(s[pos + yearDigits]))
+        ++yearDigits;
+    // A year of 4 to 6 digits, or 8 digits of a compact date (yyyyMMdd).
+    const bool compactDate = yearDigits == 8;
+    if (!compactDate && (yearDigits < 4 || yearDigits > 6))
+        return std::nullopt;
+    int year = 0, month = 0, day = 0;
+    if (!digits(s, pos, compactDate ? 4 : int(yearDigits), year))
+        return std::nullopt;
+    year *= sign;
+    if (!compactDate) {
+        if (pos < s.size() && s[pos] == '-')
+            ++pos;
+    }
+    if (!digits(s, pos, 2, month))
+        return std::nullopt;
+    if (!compactDate && pos < s.size() && s[pos] == '-')
+        ++pos;
+    if (!digits(s, pos, 2, day))
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+        return std::nullopt;
+
+    int hour = 0, minute = 0, second = 0;
+    std::int64_t fraction = 0;
+    bool utc = false;
+    int offsetMinutes = 0;
+    if (pos < s.size()) {
+        if (s[pos] != 'T' && s[pos] != 't' && s[pos] != ' ')
+            return std::nullopt;
+        ++pos;
+        if (!digits(s, pos, 2, hour))
+            return std::nullopt;
+        auto atZone = [&] { return pos >= s.size() || s[pos] == 'Z' || s[pos] == 'z' || s[pos] == '+' || s[pos] == '-' || s[pos] == ' '; };
+        if (!atZone()) {
+            if (s[pos] == ':')
+                ++pos;
+            if (!digits(s, pos, 2, minute))
+                return std::nullopt;
+            if (!atZone()) {
+                if (s[pos] == ':')
+                    ++pos;
+                if (!digits(s, pos, 2, second))
+                    return std::nullopt;
+                if (pos < s.size() && (s[pos] == '.' || s[pos] == ',')) {
+                    ++pos;
+                    int count = 0;
+                    while (pos < s.size() && isDigit(s[pos])) {
+                        if (count < 6)
+                            fraction = fraction * 10 + (s[pos] - '0');
+                        ++count;
+                        ++pos;
+                    }
+                    if (count == 0)
+                        return std::nullopt;
+                    for (int i = count; i < 6; ++i)
+                        fraction *= 10;
+                }
+            }
+        }
+        if (pos < s.size() && s[pos] == ' ')
+            ++pos;
+        if (pos < s.size()) {
+            if (s[pos] == 'Z' || s[pos] == 'z') {
+                utc = true;
+                ++pos;
+            } else if (s[pos] == '+' || s[pos] == '-') {
+                const int zoneSign = s[pos] == '-' ? -1 : 1;
+                ++pos;
+                int zh = 0, zm = 0;
+                if (!digits(s, pos, 2, zh))
+                    return std::nullopt;
+                if (pos < s.size() && s[pos] == ':')
+                    ++pos;
+                if (pos < s.size() && !digits(s, pos, 2, zm))
+                    return std::nullopt;
+                if (zh > 23 || zm > 59)
+                    return std::nullopt;
+                utc = true;
+                offsetMinutes = zoneSign * (zh * 60 + zm);
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (pos != s.size())
+            return std::nullopt;
+        if (hour > 24 || minute > 59 || second > 59 || (hour == 24 && (minute || second || fraction)))
+            return std::nullopt;
+    }
+    DateTime value = fromParts(year, month, day, hour, minute, second, 0, 0, utc).addMicros(fraction);
+    if (utc && offsetMinutes != 0)
+        value = value.addMins(-offsetMinutes);
+    return value;
+}
+
+std::string DateTime::toIsoStd() const
+{
+    const std::int64_t days = floorDiv(m_wall, kMicrosPerDay);
+    std::int64_t rest = floorMod(m_wall, kMicrosPerDay);
+    int y, mo, d;
+    civilFromDays(days, y, mo, d);
+    const int us = int(rest % 1000);
+    const int ms = int((rest / 1000) % 1000);
+    rest /= kMicrosPerSecond;
+    const int sec = int(rest % 60);
+    const int min = int((rest / 60) % 60);
+    const int hour = int(rest / 3600);
+    char buffer[64];
+    int n;
+    if (y >= 0 && y <= 9999)
+        n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", y, mo, d, hour, min, sec, ms);
+    else
+        n = std::snprintf(buffer, sizeof buffer, "%c%06d-%02d-%02dT%02d:%02d:%02d.%03d", y < 0 ? '-' : '+',
+                          y < 0 ? -y : y, mo, d, hour, min, sec, ms);
+    std::string out(buffer, std::size_t(n));
+    if (us != 0) {
+        std::snprintf(buffer, sizeof buffer, "%03d", us);
+        out += buffer;
+    }
+    if (m_utc)
+        out += 'Z';
+    return out;
+}
+
+std::int64_t DateTime::epochMicros() const { return m_utc ? m_wall : localWallToInstant(m_wall); }
+std::int64_t DateTime::epochMillis() const { return floorDiv(epochMicros(), 1000); }
+DateTime DateTime::toUtc() const { return m_utc ? *this : DateTime(epochMicros(), true); }
+DateTime DateTime::toLocal() const { return m_utc ? DateTime(instantToLocalWall(m_wall), false) : *this; }
+
+QDateTime DateTime::toQDateTime() const
+{
+    return QDateTime::fromMSecsSinceEpoch(epochMillis(), m_utc ? QTimeZone::utc() : QTimeZone::systemTimeZone());
+}
+
+int DateTime::year() const
+{
+    int y, m, d;
+    civilFromDays(floorDiv(m_wall, kMicrosPerDay), y, m, d);
+    return y;
+}
+int DateTime::month() const
+{
+    int y, m, d;
+    civilFromDays(floorDiv(m_wall, kMicrosPerDay), y, m, d);
+    return m;
+}
+int DateTime::day() const
+{
+    int y, m, d;
+    civilFromDays(floorDiv(m_wall, kMicrosPerDay), y, m, d);
+    return d;
+}
+int DateTime::hour() const { return int(floorMod(m_wall, kMicrosPerDay) / (3600 * kMicrosPerSecond)); }
+int DateTime::minute() const { return int(floorMod(m_wall, kMicrosPerDay) / (60 * kMicrosPerSecond) % 60); }
+int DateTime::second() const { return int(floorMod(m_wall, kMicrosPerDay) / kMicrosPerSecond % 60); }
+int DateTime::millisecond() const { return int(floorMod(m_wall, kMicrosPerSecond) / 1000); }
+int DateTime::microsecond() const { return int(floorMod(m_wall, 1000)); }
+int DateTime::weekday() const
+{
+    // 1970-01-01 was a Thursday (4).
+    return int(floorMod(floorDiv(m_wall, kMicrosPerDay) + 3, 7)) + 1;
+}
+
+DateTime DateTime::addMicros(std::int64_t micros) const
+{
+    if (m_utc)
+        return DateTime(m_wall + micros, true);
+    return DateTime(instantToLocalWall(localWallToInstant(m_wall) + micros), false);
+}
+
+DateTime DateTime::addDays(int days) const { return DateTime(m_wall + std::int64_t(days) * kMicrosPerDay, m_utc); }
+
+DateTime DateTime::startOfDay() const { return DateTime(floorDiv(m_wall, kMicrosPerDay) * kMicrosPerDay, m_utc); }
+
+bool DateTime::isSameDay(const DateTime &other) const
+{
+    return floorDiv(m_wall, kMicrosPerDay) == floorDiv(other.m_wall, kMicrosPerDay);
+}

@@ -1,0 +1,261 @@
+#include "base/json_support.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Only the characters of a plain decimal number; this keeps out "nan", "inf" and hex forms that
+// std::from_chars would accept.
+bool looksDecimal(std::string_view text)
+{
+    bool digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
+std::optional<double> parseDecimal(std::string_view text)
+{
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || !looksDecimal(text))
+        return std::nullopt;
+    double out = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(out))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<std::int64_t> parseWholeNumber(std::string_view text)
+{
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return std::nullopt;
+    }
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t out = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out, 10);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return out;
+}
+
+double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+
+QString toQString(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+std::string toStd(const QString &text) { return text.toStdString(); }
+
+namespace jsonio {
+
+const Json *find(const Json &object, std::string_view key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto it = object.find(std::string(key));
+    return it == object.end() ? nullptr : &*it;
+}
+
+std::optional<QString> textForm(const Json *value)
+{
+    if (isMissing(value))
+        return std::nullopt;
+    if (value->is_string())
+        return toQString(value->get_ref<const std::string &>());
+    return toQString(dump(*value));
+}
+
+double toDouble(const Json *value, double fallback)
+{
+    if (isMissing(value))
+        return fallback;
+    if (value->is_number())
+        return finiteOr(value->get<double>(), fallback);
+    std::string text = value->is_string() ? value->get<std::string>() : dump(*value);
+    for (char &c : text)
+        if (c == ',')
+            c = '.';
+    return parseDecimal(text).value_or(fallback);
+}
+
+std::optional<double> nullableDouble(const Json *value)
+{
+    if (isMissing(value))
+        return std::nullopt;
+    return toDouble(value, 0);
+}
+
+std::optional<std::int64_t> nullableInt(const Json *value)
+{
+    if (isMissing(value))
+        return std::nullopt;
+    if (value->is_number_integer())
+        return value->get<std::int64_t>();
+    if (value->is_number_float()) {
+        const double real = value->get<double>();
+        if (!std::isfinite(real) || std::fabs(real) >= 9.2e18)
+            return std::nullopt;
+        return static_cast<std::int64_t>(std::trunc(real));
+    }
+    const auto text = textForm(value);
+    return parseWholeNumber(toStd(*text));
+}
+
+QStringList stringList(const Json *value, const QStringList &fallback)
+{
+    if (value == nullptr || !value->is_array())
+        return fallback;
+    QStringList out;
+    for (const Json &item : *value) {
+        const auto text = textForm(&item);
+        if (text && !text->trimmed().isEmpty())
+            out.append(*text);
+    }
+    return out.isEmpty() ? fallback : out;
+}
+
+OrderedMap<double> doubleMap(const Json *value)
+{
+    OrderedMap<double> out;
+    if (value == nullptr || !value->is_object())
+        return out;
+    for (auto it = value->begin(); it != value->end(); ++it)
+        out.insert(toQString(it.key()), toDouble(&it.value(), 0));
+    return out;
+}
+
+std::optional<DateTime> date(const Json *value)
+{
+    const auto text = textForm(value);
+    if (!text)
+        return std::nullopt;
+    return DateTime::parse(toStd(*text));
+}
+
+void failType(std::string_view key, std::string_view expected)
+{
+    throw DataFormatError(QStringLiteral("Veri biçimi hatalı: \"%1\" alanı %2 olmalı.")
+                              .arg(QString::fromUtf8(key.data(), qsizetype(key.size())),
+                                   QString::fromUtf8(expected.data(), qsizetype(expected.size()))));
+}
+
+std::optional<QString> strictText(const Json &object, std::string_view key)
+{
+    const Json *v = find(object, key);
+    if (isMissing(v))
+        return std::nullopt;
+    if (!v->is_string())
+        failType(key, "metin");
+    return toQString(v->get_ref<const std::string &>());
+}
+
+std::optional<std::int64_t> strictInt(const Json &object, std::string_view key)
+{
+    const Json *v = find(object, key);
+    if (isMissing(v))
+        return std::nullopt;
+    if (!v->is_number_integer())
+        failType(key, "tam sayı");
+    return v->get<std::int64_t>();
+}
+
+std::optional<double> strictNumber(const Json &object, std::string_view key)
+{
+    const Json *v = find(object, key);
+    if (isMissing(v))
+        return std::nullopt;
+    if (!v->is_number())
+        failType(key, "sayı");
+    const double out = v->get<double>();
+    if (!std::isfinite(out))
+        failType(key, "sonlu sayı");
+    return out;
+}
+
+std::optional<bool> strictBool(const Json &object, std::string_view key)
+{
+    const Json *v = find(object, key);
+    if (isMissing(v))
+        return std::nullopt;
+    if (!v->is_boolean())
+        failType(key, "doğru/yanlış");
+    return v->get<bool>();
+}
+
+const Json *strictList(const Json &object, std::string_view key)
+{
+    const Json *v = find(object, key);
+    if (isMissing(v))
+        return nullptr;
+    if (!v->is_array())
+        failType(key, "liste");
+    return v;
+}
+
+const Json *strictObject(const Json &object, std::string_view key)
+{
+    const Json *v = find(object, key);
+    if (isMissing(v))
+        return nullptr;
+    if (!v->is_object())
+        failType(key, "nesne");
+    return v;
+}
+
+Json stringArray(const QStringList &items)
+{
+    Json out = Json::array();
+    for (const QString &item : items)
+        out.push_back(toStd(item));
+    return out;
+}
+
+Json realObject(const OrderedMap<double> &map)
+{
+    Json out = Json::object();
+    for (const auto &[key, number] : map)
+        out[toStd(key)] = number;
+    return out;
+}
+
+Json textObject(const OrderedMap<QString> &map)
+{
+    Json out = Json::object();
+    for (const auto &[key, text] : map)
+        out[toStd(key)] = toStd(text);
+    return out;
+}
+
+std::string dump(const Json &value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+Json parse(std::string_view text)
+{
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error &) {
+        throw DataFormatError(QStringLiteral("Veri biçimi hatalı: geçersiz JSON."));
+    }
+}
+
+} // namespace jsonio

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "base/app_error.h"
+#include "base/date_time.h"
+#include "base/ordered_map.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The JSON value of every record: keeps key order, tells 45 from 45.0.
+using Json = nlohmann::ordered_json;
+
+// Locale-free decimal parsing: optional sign, digits with an optional point and exponent,
+// surrounding white space allowed. No "nan", "inf" or hex; a non-finite result is unreadable.
+std::optional<double> parseDecimal(std::string_view text);
+// A whole decimal number with an optional sign, surrounding white space allowed; out of range of
+// 64 bits is unreadable.
+std::optional<std::int64_t> parseWholeNumber(std::string_view text);
+// A real that is not finite becomes the fallback; records never hold NaN or infinity.
+double finiteOr(double value, double fallback);
+
+QString toQString(const std::string &text);
+std::string toStd(const QString &text);
+
+// Reading helpers shared by the records. Lenient readers fall back and never throw; strict readers
+// throw DataFormatError when a present value has the wrong JSON type. Null counts as missing.
+namespace jsonio {
+
+// The member value of an object, or nullptr when the object is no object or lacks the key.
+const Json *find(const Json &object, std::string_view key);
+inline bool isMissing(const Json *value) { return value == nullptr || value->is_null(); }
+
+// The text form of a present value: a string as it is, any other value as its compact JSON text
+// (12 gives "12", true gives "true"). Missing or null gives none.
+std::optional<QString> textForm(const Json *value);
+inline QString text(const Json *value, const QString &fallback = QString())
+{
+    return textForm(value).value_or(fallback);
+}
+
+// A number as a real; null or missing gives the fallback; any other value's text form is parsed with
+// every "," read as "." and an unreadable text gives the fallback.
+double toDouble(const Json *value, double fallback = 0);
+// None when missing or null, otherwise toDouble with fallback 0.
+std::optional<double> nullableDouble(const Json *value);
+// A JSON integer unchanged, a real cut toward zero, otherwise the text form as a whole number.
+std::optional<std::int64_t> nullableInt(const Json *value);
+// A text list: a non-list gives the fallback; items' text forms, blank ones (after trimming) dropped,
+// the rest kept untrimmed; an empty result gives the fallback.
+QStringList stringList(const Json *value, const QStringList &fallback);
+// An object of numbers in the object's order; a non-object gives an empty map.
+OrderedMap<double> doubleMap(const Json *value);
+// A date read from the value's text form; missing or unparseable gives none.
+std::optional<DateTime> date(const Json *value);
+
+// Items of a list that are objects, read by the reader; other items are skipped; a non-list gives
+// an empty list.
+template <class T, class Reader> QList<T> list(const Json *value, Reader reader)
+{
+    QList<T> out;
+    if (value == nullptr || !value->is_array())
+        return out;
+    for (const Json &item : *value)
+        if (item.is_object())
+            out.append(reader(item));
+    return out;
+}
+
+// Strict readers: none when missing or null; the value when it has the type; DataFormatError otherwise.
+std::optional<QString> strictText(const Json &object, std::string_view key);
+std::optional<std::int64_t> strictInt(const Json &object, std::string_view key);
+std::optional<double> strictNumber(const Json &object, std::string_view key);
+std::optional<bool> strictBool(const Json &object, std::string_view key);
+const Json *strictList(const Json &object, std::string_view key);
+const Json *strictObject(const Json &object, std::string_view key);
+[[noreturn]] void failType(std::string_view key, std::string_view expected);
+
+// Writing helpers.
+inline Json value(const QString &text) { return Json(toStd(text)); }
+inline Json value(const std::optional<QString> &text) { return text ? Json(toStd(*text)) : Json(nullptr); }
+// Reals are always written as JSON reals, so 3 is written as 3.0 and reads back the same.
+inline Json real(double number) { return Json(static_cast<double>(number)); }
+inline Json real(const std::optional<double> &number) { return number ? Json(*number) : Json(nullptr); }
+inline Json integer(std::int64_t number) { return Json(number); }
+inline Json integer(const std::optional<std::int64_t> &number) { return number ? Json(*number) : Json(nullptr); }
+inline Json date(const DateTime &when) { return Json(when.toIsoStd()); }
+inline Json date(const std::optional<DateTime> &when) { return when ? Json(when->toIsoStd()) : Json(nullptr); }
+Json stringArray(const QStringList &items);
+Json realObject(const OrderedMap<double> &map);
+Json textObject(const OrderedMap<QString> &map);
+
+// The compact text of a value, the form the store compares.
+std::string dump(const Json &value);
+// Parses text into JSON; malformed text throws DataFormatError.
+Json parse(std::string_view text);
+
+} // namespace jsonio

@@ -1,0 +1,367 @@
+#include "pages/panel/coach_panel_page.h"
+
+#include "pages/panel/coach_panel_sidebar.h"
+#include "pages/panel/coach_panel_state.h"
+#include "pages/panel/coach_panel_style.h"
+#include "pages/panel/coach_panel_views.h"
+#include "pages/panel/module_content.h"
+#include "pages/panel/module_rail.h"
+#include "store/save_queue.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCalendarKey = u"calendar"_s;
+const QString kLibraryKey = u"library"_s;
+
+// The calendar waits for its write; the state may be gone by the time it is called.
+QCoro::Task<bool> saveAppointmentsThrough(QPointer<CoachPanelPageState> state, QList<CoachAppointment> appointments)
+{
+    if (!state)
+        co_return false;
+    co_return co_await state->saveAppointments(std::move(appointments));
+}
+
+} // namespace
+
+CoachPanelPage::CoachPanelPage(std::shared_ptr<CoachDataStore> store, std::function<void()> onSignOut,
+                               QWidget *parent, PanelPageFactories pages, const Clock &clock)
+    : QWidget(parent), m_onSignOut(std::move(onSignOut)), m_pages(std::move(pages))
+{
+    setObjectName(u"coachPanelPage"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(panel_style::sheet(u"QWidget#coachPanelPage { background: @background; }"_s));
+    m_state = new CoachPanelPageState(std::move(store), this, clock);
+    const QPointer<CoachPanelPageState> state = m_state;
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_views = new QStackedWidget(this);
+    outer->addWidget(m_views);
+
+    m_loadingView = new LoadingView(m_views);
+    m_errorView = new LoadErrorView([state] {
+        if (state) {
+            QCoro::Task<> retry = state->load();
+            Q_UNUSED(retry);
+        }
+    }, m_views);
+
+    m_frame = new QWidget(m_views);
+    m_frame->setObjectName(u"panelFrame"_s);
+    auto *frameRow = new QHBoxLayout(m_frame);
+    frameRow->setContentsMargins(0, 0, 0, 0);
+    frameRow->setSpacing(0);
+
+    StudentSidebarCallbacks sidebarCallbacks;
+    sidebarCallbacks.onSignOut = [this] {
+        QCoro::Task<> ending = endAfterSaving([this] {
+            m_state->saveQueue().close();
+            if (m_onSignOut)
+                m_onSignOut();
+        });
+        Q_UNUSED(ending);
+    };
+    sidebarCallbacks.onSearchChanged = [state](const QString &text) {
+        if (state)
+            state->setSearchText(text);
+    };
+    sidebarCallbacks.onOpenCalendar = [state] {
+        if (state)
+            state->openCalendar();
+    };
+    sidebarCallbacks.onOpenLibrary = [state] {
+        if (state)
+            state->openLibrary();
+    };
+    sidebarCallbacks.onAddStudent = [state] {
+        if (state) {
+            QCoro::Task<> dialog = state->openStudentDialog(std::nullopt);
+            Q_UNUSED(dialog);
+        }
+    };
+    sidebarCallbacks.onSelectStudent = [state](const CoachStudent &student) {
+        if (state)
+            state->selectStudent(student);
+    };
+    m_sidebar = new StudentSidebar(std::move(sidebarCallbacks), clock, m_frame);
+    frameRow->addWidget(m_sidebar);
+
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_topBar = new PanelTopBar(
+        [state] {
+            if (state) {
+                QCoro::Task<> dialog = state->openStudentDialog(state->selectedStudent());
+                Q_UNUSED(dialog);
+            }
+        },
+        [state] {
+            if (!state)
+                return;
+            if (const std::optional<CoachStudent> student = state->selectedStudent()) {
+                QCoro::Task<> deleting = state->deleteStudent(*student);
+                Q_UNUSED(deleting);
+            }
+        },
+        [state] {
+            if (state)
+                state->saveQueue().retryUnsaved();
+        },
+        m_frame);
+    column->addWidget(m_topBar);
+
+    m_content = new QStackedWidget(m_frame);
+    m_content->setObjectName(u"panelContent"_s);
+    m_emptyStudents = new EmptyStudents([state] {
+        if (state) {
+            QCoro::Task<> dialog = state->openStudentDialog(std::nullopt);
+            Q_UNUSED(dialog);
+        }
+    }, m_content);
+    m_moduleRow = new QWidget(m_content);
+    m_moduleRow->setObjectName(u"moduleRow"_s);
+    auto *moduleRow = new QHBoxLayout(m_moduleRow);
+    moduleRow->setContentsMargins(0, 0, 0, 0);
+    moduleRow->setSpacing(0);
+    m_rail = new ModuleRail([state](CoachModule module) {
+        if (state)
+            state->openModule(module);
+    }, m_moduleRow);
+    moduleRow->addWidget(m_rail);
+    m_moduleContent = new ModuleContent(m_moduleRow);
+    moduleRow->addWidget(m_moduleContent, 1);
+    m_calendarHost = new PageHost(m_content);
+    m_calendarHost->setObjectName(u"calendarContent"_s);
+    m_libraryHost = new PageHost(m_content);
+    m_libraryHost->setObjectName(u"libraryContent"_s);
+    m_content->addWidget(m_emptyStudents);
+    m_content->addWidget(m_moduleRow);
+    m_content->addWidget(m_calendarHost);
+    m_content->addWidget(m_libraryHost);
+    column->addWidget(m_content, 1);
+    frameRow->addLayout(column, 1);
+
+    m_views->addWidget(m_loadingView);
+    m_views->addWidget(m_errorView);
+    m_views->addWidget(m_frame);
+
+    m_overlay = new SavingOverlay(this);
+
+    connect(m_state, &CoachPanelPageState::changed, this, &CoachPanelPage::scheduleRedraw);
+    connect(m_state, &CoachPanelPageState::savingChanged, this, &CoachPanelPage::scheduleRedraw);
+    applyWindowSize();
+    redraw();
+    m_state->start();
+}
+
+CoachPanelPage::~CoachPanelPage() = default;
+
+void CoachPanelPage::setSessionCheck(std::function<bool()> check)
+{
+    m_state->saveQueue().setSessionCheck(std::move(check));
+}
+
+QCoro::Task<bool> CoachPanelPage::finishSaving()
+{
+    if (m_ending)
+        co_return false;
+    QPointer<CoachPanelPage> self(this);
+    m_ending = true;
+    const bool mayEnd = co_await m_state->finishSaving();
+    if (self)
+        m_ending = false;
+    co_return mayEnd;
+}
+
+QCoro::Task<> CoachPanelPage::endAfterSaving(std::function<void()> end)
+{
+    QPointer<CoachPanelPage> self(this);
+    const bool mayEnd = co_await finishSaving();
+    if (self && mayEnd && end)
+        end();
+}
+
+void CoachPanelPage::setCoachEmail(const QString &email)
+{
+    m_sidebar->setCoachEmail(email);
+}
+
+QWidget *CoachPanelPage::currentView() const
+{
+    return m_views->currentWidget();
+}
+
+QWidget *CoachPanelPage::currentContent() const
+{
+    return m_content->currentWidget();
+}
+
+void CoachPanelPage::scheduleRedraw()
+{
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    // One redraw for all the changes of one step, and never from inside a page's own callback.
+    QTimer::singleShot(0, this, &CoachPanelPage::redraw);
+}
+
+void CoachPanelPage::redraw()
+{
+    m_redrawPending = false;
+    const CoachPanelPageState &state = *m_state;
+    m_overlay->setVisible(state.finishing());
+    if (state.finishing())
+        m_overlay->raise();
+    if (state.loading()) {
+        m_views->setCurrentWidget(m_loadingView);
+        return;
+    }
+    if (state.loadError()) {
+        m_errorView->setText(*state.loadError());
+        m_views->setCurrentWidget(m_errorView);
+        return;
+    }
+    m_views->setCurrentWidget(m_frame);
+
+    StudentSidebarInputs sidebar;
+    sidebar.students = state.filteredStudents();
+    sidebar.totalCount = int(state.students().size());
+    if (!state.calendarOpen() && !state.libraryOpen())
+        sidebar.selectedStudentId = state.selectedStudentId();
+    sidebar.calendarOpen = state.calendarOpen();
+    sidebar.libraryOpen = state.libraryOpen();
+    sidebar.searchText = state.searchText();
+    sidebar.storageNote = CoachPanelPageState::kStorageNote;
+    sidebar.shortWindow = m_short;
+    m_sidebar->setInputs(sidebar);
+    m_topBar->setUnsaved(state.saveQueue().hasUnsaved());
+
+    const QPointer<CoachPanelPageState> statePointer = m_state;
+    if (state.libraryOpen()) {
+        m_topBar->showLibrary();
+        m_calendarHost->clear();
+        m_moduleContent->clear();
+        LibraryPageCallbacks callbacks;
+        callbacks.onResourcesChanged = [statePointer](const QList<CoachResource> &resources) {
+            if (statePointer)
+                statePointer->updateResources(resources);
+        };
+        m_libraryHost->show(kLibraryKey, m_pages.library(), LibraryPageInputs{state.resources()}, callbacks);
+        m_content->setCurrentWidget(m_libraryHost);
+        return;
+    }
+    m_libraryHost->clear();
+    if (state.calendarOpen()) {
+        m_topBar->showCalendar();
+        m_moduleContent->clear();
+        CalendarPageCallbacks callbacks;
+        callbacks.onSaveAppointments = [statePointer](QList<CoachAppointment> appointments) {
+            return saveAppointmentsThrough(statePointer, std::move(appointments));
+        };
+        m_calendarHost->show(kCalendarKey, m_pages.calendar(), CalendarPageInputs{state.students(), state.appointments()},
+                             callbacks);
+        m_content->setCurrentWidget(m_calendarHost);
+        return;
+    }
+    m_calendarHost->clear();
+
+    const std::optional<CoachStudent> student = state.selectedStudent();
+    m_topBar->showStudent(student);
+    if (!student) {
+        m_moduleContent->clear();
+        m_content->setCurrentWidget(m_emptyStudents);
+        return;
+    }
+    m_rail->setInputs(state.activeModule(), state.attentionCount(*student));
+    ModulePageInputs inputs;
+    inputs.student = *student;
+    inputs.resources = state.resources();
+    inputs.resourceProgress = state.resourceProgress();
+    inputs.workspace = state.workspaceFor(student->id);
+    ModulePageCallbacks callbacks;
+    callbacks.onStudentChanged = [statePointer](const CoachStudent &changed) {
+        if (statePointer)
+            statePointer->updateStudent(changed);
+    };
+    callbacks.onOpenModule = [statePointer](CoachModule module) {
+        if (statePointer)
+            statePointer->openModule(module);
+    };
+    callbacks.onProgressChanged = [statePointer](const QList<StudentResourceProgress> &progress) {
+        if (statePointer)
+            statePointer->updateResourceProgress(progress);
+    };
+    callbacks.onWorkspaceChanged = [statePointer, id = student->id](const PreferenceWorkspace &workspace) {
+        if (statePointer)
+            statePointer->updatePreferenceWorkspace(id, workspace);
+    };
+    m_moduleContent->show(state.activeModule(), m_pages.module(state.activeModule()), inputs, callbacks);
+    m_content->setCurrentWidget(m_moduleRow);
+}
+
+void CoachPanelPage::applyWindowSize()
+{
+    const QSize size = window()->size();
+    const bool compact = size.width() < kCompactWidth;
+    const bool shortWindow = size.height() < kShortHeight;
+    m_sidebar->setFixedWidth(sidebarWidth(compact));
+    m_rail->setFixedWidth(railWidth(compact));
+    if (shortWindow != m_short) {
+        m_short = shortWindow;
+        scheduleRedraw();
+    }
+}
+
+void CoachPanelPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyWindowSize();
+}
+
+void CoachPanelPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    watchWindow();
+    applyWindowSize();
+}
+
+void CoachPanelPage::watchWindow()
+{
+    QWidget *current = window();
+    if (current == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = current;
+    m_watchedWindow->installEventFilter(this);
+}
+
+bool CoachPanelPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        applyWindowSize();
+    if (watched == m_watchedWindow && event->type() == QEvent::Close && !m_endApproved) {
+        const SaveQueue &queue = m_state->saveQueue();
+        if (m_ending || queue.isBusy() || queue.hasUnsaved()) {
+            event->ignore();
+            const QPointer<QWidget> window = m_watchedWindow;
+            QCoro::Task<> ending = endAfterSaving([this, window] {
+                m_endApproved = true;
+                if (window)
+                    window->close();
+            });
+            Q_UNUSED(ending);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

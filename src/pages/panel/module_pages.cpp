@@ -1,0 +1,126 @@
+#include "pages/panel/module_pages.h"
+
+#include "pages/notes/coach_notes_page.h"
+#include "pages/performance/exam_analysis_page.h"
+#include "pages/performance/net_analysis_page.h"
+#include "pages/performance/nets_page.h"
+#include "pages/performance/smart_analysis_page.h"
+#include "pages/performance/topics_page.h"
+#include "pages/programme/weekly_program_page.h"
+#include "widgets/notice_box.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <class Inputs, class Callbacks>
+PageFactory<Inputs, Callbacks> pendingFactory(const QString &title)
+{
+    return makePageFactory<PendingPage, Inputs, Callbacks>(
+        [title](const Inputs &, const Callbacks &, QWidget *parent) { return new PendingPage(title, parent); },
+        [](PendingPage &, const Inputs &) {});
+}
+
+} // namespace
+
+// Each page replaces its pending entry here when it lands, e.g.
+//   case CoachModule::nets:
+//       return studentPageFactory<NetsPage>(
+//           [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+//               return new NetsPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+//           });
+// A page with more inputs refreshes them all, e.g. the student resources page:
+//       return makePageFactory<StudentResourcesPage, ModulePageInputs, ModulePageCallbacks>(
+//           [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+//               return new StudentResourcesPage(in.student, in.resources, in.resourceProgress,
+//                                               cb.onProgressChanged, parent);
+//           },
+//           [](StudentResourcesPage &page, const ModulePageInputs &in) {
+//               page.setInputs(in.student, in.resources, in.resourceProgress);
+//           });
+ModulePageFactory modulePageFactory(CoachModule module)
+{
+    switch (module) {
+    case CoachModule::smartAnalysis:
+        return studentPageFactory<SmartAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new SmartAnalysisPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
+    case CoachModule::nets:
+        return studentPageFactory<NetsPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new NetsPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
+    case CoachModule::weeklyProgram:
+        return studentPageFactory<WeeklyProgramPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new WeeklyProgramPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
+    case CoachModule::netAnalysis:
+        return studentPageFactory<NetAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new NetAnalysisPage(in.student, cb.onOpenModule, parent);
+            });
+    case CoachModule::topics:
+        return studentPageFactory<TopicsPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new TopicsPage(in.student, cb.onStudentChanged, parent);
+            });
+    case CoachModule::examAnalysis:
+        return studentPageFactory<ExamAnalysisPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new ExamAnalysisPage(in.student, cb.onStudentChanged, parent);
+            });
+    case CoachModule::overview:
+    case CoachModule::manualProgram:
+    case CoachModule::resources:
+    case CoachModule::preferenceCounseling:
+        break;
+    case CoachModule::coachNotes:
+        return studentPageFactory<CoachNotesPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new CoachNotesPage(in.student, cb.onStudentChanged, parent);
+            });
+    }
+    return pendingFactory<ModulePageInputs, ModulePageCallbacks>(CoachModuleInfo::label(module));
+}
+
+CalendarPageFactory calendarPageFactory()
+{
+    return pendingFactory<CalendarPageInputs, CalendarPageCallbacks>(u"Randevu Takvimi"_s);
+}
+
+LibraryPageFactory libraryPageFactory()
+{
+    return pendingFactory<LibraryPageInputs, LibraryPageCallbacks>(u"Kaynak Kütüphanesi"_s);
+}
+
+PendingPage::PendingPage(const QString &title, QWidget *parent) : ModulePage(parent)
+{
+    setObjectName(u"pendingPage"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(28, 26, 28, 26);
+    layout->setSpacing(14);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(u"pendingPageTitle"_s);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setStyleSheet(u"font-size: 20px; font-weight: 800;"_s);
+    layout->addWidget(m_title);
+    auto *notice = new NoticeBox(noticeText(), this);
+    notice->setObjectName(u"pendingPageNotice"_s);
+    layout->addWidget(notice);
+    layout->addStretch(1);
+}
+
+QString PendingPage::title() const
+{
+    return m_title->text();
+}
+
+QString PendingPage::noticeText()
+{
+    return u"Bu bölüm hazırlanıyor."_s;
+}

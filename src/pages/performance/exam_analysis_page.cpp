@@ -1,0 +1,748 @@
+#include "pages/performance/exam_analysis_page.h"
+
+#include "pages/performance/recurring_topics_panel.h"
+#include "base/formatters.h"
+#include "catalog/topic_presentation_service.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "widgets/choice_dialog.h"
+#include "widgets/date_picker_dialog.h"
+#include "widgets/elided_label.h"
+#include "widgets/notice_box.h"
+#include "widgets/panel_card.h"
+#include "widgets/responsive_columns.h"
+#include "widgets/scroll_surface.h"
+#include "widgets/scrollable_window.h"
+#include "widgets/snack_bar.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace exam_analysis_ui;
+
+namespace {
+
+const QColor kWrongColor(0xD64545);
+const QColor kBlankColor(0x7455C3);
+const QColor kNeutralColor(0x64748B);
+const QColor kLineColor(0xE2E8F0);
+const QColor kDarkText(0x0F172A);
+
+constexpr int kTopicWindowHeight = 535;
+constexpr int kTopicRowBreak = 620;
+
+bool isCounted(const TopicIssue &topic) { return topic.wrong || topic.blank; }
+
+QString recordTitle(const ExamAnalysisRecord &record)
+{
+    return record.examDisplayName() + u" · "_s + formatDate(record.createdAt);
+}
+
+// "Konu 12": the word, a blank and the number, as the pills and tags read.
+QString labelled(const QString &label, qsizetype count) { return label + u' ' + QString::number(count); }
+
+QLabel *grayPill(const QString &text, QWidget *parent)
+{
+    auto *pill = new QLabel(text, parent);
+    pill->setTextFormat(Qt::PlainText);
+    pill->setStyleSheet(u"QLabel { color: %1; background: #F1F5F9; border-radius: 9px; padding: 3px 9px; "
+                        "font-size: 11px; font-weight: 700; }"_s.arg(kNeutralColor.name()));
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return pill;
+}
+
+QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(style);
+    return label;
+}
+
+// One toggle chip of a topic row.
+QPushButton *issueChip(const QString &text, const char *name, QWidget *parent)
+{
+    auto *chip = new QPushButton(text, parent);
+    chip->setObjectName(QString::fromLatin1(name));
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setIconSize(QSize(14, 14));
+    return chip;
+}
+
+void styleChip(QPushButton *chip, bool on, const QColor &color, Symbol symbol)
+{
+    chip->setProperty("on", on);
+    chip->setIcon(symbolIcon(symbol, on ? color : kNeutralColor));
+    if (on) {
+        chip->setStyleSheet(u"QPushButton { color: %1; background: %2; border: 1.4px solid %1; border-radius: 9px; "
+                            "padding: 4px 10px; font-weight: 700; }"_s.arg(color.name(), cssColor(color, 0.16)));
+    } else {
+        chip->setStyleSheet(u"QPushButton { color: %1; background: white; border: 1px solid %2; border-radius: 9px; "
+                            "padding: 4px 10px; font-weight: 700; } QPushButton:hover { background: #F8FAFC; }"_s.arg(
+                                kDarkText.name(), kLineColor.name()));
+    }
+}
+
+} // namespace
+
+// One topic with its "Yanlış" and "Boş" chips; the look follows the topic's marks.
+class TopicIssueRow : public QFrame {
+public:
+    TopicIssueRow(const QString &lesson, const QString &topic, QWidget *parent) : QFrame(parent), m_topic(topic)
+    {
+        setObjectName(u"topicRow"_s);
+        setProperty("topic", topic);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 10, 0);
+        row->setSpacing(10);
+        m_bar = new QFrame(this);
+        m_bar->setObjectName(u"topicBar"_s);
+        m_bar->setFixedWidth(4);
+        row->addWidget(m_bar);
+
+        auto *body = new QWidget(this);
+        auto *layout = new BreakingRowLayout(kTopicRowBreak, 8, body);
+        layout->setContentsMargins(0, 9, 0, 9);
+        auto *name = new ElidedLabel(TopicPresentationService::displayName(lesson, topic), 2, body);
+        name->setObjectName(u"topicName"_s);
+        name->setStyleSheet(u"color: %1; font-size: 13px; font-weight: 600; background: transparent;"_s.arg(
+            kDarkText.name()));
+        layout->addWidget(name);
+        auto *chips = new QWidget(body);
+        auto *chipRow = new QHBoxLayout(chips);
+        chipRow->setContentsMargins(0, 0, 0, 0);
+        chipRow->setSpacing(8);
+        m_wrong = issueChip(u"Yanlış"_s, "wrongChip", chips);
+        m_blank = issueChip(u"Boş"_s, "blankChip", chips);
+        chipRow->addWidget(m_wrong);
+        chipRow->addWidget(m_blank);
+        layout->addWidget(chips);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        body->setSizePolicy(policy);
+        row->addWidget(body, 1);
+    }
+
+    QString topic() const { return m_topic; }
+    QPushButton *wrongChip() const { return m_wrong; }
+    QPushButton *blankChip() const { return m_blank; }
+
+    void setIssue(const TopicIssue &issue)
+    {
+        const QColor bar = issue.wrong ? kWrongColor : issue.blank ? kBlankColor : kLineColor;
+        const QString background = issue.wrong ? u"#FFF0F0"_s : issue.blank ? u"#F3F0FF"_s : u"white"_s;
+        const QString border = isCounted(issue) ? cssColor(bar, 0.34) : kLineColor.name();
+        setStyleSheet(u"QFrame#topicRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(background,
+                                                                                                            border));
+        m_bar->setStyleSheet(u"QFrame#topicBar { background: %1; border: none; border-radius: 2px; }"_s.arg(bar.name()));
+        m_bar->setProperty("barColor", bar.name());
+        styleChip(m_wrong, issue.wrong, kWrongColor, Symbol::Cross);
+        styleChip(m_blank, issue.blank, kBlankColor, Symbol::Minus);
+    }
+
+private:
+    QString m_topic;
+    QFrame *m_bar = nullptr;
+    QPushButton *m_wrong = nullptr;
+    QPushButton *m_blank = nullptr;
+};
+
+int recordLessonCount(const ExamAnalysisRecord &record)
+{
+    return int(std::count_if(record.lessons.begin(), record.lessons.end(), [](const LessonAnalysis &lesson) {
+        return std::any_of(lesson.selectedTopics.begin(), lesson.selectedTopics.end(), isCounted);
+    }));
+}
+
+namespace {
+
+int countTopics(const ExamAnalysisRecord &record, bool (*counts)(const TopicIssue &))
+{
+    int count = 0;
+    for (const LessonAnalysis &lesson : record.lessons)
+        count += int(std::count_if(lesson.selectedTopics.begin(), lesson.selectedTopics.end(), counts));
+    return count;
+}
+
+} // namespace
+
+int recordTopicCount(const ExamAnalysisRecord &record) { return countTopics(record, isCounted); }
+
+int recordWrongCount(const ExamAnalysisRecord &record)
+{
+    return countTopics(record, [](const TopicIssue &topic) { return topic.wrong; });
+}
+
+int recordBlankCount(const ExamAnalysisRecord &record)
+{
+    return countTopics(record, [](const TopicIssue &topic) { return topic.blank; });
+}
+
+namespace {
+
+QLabel *recordMetric(const QString &label, int count, const QColor &color, const char *name, QWidget *parent)
+{
+    QLabel *tag = tintedBadge(labelled(label, count), color, parent);
+    tag->setObjectName(QString::fromLatin1(name));
+    return tag;
+}
+
+QWidget *lessonRecordDetail(const LessonAnalysis &lesson, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(u"lessonDetail"_s);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(6);
+    auto *name = new ElidedLabel(lesson.lessonName, 1, box);
+    name->setStyleSheet(u"color: %1; font-weight: 800; font-size: 13px;"_s.arg(kDarkText.name()));
+    head->addWidget(name, 1);
+    QList<TopicIssue> marked;
+    for (const TopicIssue &topic : lesson.selectedTopics)
+        if (isCounted(topic))
+            marked.append(topic);
+    const auto wrong = std::count_if(marked.begin(), marked.end(), [](const TopicIssue &t) { return t.wrong; });
+    const auto blank = std::count_if(marked.begin(), marked.end(), [](const TopicIssue &t) { return t.blank; });
+    head->addWidget(tintedBadge(labelled(u"Konu"_s, marked.size()), kNeutralColor, box));
+    head->addWidget(tintedBadge(labelled(u"Yanlış"_s, wrong), kWrongColor, box));
+    head->addWidget(tintedBadge(labelled(u"Boş"_s, blank), kBlankColor, box));
+    column->addLayout(head);
+    for (const TopicIssue &topic : marked) {
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(4, 0, 0, 0);
+        line->setSpacing(8);
+        line->addWidget(plainLabel(u"-"_s, u"color: %1; font-weight: 700;"_s.arg(kNeutralColor.name()), box));
+        auto *topicName = new ElidedLabel(TopicPresentationService::displayName(lesson.lessonName, topic.topicName), 1, box);
+        topicName->setObjectName(u"issueLine"_s);
+        topicName->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(kDarkText.name()));
+        line->addWidget(topicName, 1);
+        if (topic.wrong)
+            line->addWidget(tintedBadge(u"Yanlış"_s, kWrongColor, box));
+        if (topic.blank)
+            line->addWidget(tintedBadge(u"Boş"_s, kBlankColor, box));
+        column->addLayout(line);
+    }
+    return box;
+}
+
+// One saved analysis: a head with its figures that opens and closes the card, and when open the
+// lessons with their marked topics.
+QFrame *analysisRecordCard(const ExamAnalysisRecord &record, bool expanded, std::function<void()> onToggle,
+                           std::function<void()> onDelete, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(u"recordCard"_s);
+    card->setProperty("recordId", record.id);
+    card->setProperty("expanded", expanded);
+    card->setStyleSheet(u"QFrame#recordCard { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                        "QFrame#recordCard QLabel { background: transparent; border: none; }"_s.arg(
+                            expanded ? u"white"_s : u"#F8FAFC"_s, expanded ? u"#BFDBFE"_s : kLineColor.name()));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *head = new ClickableFrame(card);
+    head->setObjectName(u"recordHead"_s);
+    head->setStyleSheet(u"QFrame#recordHead { background: transparent; border: none; }"_s);
+    head->onClick = std::move(onToggle);
+    auto *headRow = new QHBoxLayout(head);
+    headRow->setContentsMargins(12, 10, 8, 10);
+    headRow->setSpacing(10);
+    auto *iconBox = new QLabel(head);
+    iconBox->setFixedSize(34, 34);
+    iconBox->setAlignment(Qt::AlignCenter);
+    iconBox->setPixmap(symbolIcon(Symbol::Analytics, appColors().primary).pixmap(20, 20));
+    iconBox->setStyleSheet(u"QLabel { background: %1; border-radius: 10px; }"_s.arg(appColors().primaryContainer.name()));
+    headRow->addWidget(iconBox, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    auto *title = new ElidedLabel(recordTitle(record), 1, head);
+    title->setObjectName(u"recordTitle"_s);
+    title->setStyleSheet(u"color: %1; font-weight: 800; font-size: 14px;"_s.arg(kDarkText.name()));
+    texts->addWidget(title);
+    auto *tags = new QHBoxLayout;
+    tags->setSpacing(6);
+    tags->addWidget(recordMetric(u"Ders"_s, recordLessonCount(record), kNeutralColor, "metricLessons", head));
+    tags->addWidget(recordMetric(u"Konu"_s, recordTopicCount(record), kNeutralColor, "metricTopics", head));
+    tags->addWidget(recordMetric(u"Yanlış"_s, recordWrongCount(record), kWrongColor, "metricWrong", head));
+    tags->addWidget(recordMetric(u"Boş"_s, recordBlankCount(record), kBlankColor, "metricBlank", head));
+    tags->addStretch(1);
+    texts->addLayout(tags);
+    headRow->addLayout(texts, 1);
+    auto *arrow = new QLabel(head);
+    arrow->setObjectName(u"recordArrow"_s);
+    arrow->setProperty("pointsUp", expanded);
+    arrow->setPixmap(symbolIcon(expanded ? Symbol::ChevronUp : Symbol::ChevronDown, kNeutralColor).pixmap(18, 18));
+    headRow->addWidget(arrow);
+    auto *remove = new QToolButton(head);
+    remove->setObjectName(u"deleteButton"_s);
+    remove->setToolTip(u"Sil"_s);
+    remove->setIcon(symbolIcon(Symbol::Bin, kWrongColor));
+    remove->setIconSize(QSize(18, 18));
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setStyleSheet(u"QToolButton { border: none; border-radius: 8px; padding: 5px; background: transparent; }"
+                          "QToolButton:hover { background: %1; }"_s.arg(cssColor(kWrongColor, 0.1)));
+    QObject::connect(remove, &QToolButton::clicked, card, [onDelete] { onDelete(); });
+    headRow->addWidget(remove);
+    column->addWidget(head);
+
+    if (expanded) {
+        auto *divider = new QFrame(card);
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(u"background: %1; border: none;"_s.arg(kLineColor.name()));
+        column->addWidget(divider);
+        auto *detail = new QWidget(card);
+        detail->setObjectName(u"recordDetail"_s);
+        auto *detailColumn = new QVBoxLayout(detail);
+        detailColumn->setContentsMargins(14, 12, 14, 14);
+        detailColumn->setSpacing(12);
+        bool any = false;
+        for (const LessonAnalysis &lesson : record.lessons) {
+            if (std::none_of(lesson.selectedTopics.begin(), lesson.selectedTopics.end(), isCounted))
+                continue;
+            any = true;
+            detailColumn->addWidget(lessonRecordDetail(lesson, detail));
+        }
+        if (!any) {
+            auto *notice = new NoticeBox(u"Bu kayıtta yanlış veya boş konu yok."_s, detail);
+            notice->setObjectName(u"emptyRecordNotice"_s);
+            detailColumn->addWidget(notice);
+        }
+        column->addWidget(detail);
+    }
+    return card;
+}
+
+} // namespace
+
+ExamAnalysisPage::ExamAnalysisPage(const CoachStudent &student, StudentChangedCallback onStudentChanged,
+                                   QWidget *parent, const Clock &clock)
+    : ModulePage(parent), m_student(student), m_onStudentChanged(std::move(onStudentChanged)), m_clock(clock),
+      m_analysisDate(clock.now())
+{
+    setObjectName(u"examAnalysisPage"_s);
+    m_lessonName = m_student.examLessonNames().value(0);
+
+    buildEntryCard();
+    buildResultsCard();
+    auto *columns = new ResponsiveColumns(m_entryCard, m_resultsCard);
+    m_surface = new ScrollSurface(columns, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_surface);
+
+    refreshEntry();
+    refreshResults();
+}
+
+void ExamAnalysisPage::setStudent(const CoachStudent &student)
+{
+    m_student = student;
+    const QStringList lessons = m_student.examLessonNames();
+    if (!lessons.contains(m_lessonName))
+        m_lessonName = lessons.value(0);
+    refreshEntry();
+    refreshResults();
+}
+
+int ExamAnalysisPage::selectedCountForLesson(const QString &lessonName) const
+{
+    if (lessonName.isEmpty())
+        return 0;
+    const QString prefix = lessonName + u"::"_s;
+    const QStringList keys = m_issues.keys();
+    return int(std::count_if(keys.begin(), keys.end(), [&prefix](const QString &key) { return key.startsWith(prefix); }));
+}
+
+// ---- entry card --------------------------------------------------------------------------------
+
+void ExamAnalysisPage::buildEntryCard()
+{
+    const AppColors &colors = appColors();
+    m_saveButton = new QPushButton;
+    m_saveButton->setObjectName(u"saveButton"_s);
+    m_saveButton->setProperty(kThemeRoleProperty, u"primary"_s);
+    m_saveButton->setIcon(symbolIcon(Symbol::Save, Qt::white));
+    m_saveButton->setCursor(Qt::PointingHandCursor);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(10);
+    m_dateButton = new QPushButton(body);
+    m_dateButton->setObjectName(u"dateButton"_s);
+    m_dateButton->setIcon(appIcon(AppIcon::Calendar, colors.primary));
+    m_dateButton->setCursor(Qt::PointingHandCursor);
+    connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
+    header->addWidget(m_dateButton);
+    header->addStretch(1);
+    m_compactMetric = new QLabel(body);
+    m_compactMetric->setObjectName(u"compactMetric"_s);
+    m_compactMetric->setTextFormat(Qt::RichText);
+    m_compactMetric->setStyleSheet(u"color: %1; font-size: 13px;"_s.arg(colors.mutedText.name()));
+    header->addWidget(m_compactMetric);
+    column->addLayout(header);
+
+    auto *lessonLabel = plainLabel(u"Ders"_s, QString(), body);
+    lessonLabel->setProperty(kThemeRoleProperty, u"fieldLabel"_s);
+    column->addWidget(lessonLabel);
+    m_lessonField = new QComboBox(body);
+    m_lessonField->setObjectName(u"lessonField"_s);
+    connect(m_lessonField, &QComboBox::activated, this,
+            [this](int index) { chooseLesson(m_lessonField->itemText(index)); });
+    column->addWidget(m_lessonField);
+
+    m_topicArea = new QWidget(body);
+    m_topicArea->setObjectName(u"topicArea"_s);
+    auto *area = new QVBoxLayout(m_topicArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(10);
+    column->addWidget(m_topicArea);
+
+    m_entryCard = new PanelCard(u"Deneme Girişi"_s, u"Yanlış ve boş bırakılan konuları işaretle"_s, body, m_saveButton);
+    m_entryCard->setObjectName(u"entryCard"_s);
+}
+
+void ExamAnalysisPage::refreshEntry()
+{
+    const int count = selectedTopicCount();
+    m_saveButton->setText(u"Kaydet ("_s + QString::number(count) + u")"_s);
+    m_saveButton->setEnabled(count > 0);
+    m_dateButton->setText(formatDate(m_analysisDate));
+    // Only a number and a fixed word: nothing from outside reaches this rich text.
+    m_compactMetric->setText(u"<b style=\"color:%1\">%2</b> Konu"_s.arg(kDarkText.name()).arg(count));
+    refreshLessonChoice();
+    refreshTopicArea();
+}
+
+void ExamAnalysisPage::refreshLessonChoice()
+{
+    const QStringList lessons = m_student.examLessonNames();
+    QStringList shown;
+    for (int i = 0; i < m_lessonField->count(); ++i)
+        shown.append(m_lessonField->itemText(i));
+    if (shown != lessons) {
+        const QSignalBlocker block(m_lessonField);
+        m_lessonField->clear();
+        m_lessonField->addItems(lessons);
+    }
+    const QSignalBlocker block(m_lessonField);
+    m_lessonField->setCurrentIndex(int(lessons.indexOf(m_lessonName)));
+}
+
+void ExamAnalysisPage::refreshTopicArea()
+{
+    const QStringList topics = m_lessonName.isEmpty() ? QStringList() : m_student.topicsForLesson(m_lessonName);
+    if (!m_rowsBuilt || topics != m_rowsTopics || m_lessonName != m_rowsLesson) {
+        m_rowsBuilt = true;
+        m_rowsLesson = m_lessonName;
+        m_rowsTopics = topics;
+        m_rows.clear();
+        m_topicPill = nullptr;
+        m_selectedPill = nullptr;
+        auto *area = static_cast<QVBoxLayout *>(m_topicArea->layout());
+        clearLayout(area);
+        if (topics.isEmpty()) {
+            auto *notice = new NoticeBox(u"Bu ders için konu listesi yok."_s, m_topicArea);
+            notice->setObjectName(u"noTopicsNotice"_s);
+            area->addWidget(notice);
+            return;
+        }
+        auto *header = new QFrame(m_topicArea);
+        header->setObjectName(u"topicListHeader"_s);
+        auto *headerRow = new QHBoxLayout(header);
+        headerRow->setContentsMargins(0, 0, 0, 0);
+        headerRow->setSpacing(8);
+        headerRow->addWidget(symbolLabel(Symbol::Subject, appColors().primary, 18, header));
+        auto *lessonTitle = new ElidedLabel(m_lessonName, 1, header);
+        lessonTitle->setObjectName(u"topicListLesson"_s);
+        lessonTitle->setStyleSheet(u"color: %1; font-weight: 800; font-size: 14px;"_s.arg(kDarkText.name()));
+        headerRow->addWidget(lessonTitle, 1);
+        m_topicPill = grayPill(labelled(u"Konu"_s, topics.size()), header);
+        m_topicPill->setObjectName(u"topicPill"_s);
+        headerRow->addWidget(m_topicPill);
+        m_selectedPill = grayPill(QString(), header);
+        m_selectedPill->setObjectName(u"selectedPill"_s);
+        headerRow->addWidget(m_selectedPill);
+        area->addWidget(header);
+
+        auto *content = new QWidget;
+        content->setObjectName(u"topicRows"_s);
+        auto *rows = new QVBoxLayout(content);
+        rows->setContentsMargins(10, 10, 14, 10);
+        rows->setSpacing(8);
+        const auto addRow = [this, content, rows](const QString &topic) {
+            auto *row = new TopicIssueRow(m_lessonName, topic, content);
+            const QString name = topic;
+            connect(row->wrongChip(), &QPushButton::clicked, this, [this, row, name] {
+                toggleIssue(name, u"wrong"_s, !row->wrongChip()->property("on").toBool());
+            });
+            connect(row->blankChip(), &QPushButton::clicked, this, [this, row, name] {
+                toggleIssue(name, u"blank"_s, !row->blankChip()->property("on").toBool());
+            });
+            m_rows.append(row);
+            rows->addWidget(row);
+        };
+        if (TopicPresentationService::isGroupedLesson(m_lessonName)) {
+            const OrderedMap<QStringList> groups = TopicPresentationService::groupedTopics(m_lessonName, topics);
+            for (const auto &[group, groupTopics] : groups) {
+                auto *groupHeader = new QWidget(content);
+                groupHeader->setObjectName(u"topicGroupHeader"_s);
+                auto *groupRow = new QHBoxLayout(groupHeader);
+                groupRow->setContentsMargins(2, 6, 2, 0);
+                auto *groupName = new ElidedLabel(group, 1, groupHeader);
+                groupName->setStyleSheet(u"color: %1; font-weight: 800; font-size: 12px;"_s.arg(kDarkText.name()));
+                groupRow->addWidget(groupName, 1);
+                groupRow->addWidget(plainLabel(QString::number(groupTopics.size()) + u" konu"_s,
+                                               u"color: %1; font-size: 12px; font-weight: 600;"_s.arg(kNeutralColor.name()),
+                                               groupHeader));
+                rows->addWidget(groupHeader);
+                for (const QString &topic : groupTopics)
+                    addRow(topic);
+            }
+        } else {
+            for (const QString &topic : topics)
+                addRow(topic);
+        }
+        rows->addStretch(1);
+        auto *window = new ScrollableWindow(kTopicWindowHeight, content, m_topicArea);
+        window->setObjectName(u"topicWindow"_s);
+        area->addWidget(window);
+    }
+    refreshRowMarks();
+}
+
+void ExamAnalysisPage::refreshRowMarks()
+{
+    if (m_selectedPill)
+        m_selectedPill->setText(labelled(u"Seçili"_s, selectedCountForLesson(m_lessonName)));
+    for (TopicIssueRow *row : std::as_const(m_rows)) {
+        const TopicIssue *issue = m_issues.find(topicStorageKey(m_lessonName, row->topic()));
+        row->setIssue(issue ? *issue : TopicIssue{row->topic()});
+    }
+}
+
+void ExamAnalysisPage::chooseLesson(const QString &lessonName)
+{
+    if (lessonName == m_lessonName)
+        return;
+    m_lessonName = lessonName;
+    refreshEntry();
+}
+
+void ExamAnalysisPage::toggleIssue(const QString &topic, const QString &kind, bool value)
+{
+    if (m_lessonName.isEmpty())
+        return;
+    const QString key = topicStorageKey(m_lessonName, topic);
+    const TopicIssue current = m_issues.value(key, TopicIssue{topic});
+    TopicIssue::Changes changes;
+    if (kind == u"wrong"_s)
+        changes.wrong = value;
+    else
+        changes.blank = value;
+    const TopicIssue next = current.copyWith(changes);
+    if (next.wrong || next.blank)
+        m_issues.insert(key, next);
+    else
+        m_issues.remove(key);
+    refreshEntry();
+}
+
+QCoro::Task<> ExamAnalysisPage::pickDate()
+{
+    if (m_picking)
+        co_return;
+    m_picking = true;
+    QPointer<ExamAnalysisPage> self(this);
+    const QDate initial(m_analysisDate.year(), m_analysisDate.month(), m_analysisDate.day());
+    const QDate first(2024, 1, 1);
+    const QDate last(2035, 1, 1);
+    auto picker = DatePickerDialog::pick(this, initial, first, last);
+    const std::optional<QDate> picked = co_await picker;
+    if (!self)
+        co_return;
+    m_picking = false;
+    if (!picked || !isVisible())
+        co_return;
+    m_analysisDate = DateTime::fromParts(picked->year(), picked->month(), picked->day());
+    refreshEntry();
+}
+
+void ExamAnalysisPage::save()
+{
+    if (m_issues.isEmpty())
+        return;
+    QList<LessonAnalysis> lessons;
+    for (const auto &[key, issue] : m_issues) {
+        if (!isCounted(issue))
+            continue;
+        const QString lesson = key.left(key.indexOf(u"::"_s));
+        auto it = std::find_if(lessons.begin(), lessons.end(),
+                               [&lesson](const LessonAnalysis &entry) { return entry.lessonName == lesson; });
+        if (it == lessons.end())
+            lessons.append(LessonAnalysis{lesson, {issue}});
+        else
+            it->selectedTopics.append(issue);
+    }
+    if (lessons.isEmpty())
+        return;
+
+    // Deleting goes by id, so two analyses must never share one: a second save within the same
+    // microsecond (or a clock that stands still) takes the next free number.
+    std::int64_t micros = m_clock.now().epochMicros();
+    const auto taken = [this](const QString &id) {
+        return std::any_of(m_student.examAnalyses.begin(), m_student.examAnalyses.end(),
+                           [&id](const ExamAnalysisRecord &record) { return record.id == id; });
+    };
+    while (taken(QString::number(micros)))
+        ++micros;
+
+    ExamAnalysisRecord record;
+    record.id = QString::number(micros);
+    record.examType = m_student.examType;
+    record.field = m_student.selectedField;
+    record.createdAt = m_analysisDate;
+    record.lessons = lessons;
+    QList<ExamAnalysisRecord> analyses{record};
+    analyses.append(m_student.examAnalyses);
+    CoachStudent::Changes changes;
+    changes.examAnalyses = analyses;
+    const CoachStudent changed = m_student.copyWith(changes, m_clock);
+
+    m_issues = {};
+    m_expandedRecordId = record.id;
+    m_student = changed;
+    QPointer<ExamAnalysisPage> self(this);
+    if (m_onStudentChanged)
+        m_onStudentChanged(changed);
+    if (!self)
+        return;
+    refreshEntry();
+    refreshResults();
+    SnackBar::showMessage(this, u"Deneme analizi kaydedildi."_s);
+}
+
+QCoro::Task<> ExamAnalysisPage::deleteRecord(ExamAnalysisRecord record)
+{
+    QPointer<ExamAnalysisPage> self(this);
+    // Arguments are built before co_await: GCC 12 cannot keep literal temporaries across it.
+    const QString title = u"Deneme analizini sil"_s;
+    const QString text = recordTitle(record) + u" deneme analizi kalıcı olarak silinsin mi?"_s;
+    const QString confirmText = u"Sil"_s;
+    auto question = ChoiceDialog::confirm(this, title, text, confirmText, true);
+    const bool confirmed = co_await question;
+    if (!self || !confirmed || !isVisible())
+        co_return;
+
+    // The student as it is now: other changes may have arrived while the dialog was open. Records
+    // without an id are told apart by their whole value, so that one delete removes one of them.
+    QList<ExamAnalysisRecord> analyses = m_student.examAnalyses;
+    if (record.id.isEmpty()) {
+        const auto index = analyses.indexOf(record);
+        if (index >= 0)
+            analyses.removeAt(index);
+    } else {
+        analyses.removeIf([&record](const ExamAnalysisRecord &entry) { return entry.id == record.id; });
+    }
+    CoachStudent::Changes changes;
+    changes.examAnalyses = analyses;
+    const CoachStudent changed = m_student.copyWith(changes, m_clock);
+    if (m_expandedRecordId == record.id)
+        m_expandedRecordId.reset();
+    m_student = changed;
+    if (m_onStudentChanged)
+        m_onStudentChanged(changed);
+    if (!self)
+        co_return;
+    refreshResults();
+    SnackBar::showMessage(this, u"Deneme analizi silindi."_s);
+}
+
+// ---- results card ------------------------------------------------------------------------------
+
+void ExamAnalysisPage::buildResultsCard()
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_noRecordsNotice = new NoticeBox(u"Henüz deneme analizi yok."_s, body);
+    m_noRecordsNotice->setObjectName(u"noRecordsNotice"_s);
+    column->addWidget(m_noRecordsNotice);
+    m_toolbar = new AnalysisRangeToolbar(body);
+    m_toolbar->onChange = [this](ExamAnalysisRange range) { changeRange(range); };
+    column->addWidget(m_toolbar);
+    m_repeatedPanel = new RepeatedTopicsPanel(body);
+    column->addWidget(m_repeatedPanel);
+    m_recordsHost = new QWidget(body);
+    m_recordsHost->setObjectName(u"recordList"_s);
+    auto *records = new QVBoxLayout(m_recordsHost);
+    records->setContentsMargins(0, 0, 0, 0);
+    records->setSpacing(10);
+    column->addWidget(m_recordsHost);
+    m_resultsCard = new PanelCard(u"Analiz Sonuçları"_s, QString(), body);
+    m_resultsCard->setObjectName(u"resultsCard"_s);
+}
+
+void ExamAnalysisPage::refreshResults()
+{
+    // The service orders the student's analyses newest first by date, and the report takes its
+    // range from that same order, so the cards shown are exactly the analyses the report covers.
+    const QList<ExamAnalysisRecord> relevant = ExamRepetitionService::relevantRecords(m_student);
+    const qsizetype limit = m_range == ExamAnalysisRange::last5    ? 5
+                            : m_range == ExamAnalysisRange::last10 ? 10
+                                                                   : relevant.size();
+    const QList<ExamAnalysisRecord> shown = relevant.mid(0, std::min(limit, relevant.size()));
+    m_resultsCard->setSubtitle(QString::number(shown.size()) + u" / "_s + QString::number(relevant.size()) +
+                               u" kayıt"_s);
+
+    auto *records = static_cast<QVBoxLayout *>(m_recordsHost->layout());
+    clearLayout(records);
+    const bool empty = relevant.isEmpty();
+    m_noRecordsNotice->setVisible(empty);
+    m_toolbar->setVisible(!empty);
+    m_repeatedPanel->setVisible(!empty);
+    m_recordsHost->setVisible(!empty);
+    if (empty) {
+        // Shown again later, the panel starts closed.
+        m_repeatedPanel->setOpen(false);
+        return;
+    }
+    m_toolbar->setState(m_range, int(shown.size()), int(relevant.size()));
+    m_repeatedPanel->setTopics(ExamRepetitionService::buildReport(relevant, m_range).allTopics());
+    for (const ExamAnalysisRecord &record : shown) {
+        const QString id = record.id;
+        records->addWidget(analysisRecordCard(
+            record, m_expandedRecordId == record.id, [this, id] { toggleRecord(id); },
+            [this, record] { deleteRecord(record); }, m_recordsHost));
+    }
+}
+
+void ExamAnalysisPage::toggleRecord(const QString &id)
+{
+    if (m_expandedRecordId == id)
+        m_expandedRecordId.reset();
+    else
+        m_expandedRecordId = id;
+    refreshResults();
+}
+
+void ExamAnalysisPage::changeRange(ExamAnalysisRange range)
+{
+    m_range = range;
+    m_expandedRecordId.reset();
+    refreshResults();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "models/coach_student.h"
+#include "models/weekly_study_plan.h"
+#include "printing/pdf_font_loader.h"
+#include "printing/pdf_printing.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+// Sizes and spaces (PDF points) of the printed programme, chosen by its busiest day.
+struct PrintDensity {
+    double titleSize;
+    double detailSize;
+    double breakSize;
+    double sectionSize;
+    double blockPadding;
+    double breakPadding;
+    double sectionPadding;
+    double sectionGap;
+    double blockGap;
+    double titleGap;
+    bool operator==(const PrintDensity &) const = default;
+};
+
+// The colours of one block card.
+struct PrintTone {
+    QColor background;
+    QColor border;
+    QColor text;
+    bool operator==(const PrintTone &) const = default;
+};
+
+// A part of the day with its blocks in the plan's order.
+struct PrintSection {
+    QString title;
+    QList<StudyPlanBlock> blocks;
+};
+
+using PdfFonts = PdfFontSet;
+
+// Prints a student's weekly programme on one A4 landscape page: a header with the student's name,
+// exam and the plan's date, seven day columns with their morning, afternoon and evening sections,
+// and a footer. Keeps no state; every call builds a new document.
+class WeeklyProgramPdfService {
+public:
+    // Loads the fonts, builds the document and hands it to the print dialog. Fails only when the
+    // dialog fails; a cancelled dialog is no failure.
+    static QCoro::Task<> printPlan(WeeklyStudyPlan plan, CoachStudent student, PdfPrinter &printer);
+    static QCoro::Task<PdfFonts> loadFonts();
+
+    // The document's bytes for the given texts and fonts.
+    static QByteArray buildDocument(const WeeklyStudyPlan &plan, const QString &studentName,
+                                    const QString &examName, const PdfFonts &fonts);
+    // The print job's name: fileSafe(name) + "_haftalik_ders_programi.pdf".
+    static QString jobName(const QString &studentName);
+
+    static PrintDensity densityFor(const WeeklyStudyPlan &plan);
+    static QList<PrintSection> timeSections(const DailyStudyPlan &day);
+    static PrintTone toneFor(const QString &title);
+    static bool typeAllowsQuestionTarget(const QString &studyType);
+    static QString blockDetail(const StudyPlanBlock &block);
+    static QString safeText(const QString &text, bool unicode);
+    static QString fileSafe(const QString &name);
+
+    static const PrintDensity roomy;
+    static const PrintDensity medium;
+    static const PrintDensity dense;
+};

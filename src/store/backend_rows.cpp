@@ -1,0 +1,413 @@
+#include "store/backend_rows.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace backendrows {
+
+namespace {
+
+const QString kCompleted = u"Tamamlandı"_s;
+const QString kStudying = u"Çalışılıyor"_s;
+const QString kReview = u"Tekrar"_s;
+const QString kNotStarted = u"Başlanmadı"_s;
+const QString kCloudCompleted = u"completed"_s;
+const QString kCloudStudying = u"studying"_s;
+const QString kCloudNotStarted = u"not_started"_s;
+
+// A record value as it stands in the record's JSON form; a missing key is written as null.
+Json valueOf(const Json &object, const char *key)
+{
+    const Json *found = jsonio::find(object, key);
+    return found != nullptr ? *found : Json(nullptr);
+}
+
+bool isSetFlag(const Json &topic, const char *key)
+{
+    const Json *flag = jsonio::find(topic, key);
+    return flag != nullptr && flag->is_boolean() && flag->get<bool>();
+}
+
+const Json *listOf(const Json &object, const char *key)
+{
+    const Json *found = jsonio::find(object, key);
+    return found != nullptr && found->is_array() ? found : nullptr;
+}
+
+// One column of a table and the key of the record's JSON form it holds. A column without a key is
+// filled by its writer (the owner, a count, a stamp) and not read back.
+struct Column {
+    const char *column;
+    const char *key;
+};
+
+constexpr Column kStudentColumns[] = {
+    {"id", "id"}, {"coach_id", nullptr}, {"name", "name"}, {"exam_type", "examType"}, {"exam_year", "examYear"},
+    {"curriculum_version", "curriculumVersion"}, {"selected_field", "selectedField"}, {"grade", "grade"},
+    {"note", "note"}, {"target_net", "targetNet"}, {"tyt_target_net", "tytTargetNet"},
+    {"ayt_target_net", "aytTargetNet"}, {"daily_study_hours", "dailyStudyHours"},
+    {"available_times", "availableTimes"}, {"smart_analysis_nets", "smartAnalysisNets"},
+    {"topic_statuses", "topicStatuses"}, {"generated_plan", "generatedPlan"}, {"created_at", "createdAt"},
+    {"updated_at", "updatedAt"},
+};
+constexpr Column kNetRecordColumns[] = {
+    {"id", "id"}, {"student_id", nullptr}, {"exam_type", "examType"}, {"selected_field", "field"},
+    {"exam_date", "date"}, {"scores", "scores"}, {"details", "details"}, {"total_net", nullptr}, {"note", "note"},
+};
+constexpr Column kAnalysisColumns[] = {
+    {"id", "id"}, {"student_id", nullptr}, {"exam_type", "examType"}, {"selected_field", "field"},
+    {"analysis_date", "createdAt"}, {"lessons", "lessons"}, {"selected_topic_count", nullptr},
+    {"total_issue_count", nullptr},
+};
+constexpr Column kCoachNoteColumns[] = {
+    {"id", "id"}, {"student_id", nullptr}, {"title", "title"}, {"description", "description"},
+    {"category", "category"}, {"priority", "priority"}, {"reminder_at", "reminderAt"}, {"repeat_type", "repeat"},
+    {"completed_at", "completedAt"}, {"created_at", "createdAt"}, {"updated_at", "updatedAt"},
+};
+constexpr Column kAppointmentColumns[] = {
+    {"id", "id"}, {"student_id", "studentId"}, {"title", "title"}, {"note", "note"}, {"start_at", "startAt"},
+    {"end_at", "endAt"}, {"status", "status"}, {"recurrence", "recurrence"},
+    {"recurrence_end_date", "recurrenceEndDate"}, {"recurrence_exceptions", "recurrenceExceptions"},
+    {"created_at", "createdAt"}, {"updated_at", "updatedAt"},
+};
+constexpr Column kResourceColumns[] = {
+    {"id", "id"}, {"coach_id", nullptr}, {"name", "name"}, {"publisher", "publisher"}, {"exam_type", "examType"},
+    {"lesson_name", "lessonName"}, {"resource_type", "type"}, {"unit_type", "unit"}, {"total_units", "totalUnits"},
+    {"edition_year", "editionYear"}, {"archived", "archived"}, {"updated_at", nullptr},
+};
+constexpr Column kProgressColumns[] = {
+    {"id", "id"}, {"student_id", "studentId"}, {"resource_id", "resourceId"},
+    {"completed_units", "completedUnits"}, {"status", "status"}, {"weekly_target_start", "weeklyTargetStart"},
+    {"weekly_target_end", "weeklyTargetEnd"}, {"target_date", "targetDate"}, {"next_check_date", "nextCheckDate"},
+    {"note", "note"}, {"archived", "archived"}, {"created_at", "createdAt"}, {"updated_at", "updatedAt"},
+};
+constexpr Column kWorkspaceColumns[] = {
+    {"id", nullptr}, {"student_id", nullptr}, {"profile_data", "profile"}, {"list_data", "preferenceList"},
+    {"updated_at", nullptr},
+};
+
+// The row of a record: every column in the table's order, a missing record value as null. The
+// writer's own columns start as null and keep their place when the writer fills them.
+template <std::size_t N> Json rowOf(const Json &record, const Column (&columns)[N])
+{
+    Json row = Json::object();
+    for (const Column &column : columns)
+        row[column.column] = column.key != nullptr ? valueOf(record, column.key) : Json(nullptr);
+    return row;
+}
+
+// The record's JSON form of a row: each read column's value as it came, a missing column as null.
+Json *findMutable(Json &object, const char *key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+// Values are moved out of the row, which a reader owns: loads read thousands of rows.
+template <std::size_t N> Json recordOf(Json &row, const Column (&columns)[N])
+{
+    Json record = Json::object();
+    for (const Column &column : columns) {
+        if (column.key == nullptr)
+            continue;
+        Json *value = findMutable(row, column.column);
+        record[column.key] = value != nullptr ? std::move(*value) : Json(nullptr);
+    }
+    return record;
+}
+
+} // namespace
+
+// --- Writers -------------------------------------------------------------------------------------
+
+Json studentRow(const Json &student, const QString &coachId)
+{
+    Json row = rowOf(student, kStudentColumns);
+    row["coach_id"] = jsonio::value(coachId);
+    return row;
+}
+
+Json netRecordRow(const QString &studentId, const Json &record)
+{
+    double total = 0;
+    if (const Json *scores = jsonio::find(record, "scores"); scores != nullptr && scores->is_object())
+        for (const auto &[lesson, net] : scores->items())
+            if (net.is_number())
+                total += net.get<double>();
+
+    Json row = rowOf(record, kNetRecordColumns);
+    row["student_id"] = jsonio::value(studentId);
+    row["total_net"] = jsonio::real(total);
+    return row;
+}
+
+Json examAnalysisRow(const QString &studentId, const Json &analysis)
+{
+    std::int64_t topicCount = 0;
+    std::int64_t issueCount = 0;
+    if (const Json *lessons = listOf(analysis, "lessons")) {
+        for (const Json &lesson : *lessons) {
+            const Json *topics = listOf(lesson, "selectedTopics");
+            if (topics == nullptr)
+                continue;
+            for (const Json &topic : *topics) {
+                ++topicCount;
+                issueCount += int(isSetFlag(topic, "wrong")) + int(isSetFlag(topic, "blank"))
+                    + int(isSetFlag(topic, "struggled"));
+            }
+        }
+    }
+
+    Json row = rowOf(analysis, kAnalysisColumns);
+    row["student_id"] = jsonio::value(studentId);
+    row["selected_topic_count"] = jsonio::integer(topicCount);
+    row["total_issue_count"] = jsonio::integer(issueCount);
+    return row;
+}
+
+Json coachNoteRow(const QString &studentId, const Json &note)
+{
+    Json row = rowOf(note, kCoachNoteColumns);
+    row["student_id"] = jsonio::value(studentId);
+    return row;
+}
+
+Json topicProgressRow(const QString &studentId, const QString &topicKey, const QString &status)
+{
+    static const QString separator = u"::"_s;
+    const qsizetype at = topicKey.indexOf(separator);
+    Json row = Json::object();
+    row["student_id"] = jsonio::value(studentId);
+    row["lesson_name"] = jsonio::value(at < 0 ? u"Genel"_s : topicKey.left(at));
+    row["topic_name"] = jsonio::value(at < 0 ? topicKey : topicKey.mid(at + separator.size()));
+    row["status"] = jsonio::value(topicStatusToCloud(status));
+    return row;
+}
+
+std::vector<Json> topicProgressRows(const Json &student)
+{
+    std::vector<Json> rows;
+    const QString studentId = jsonio::text(jsonio::find(student, "id"));
+    const Json *statuses = jsonio::find(student, "topicStatuses");
+    if (statuses == nullptr || !statuses->is_object())
+        return rows;
+    rows.reserve(statuses->size());
+    for (const auto &[key, status] : statuses->items())
+        rows.push_back(topicProgressRow(studentId, toQString(key), jsonio::text(&status)));
+    return rows;
+}
+
+std::optional<Json> weeklyProgramRow(const Json &student)
+{
+    const Json plan = valueOf(student, "generatedPlan");
+    const Json *blocks = listOf(student, "manualBlocks");
+    const bool hasBlocks = blocks != nullptr && !blocks->empty();
+    if (!plan.is_object() && !hasBlocks)
+        return std::nullopt;
+
+    Json data = Json::object();
+    data["generatedPlan"] = plan.is_object() ? plan : Json(nullptr);
+    data["manualBlocks"] = blocks != nullptr ? *blocks : Json::array();
+
+    const Json studentId = valueOf(student, "id");
+    Json row = Json::object();
+    row["id"] = studentId;
+    row["student_id"] = studentId;
+    row["program_type"] = hasBlocks ? "manual" : "smart";
+    row["title"] = jsonio::value(u"Haftalık Ders Programı"_s);
+    row["program_data"] = std::move(data);
+    row["is_active"] = true;
+    return row;
+}
+
+Json appointmentRow(const Json &appointment) { return rowOf(appointment, kAppointmentColumns); }
+
+Json appointmentRow(const CoachAppointment &appointment) { return appointmentRow(appointment.toJson()); }
+
+Json resourceRow(const Json &resource, const QString &coachId, const DateTime &now)
+{
+    Json row = rowOf(resource, kResourceColumns);
+    row["coach_id"] = jsonio::value(coachId);
+    row["updated_at"] = jsonio::date(now);
+    return row;
+}
+
+Json resourceRow(const CoachResource &resource, const QString &coachId, const DateTime &now)
+{
+    return resourceRow(resource.toJson(), coachId, now);
+}
+
+Json resourceProgressRow(const Json &progress) { return rowOf(progress, kProgressColumns); }
+
+Json resourceProgressRow(const StudentResourceProgress &progress) { return resourceProgressRow(progress.toJson()); }
+
+Json preferenceWorkspaceRow(const QString &rowId, const QString &studentId, const Json &workspace, const DateTime &now)
+{
+    Json row = rowOf(workspace, kWorkspaceColumns);
+    row["id"] = jsonio::value(rowId);
+    row["student_id"] = jsonio::value(studentId);
+    row["updated_at"] = jsonio::date(now);
+    return row;
+}
+
+QString topicStatusToCloud(const QString &status)
+{
+    if (status == kCompleted)
+        return kCloudCompleted;
+    if (status == kStudying || status == kReview)
+        return kCloudStudying;
+    return kCloudNotStarted;
+}
+
+QString topicStatusFromCloud(const Json *cloudStatus, const std::optional<QString> &rowStatus)
+{
+    const QString cloud = jsonio::text(cloudStatus);
+    const bool known = rowStatus
+        && (*rowStatus == kCompleted || *rowStatus == kStudying || *rowStatus == kReview || *rowStatus == kNotStarted);
+    if (known && topicStatusToCloud(*rowStatus) == cloud)
+        return *rowStatus;
+    if (cloud == kCloudCompleted)
+        return kCompleted;
+    if (cloud == kCloudStudying)
+        return kStudying;
+    return kNotStarted;
+}
+
+// --- Readers -------------------------------------------------------------------------------------
+
+Json mapOf(const Json *value) { return value != nullptr && value->is_object() ? *value : Json::object(); }
+
+OrderedMap<QString> stringMap(const Json *value)
+{
+    OrderedMap<QString> out;
+    if (value == nullptr || !value->is_object())
+        return out;
+    for (const auto &[key, item] : value->items())
+        out.insert(toQString(key), jsonio::text(&item));
+    return out;
+}
+
+QString columnText(const Json &row, const char *column) { return jsonio::text(jsonio::find(row, column)); }
+
+namespace {
+
+// The topic statuses of a student: the row's own map, overlaid by its `topic_progress` rows. A
+// student has hundreds of both, so keys are found through an index rather than by scanning.
+Json readTopicStatuses(const Json &row, const std::vector<Json> &progressRows)
+{
+    std::vector<std::pair<QString, QString>> entries;
+    QHash<QString, std::size_t> index;
+    const auto put = [&](const QString &key, QString status) {
+        const auto found = index.constFind(key);
+        if (found != index.constEnd()) {
+            entries[*found].second = std::move(status);
+            return;
+        }
+        index.insert(key, entries.size());
+        entries.emplace_back(key, std::move(status));
+    };
+    if (const Json *own = jsonio::find(row, "topic_statuses"); own != nullptr && own->is_object())
+        for (const auto &[key, status] : own->items())
+            put(toQString(key), jsonio::text(&status));
+    const std::vector<std::pair<QString, QString>> rowStatuses = entries;
+
+    for (const Json &progress : progressRows) {
+        const QString lesson = columnText(progress, "lesson_name");
+        const QString topic = columnText(progress, "topic_name");
+        if (lesson.isEmpty() || topic.isEmpty())
+            continue;
+        const QString key = lesson + u"::"_s + topic;
+        const auto found = index.constFind(key);
+        std::optional<QString> rowStatus;
+        if (found != index.constEnd() && *found < rowStatuses.size())
+            rowStatus = rowStatuses[*found].second;
+        put(key, topicStatusFromCloud(jsonio::find(progress, "status"), rowStatus));
+    }
+
+    Json out = Json::object();
+    for (const auto &[key, status] : entries)
+        out.emplace(toStd(key), jsonio::value(status));
+    return out;
+}
+
+Json listOfRows(std::vector<Json> &rows, Json (*reader)(Json))
+{
+    Json out = Json::array();
+    for (Json &row : rows)
+        out.push_back(reader(std::move(row)));
+    return out;
+}
+
+} // namespace
+
+Json studentJson(Json row, StudentChildRows children)
+{
+    Json program = Json::object();
+    if (!children.weeklyPrograms.empty())
+        if (Json *data = findMutable(children.weeklyPrograms.front(), "program_data"); data != nullptr && data->is_object())
+            program = std::move(*data);
+    Json *programPlan = findMutable(program, "generatedPlan");
+    Json *programBlocks = findMutable(program, "manualBlocks");
+
+    const auto idText = jsonio::textForm(jsonio::find(row, "id"));
+    Json topicStatuses = readTopicStatuses(row, children.topicProgress);
+    Json out = recordOf(row, kStudentColumns);
+    out["id"] = idText ? jsonio::value(*idText) : Json(nullptr);
+    out["studyStyle"] = jsonio::value(u"Orta bloklar"_s);
+    out["topicStatuses"] = std::move(topicStatuses);
+    out["netRecords"] = listOfRows(children.netRecords, netRecordJson);
+    out["examAnalyses"] = listOfRows(children.examAnalyses, analysisJson);
+    out["manualBlocks"] = jsonio::isMissing(programBlocks) ? Json::array() : std::move(*programBlocks);
+    out["coachNotes"] = listOfRows(children.coachNotes, coachNoteJson);
+    if (!jsonio::isMissing(programPlan))
+        out["generatedPlan"] = std::move(*programPlan);
+    return out;
+}
+
+Json netRecordJson(Json row) { return recordOf(row, kNetRecordColumns); }
+Json analysisJson(Json row) { return recordOf(row, kAnalysisColumns); }
+Json coachNoteJson(Json row) { return recordOf(row, kCoachNoteColumns); }
+Json appointmentJson(Json row) { return recordOf(row, kAppointmentColumns); }
+Json resourceProgressJson(Json row) { return recordOf(row, kProgressColumns); }
+
+Json resourceJson(Json row)
+{
+    Json out = recordOf(row, kResourceColumns);
+    out["isSystem"] = false;
+    return out;
+}
+
+QString preferenceWorkspaceKey(const Json &row) { return columnText(row, "student_id"); }
+
+Json preferenceWorkspaceJson(Json row)
+{
+    Json out = recordOf(row, kWorkspaceColumns);
+    Json &profile = out["profile"];
+    Json &list = out["preferenceList"];
+    // The workspace reader takes its student from the profile (from the list only without a
+    // profile object); a part that names none takes the row's, or the workspace would come back as
+    // nobody's empty one.
+    const auto lacksStudent = [](const Json &part) {
+        return jsonio::text(jsonio::find(part, "studentId")).isEmpty();
+    };
+    const Json studentId = jsonio::value(preferenceWorkspaceKey(row));
+    if (!profile.is_object())
+        profile = Json::object();
+    if (lacksStudent(profile))
+        profile["studentId"] = studentId;
+    if (list.is_object() && lacksStudent(list))
+        list["studentId"] = studentId;
+    return out;
+}
+
+CoachAppointment appointmentFromRow(const Json &row) { return CoachAppointment::fromJson(appointmentJson(row)); }
+CoachResource resourceFromRow(const Json &row) { return CoachResource::fromJson(resourceJson(row)); }
+StudentResourceProgress resourceProgressFromRow(const Json &row)
+{
+    return StudentResourceProgress::fromJson(resourceProgressJson(row));
+}
+
+} // namespace backendrows

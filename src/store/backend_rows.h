@@ -1,0 +1,104 @@
+#pragma once
+
+#include "models/coach_appointment.h"
+#include "models/coach_resource.h"
+#include "base/date_time.h"
+#include "base/json_support.h"
+#include "base/ordered_map.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The row form of every backend table. Writers build one row from a record's JSON form (so a value
+// is written exactly as the record encodes it); readers turn one row back into the record's JSON
+// form, passing each column's value on as it came, for the record's own reader to judge. Ids are
+// already UUIDs when a writer runs; choosing them is the store's concern.
+namespace backendrows {
+
+// Table names.
+inline constexpr auto kStudents = "students";
+inline constexpr auto kNetRecords = "net_records";
+inline constexpr auto kExamAnalyses = "exam_analyses";
+inline constexpr auto kCoachNotes = "coach_notes";
+inline constexpr auto kWeeklyPrograms = "weekly_programs";
+inline constexpr auto kTopicProgress = "topic_progress";
+inline constexpr auto kAppointments = "appointments";
+inline constexpr auto kCoachResources = "coach_resources";
+inline constexpr auto kResourceProgress = "student_resource_progress";
+inline constexpr auto kPreferenceWorkspaces = "preference_workspaces";
+
+// --- Writers -------------------------------------------------------------------------------------
+
+// The `students` row of a student's JSON form, carrying the coach that owns it. The row holds no
+// study style and none of the record lists; those live in the child tables.
+Json studentRow(const Json &student, const QString &coachId);
+Json netRecordRow(const QString &studentId, const Json &record);
+Json examAnalysisRow(const QString &studentId, const Json &analysis);
+Json coachNoteRow(const QString &studentId, const Json &note);
+// One `topic_progress` row for one entry of the student's topic statuses.
+Json topicProgressRow(const QString &studentId, const QString &topicKey, const QString &status);
+// The student's one `weekly_programs` row (under the student's id), or none when the student has
+// neither a plan nor a manual block.
+std::optional<Json> weeklyProgramRow(const Json &student);
+// Every `topic_progress` row of the student, in the order of its topic statuses.
+std::vector<Json> topicProgressRows(const Json &student);
+
+Json appointmentRow(const Json &appointment);
+Json appointmentRow(const CoachAppointment &appointment);
+// A resource of the coach's own; `now` stamps `updated_at`, by which loads order.
+Json resourceRow(const Json &resource, const QString &coachId, const DateTime &now);
+Json resourceRow(const CoachResource &resource, const QString &coachId, const DateTime &now);
+Json resourceProgressRow(const Json &progress);
+Json resourceProgressRow(const StudentResourceProgress &progress);
+// The `preference_workspaces` row of one student's workspace (its JSON form).
+Json preferenceWorkspaceRow(const QString &rowId, const QString &studentId, const Json &workspace, const DateTime &now);
+
+// Topic status vocabulary of `topic_progress`: "completed", "studying", "not_started". "Tekrar" has
+// no value of its own and is written as "studying"; the `students` row keeps it as text, and
+// reading restores it (topicStatusFromCloud).
+QString topicStatusToCloud(const QString &status);
+// The status a `topic_progress` value stands for. `rowStatus` is what the student's own row holds
+// for the same key: it wins when it is a status that is written as exactly this cloud value, so a
+// status shared with another under one cloud value ("Tekrar") survives a save and a load.
+QString topicStatusFromCloud(const Json *cloudStatus, const std::optional<QString> &rowStatus = std::nullopt);
+
+// --- Readers -------------------------------------------------------------------------------------
+
+// One student's rows of the five child tables, each in the order the backend returned them.
+struct StudentChildRows {
+    std::vector<Json> netRecords;
+    std::vector<Json> examAnalyses;
+    std::vector<Json> coachNotes;
+    std::vector<Json> weeklyPrograms;
+    std::vector<Json> topicProgress;
+};
+
+// The JSON form of the student of a `students` row with its child rows.
+// Readers take their rows by value and move the values out; pass rows that are no longer needed.
+Json studentJson(Json row, StudentChildRows children);
+Json netRecordJson(Json row);
+Json analysisJson(Json row);
+Json coachNoteJson(Json row);
+Json appointmentJson(Json row);
+// Always a resource of the coach's own, whatever its id says.
+Json resourceJson(Json row);
+Json resourceProgressJson(Json row);
+// The workspace's JSON form; a profile or list that carries no student id takes the row's.
+Json preferenceWorkspaceJson(Json row);
+// The key a `preference_workspaces` row is filed under: its `student_id` as text.
+QString preferenceWorkspaceKey(const Json &row);
+
+CoachAppointment appointmentFromRow(const Json &row);
+CoachResource resourceFromRow(const Json &row);
+StudentResourceProgress resourceProgressFromRow(const Json &row);
+
+// A copy of the value when it is an object, else an empty object.
+Json mapOf(const Json *value);
+// The value as a map of texts when it is an object (keys and values in text form), else empty.
+OrderedMap<QString> stringMap(const Json *value);
+// The text form of a column (the row's `student_id`, `id`), empty when missing or null.
+QString columnText(const Json &row, const char *column);
+
+} // namespace backendrows

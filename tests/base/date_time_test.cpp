@@ -1,0 +1,97 @@
+#include "base/date_time.h"
+
+#include <QTest>
+
+class DateTimeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesTheFixedIsoForms_data()
+    {
+        QTest::addColumn<qint64>("y");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<int>("us");
+        QTest::addColumn<bool>("utc");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("local time has milliseconds and no zone") << qint64(2026) << 0 << 0 << false
+                                                                 << QStringLiteral("2026-03-01T09:30:05.000");
+        QTest::newRow("utc time ends in Z") << qint64(2026) << 120 << 0 << true << QStringLiteral("2026-03-01T09:30:05.120Z");
+        QTest::newRow("microseconds only when not zero") << qint64(2026) << 120 << 7 << false
+                                                         << QStringLiteral("2026-03-01T09:30:05.120007");
+    }
+    void writesTheFixedIsoForms()
+    {
+        QFETCH(qint64, y);
+        QFETCH(int, ms);
+        QFETCH(int, us);
+        QFETCH(bool, utc);
+        QFETCH(QString, expected);
+        QCOMPARE(DateTime::fromParts(int(y), 3, 1, 9, 30, 5, ms, us, utc).toIso(), expected);
+    }
+
+    void readsTheFormsBackendsReturn_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("own local form") << QStringLiteral("2026-03-01T09:30:05.120") << QStringLiteral("2026-03-01T09:30:05.120");
+        QTest::newRow("own utc form") << QStringLiteral("2026-03-01T09:30:05.120Z") << QStringLiteral("2026-03-01T09:30:05.120Z");
+        QTest::newRow("postgrest timestamptz with +00:00") << QStringLiteral("2026-03-01T09:30:05.123456+00:00")
+                                                           << QStringLiteral("2026-03-01T09:30:05.123456Z");
+        QTest::newRow("offset moves to utc") << QStringLiteral("2026-03-01T12:30:00+03:00") << QStringLiteral("2026-03-01T09:30:00.000Z");
+        QTest::newRow("postgres space form without zone") << QStringLiteral("2026-03-01 09:30:05") << QStringLiteral("2026-03-01T09:30:05.000");
+        QTest::newRow("date only is local midnight") << QStringLiteral("2026-03-01") << QStringLiteral("2026-03-01T00:00:00.000");
+        QTest::newRow("fraction beyond microseconds is cut") << QStringLiteral("2026-03-01T09:30:05.1234567") << QStringLiteral("2026-03-01T09:30:05.123456");
+        QTest::newRow("hours and minutes only") << QStringLiteral("2026-03-01T09:30") << QStringLiteral("2026-03-01T09:30:00.000");
+    }
+    void readsTheFormsBackendsReturn()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, written);
+        const auto parsed = DateTime::parse(input);
+        QVERIFY(parsed.has_value());
+        QCOMPARE(parsed->toIso(), written);
+        // What we write reads back unchanged.
+        QCOMPARE(DateTime::parse(parsed->toIso())->toIso(), written);
+    }
+
+    void rejectsWhatIsNoDate_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("words") << QStringLiteral("yarın");
+        QTest::newRow("month 13") << QStringLiteral("2026-13-01");
+        QTest::newRow("30 February") << QStringLiteral("2026-02-30");
+        QTest::newRow("trailing text") << QStringLiteral("2026-03-01T09:30:00abc");
+        QTest::newRow("minute 60") << QStringLiteral("2026-03-01T09:60");
+    }
+    void rejectsWhatIsNoDate()
+    {
+        QFETCH(QString, input);
+        QVERIFY(!DateTime::parse(input).has_value());
+    }
+
+    void comparesByInstantAndKind()
+    {
+        const DateTime local = DateTime::fromParts(2026, 3, 1, 12, 0);
+        const DateTime utc = local.toUtc();
+        QCOMPARE(utc.epochMicros(), local.epochMicros());
+        QVERIFY(utc != local); // same instant, other kind
+        QVERIFY(!(utc < local) && !(local < utc));
+        QCOMPARE(utc.toLocal(), local);
+        QVERIFY(local.addMins(1) > utc);
+    }
+
+    void calendarParts()
+    {
+        const DateTime d = DateTime::fromParts(2026, 12, 16, 8, 5, 3, 250, 9);
+        QCOMPARE(d.weekday(), 3); // a Wednesday
+        QCOMPARE(d.addDays(5).weekday(), 1);
+        QCOMPARE(d.addDays(16).toIso(), QStringLiteral("2027-01-01T08:05:03.250009"));
+        QCOMPARE(d.startOfDay().toIso(), QStringLiteral("2026-12-16T00:00:00.000"));
+        QCOMPARE(DateTime::fromParts(2026, 13, 1).toIso(), QStringLiteral("2027-01-01T00:00:00.000"));
+        QCOMPARE(DateTime::fromEpochMicros(d.epochMicros()).toIso(), d.toIso());
+    }
+};
+
+QTEST_GUILESS_MAIN(DateTimeTest)
+#include "date_time_test.moc"

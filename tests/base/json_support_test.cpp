@@ -1,0 +1,149 @@
+#include "base/json_support.h"
+#include "support/test_support.h"
+
+#include <QTest>
+
+using testing_support::json;
+
+class JsonSupportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parsesDecimalsWithoutLocale_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain integer") << QStringLiteral("12") << true << 12.0;
+        QTest::newRow("point decimal") << QStringLiteral("2.5") << true << 2.5;
+        QTest::newRow("surrounding white space") << QStringLiteral("  -0.25 ") << true << -0.25;
+        QTest::newRow("leading plus") << QStringLiteral("+3") << true << 3.0;
+        QTest::newRow("exponent") << QStringLiteral("1e2") << true << 100.0;
+        QTest::newRow("comma is not a decimal point here") << QStringLiteral("2,5") << false << 0.0;
+        QTest::newRow("nan is unreadable") << QStringLiteral("nan") << false << 0.0;
+        QTest::newRow("infinity is unreadable") << QStringLiteral("inf") << false << 0.0;
+        QTest::newRow("overflow to infinity is unreadable") << QStringLiteral("1e999") << false << 0.0;
+        QTest::newRow("hex is unreadable") << QStringLiteral("0x10") << false << 0.0;
+        QTest::newRow("two points") << QStringLiteral("1.234.5") << false << 0.0;
+        QTest::newRow("empty") << QString() << false << 0.0;
+        QTest::newRow("sign alone") << QStringLiteral("-") << false << 0.0;
+    }
+    void parsesDecimalsWithoutLocale()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, readable);
+        QFETCH(double, value);
+        const auto parsed = parseDecimal(text.toStdString());
+        QCOMPARE(parsed.has_value(), readable);
+        if (readable)
+            QCOMPARE(*parsed, value);
+    }
+
+    void parsesWholeNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("year") << QStringLiteral("2028") << true << qint64(2028);
+        QTest::newRow("negative with spaces") << QStringLiteral(" -7 ") << true << qint64(-7);
+        QTest::newRow("a real text is no whole number") << QStringLiteral("2028.0") << false << qint64(0);
+        QTest::newRow("beyond 64 bits") << QStringLiteral("99999999999999999999") << false << qint64(0);
+        QTest::newRow("plus minus") << QStringLiteral("+-1") << false << qint64(0);
+    }
+    void parsesWholeNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, readable);
+        QFETCH(qint64, value);
+        const auto parsed = parseWholeNumber(text.toStdString());
+        QCOMPARE(parsed.has_value(), readable);
+        if (readable)
+            QCOMPARE(*parsed, value);
+    }
+
+    void lenientReaders_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<double>("asDouble");
+        QTest::addColumn<QString>("asText");
+        QTest::addColumn<QString>("asInt");
+        QTest::newRow("a JSON real") << QStringLiteral("2.5") << 2.5 << QStringLiteral("2.5") << QStringLiteral("2");
+        QTest::newRow("a real is cut toward zero") << QStringLiteral("-2027.9") << -2027.9 << QStringLiteral("-2027.9")
+                                                  << QStringLiteral("-2027");
+        QTest::newRow("text with a decimal comma") << QStringLiteral("\"2,5\"") << 2.5 << QStringLiteral("2,5")
+                                                   << QStringLiteral("none");
+        QTest::newRow("text with thousands and comma is unreadable") << QStringLiteral("\"1.234,5\"") << -1.0
+                                                                      << QStringLiteral("1.234,5") << QStringLiteral("none");
+        QTest::newRow("a year as text") << QStringLiteral("\"2028\"") << 2028.0 << QStringLiteral("2028")
+                                        << QStringLiteral("2028");
+        QTest::newRow("true has a text form but no number") << QStringLiteral("true") << -1.0 << QStringLiteral("true")
+                                                            << QStringLiteral("none");
+        QTest::newRow("null is missing") << QStringLiteral("null") << -1.0 << QStringLiteral("none") << QStringLiteral("none");
+    }
+    void lenientReaders()
+    {
+        QFETCH(QString, input);
+        QFETCH(double, asDouble);
+        QFETCH(QString, asText);
+        QFETCH(QString, asInt);
+        const Json value = Json::parse(input.toStdString());
+        QCOMPARE(jsonio::toDouble(&value, -1.0), asDouble);
+        QCOMPARE(jsonio::textForm(&value).value_or(QStringLiteral("none")), asText);
+        const auto whole = jsonio::nullableInt(&value);
+        QCOMPARE(whole ? QString::number(*whole) : QStringLiteral("none"), asInt);
+    }
+
+    void stringListsDropBlankItems()
+    {
+        const QStringList fallback{QStringLiteral("Akşam")};
+        const Json blanks = json(R"(["  ", ""])");
+        QCOMPARE(jsonio::stringList(&blanks, fallback), fallback);
+        const Json spaced = json(R"([" Sabah ", 3])");
+        QCOMPARE(jsonio::stringList(&spaced, fallback), (QStringList{QStringLiteral(" Sabah "), QStringLiteral("3")}));
+        const Json notAList = json(R"("Sabah")");
+        QCOMPARE(jsonio::stringList(&notAList, fallback), fallback);
+    }
+
+    void doubleMapsKeepTheObjectsOrder()
+    {
+        const Json object = json(R"({"Türkçe": 30, "Matematik": "12,5", "Fen": "x"})");
+        const OrderedMap<double> map = jsonio::doubleMap(&object);
+        QCOMPARE(map.keys(), (QStringList{QStringLiteral("Türkçe"), QStringLiteral("Matematik"), QStringLiteral("Fen")}));
+        QCOMPARE(map.value(QStringLiteral("Matematik")), 12.5);
+        QCOMPARE(map.value(QStringLiteral("Fen"), -1), 0.0);
+        QCOMPARE(testing_support::dump(jsonio::realObject(map)),
+                 QStringLiteral(R"({"Türkçe":30.0,"Matematik":12.5,"Fen":0.0})"));
+    }
+
+    void strictReadersRefuseOtherTypes()
+    {
+        const Json object = json(R"({"text": "a", "number": 3, "list": [], "nothing": null})");
+        QCOMPARE(jsonio::strictText(object, "text").value(), QStringLiteral("a"));
+        QVERIFY(!jsonio::strictText(object, "missing").has_value());
+        QVERIFY(!jsonio::strictText(object, "nothing").has_value());
+        QVERIFY_THROWS_EXCEPTION(DataFormatError, jsonio::strictText(object, "number"));
+        QVERIFY_THROWS_EXCEPTION(DataFormatError, jsonio::strictObject(object, "list"));
+        QVERIFY_THROWS_EXCEPTION(DataFormatError, jsonio::strictInt(object, "text"));
+        QCOMPARE(jsonio::strictInt(object, "number").value(), 3);
+        QVERIFY(jsonio::strictList(object, "list") != nullptr);
+    }
+
+    void realsAreWrittenStably()
+    {
+        // A backend may hand back 3 for a real column; we write 3.0 and that text is stable.
+        const Json fromBackend = json(R"({"v": 3})");
+        const Json written = jsonio::real(jsonio::toDouble(jsonio::find(fromBackend, "v")));
+        QCOMPARE(testing_support::dump(written), QStringLiteral("3.0"));
+        const Json again = jsonio::real(jsonio::toDouble(&written));
+        QCOMPARE(testing_support::dump(again), QStringLiteral("3.0"));
+        QCOMPARE(testing_support::dump(jsonio::real(0.1)), QStringLiteral("0.1"));
+    }
+
+    void malformedJsonIsADataFormatError()
+    {
+        QVERIFY_THROWS_EXCEPTION(DataFormatError, jsonio::parse("{\"a\":"));
+    }
+};
+
+QTEST_GUILESS_MAIN(JsonSupportTest)
+#include "json_support_test.moc"
