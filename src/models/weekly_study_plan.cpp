@@ -194,6 +194,11 @@ WeeklyStudyPlan WeeklyStudyPlan::fromJson(const Json &json, const Clock &clock)
                            clock);
 }
 
+std::string WeeklyStudyPlan::toJsonText() const
+{
+    return jsonio::dump(toJson());
+}
+
 Json WeeklyStudyPlan::toJson() const
 {
     using namespace jsonio;
