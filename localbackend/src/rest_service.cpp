@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -25,6 +26,65 @@ std::string joinColumns(const std::vector<std::string> &columns, const std::stri
         out += prefix + quoteIdentifier(column);
     }
     return out;
+}
+
+// The values of an "in" list, "(a,"b,c",...)", as PostgREST reads it: a value in double quotes may
+// hold the reserved characters, with a backslash escaping the next character; none when malformed.
+std::optional<std::vector<std::string>> inListValues(const QString &text)
+{
+    if (!text.startsWith(QLatin1Char('(')) || !text.endsWith(QLatin1Char(')')))
+        return std::nullopt;
+    const QString inner = text.mid(1, text.size() - 2);
+    std::vector<std::string> values;
+    if (inner.isEmpty())
+        return values;
+    qsizetype at = 0;
+    while (true) {
+        QString value;
+        if (at < inner.size() && inner[at] == QLatin1Char('"')) {
+            ++at;
+            bool closed = false;
+            while (at < inner.size()) {
+                const QChar c = inner[at++];
+                if (c == QLatin1Char('\\') && at < inner.size()) {
+                    value += inner[at++];
+                } else if (c == QLatin1Char('"')) {
+                    closed = true;
+                    break;
+                } else {
+                    value += c;
+                }
+            }
+            if (!closed || (at < inner.size() && inner[at] != QLatin1Char(',')))
+                return std::nullopt;
+        } else {
+            while (at < inner.size() && inner[at] != QLatin1Char(','))
+                value += inner[at++];
+        }
+        values.push_back(value.toStdString());
+        if (at >= inner.size())
+            return values;
+        ++at; // the comma
+    }
+}
+
+// A PostgreSQL array literal of texts, every element quoted; the database casts it to the column's
+// array type.
+std::string arrayLiteral(const std::vector<std::string> &values)
+{
+    std::string out = "{";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += '"';
+        for (const char c : values[i]) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
 }
 
 std::string preference(const QByteArray &prefer, const std::string &name)
@@ -154,13 +214,35 @@ bool RestService::parseFilters(const Table &table, const HttpCall &call, std::ve
             return false;
         }
         // Everything after "eq." is the value, literally.
-        if (!value.startsWith(QStringLiteral("eq."))) {
-            error = HttpAnswer::restError(400, "PGRST100", "only eq filters are supported here: " + column);
-            return false;
+        if (value.startsWith(QStringLiteral("eq."))) {
+            filters.push_back({column, value.mid(3).toStdString(), false});
+            continue;
         }
-        filters.push_back({column, value.mid(3).toStdString()});
+        if (value.startsWith(QStringLiteral("in."))) {
+            const auto values = inListValues(value.mid(3));
+            if (!values) {
+                error = HttpAnswer::restError(400, "PGRST100", "malformed in list: " + column);
+                return false;
+            }
+            filters.push_back({column, arrayLiteral(*values), true});
+            continue;
+        }
+        error = HttpAnswer::restError(400, "PGRST100", "only eq and in filters are supported here: " + column);
+        return false;
     }
     return true;
+}
+
+std::string RestService::whereClause(const std::vector<Filter> &filters, std::vector<PgValue> &params)
+{
+    std::string sql;
+    for (const Filter &filter : filters) {
+        params.emplace_back(filter.value);
+        const std::string parameter = "$" + std::to_string(params.size());
+        sql += (sql.empty() ? " where " : " and ") + quoteIdentifier(filter.column)
+            + (filter.list ? " = any(" + parameter + ")" : " = " + parameter);
+    }
+    return sql;
 }
 
 std::vector<PgRow> RestService::inTransaction(const HttpCall &call, const RequestRole &role, bool readOnly,
@@ -189,10 +271,7 @@ HttpAnswer RestService::read(const Table &table, const HttpCall &call, const Req
         return error;
     std::string sql = "select coalesce(json_agg(t), '[]')::text from (select * from public." + quoteIdentifier(table.name);
     std::vector<PgValue> params;
-    for (size_t i = 0; i < filters.size(); ++i) {
-        sql += (i == 0 ? " where " : " and ") + quoteIdentifier(filters[i].column) + " = $" + std::to_string(i + 1);
-        params.emplace_back(filters[i].value);
-    }
+    sql += whereClause(filters, params);
     if (const auto order = call.queryValue(QStringLiteral("order"))) {
         std::string clause;
         for (const QString &term : order->split(QLatin1Char(','))) {
@@ -284,9 +363,14 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
         sql += " on conflict (" + joinColumns(conflict) + ")";
         sql += resolution == "ignore-duplicates" || updates.empty() ? " do nothing" : " do update set " + updates;
     }
-    sql += " returning *, (xmax = 0) as pgrst_inserted) "
-           "select count(*) filter (where pgrst_inserted)::text, "
-           "coalesce(json_agg(to_jsonb(ins) - 'pgrst_inserted'), '[]')::text from ins";
+    // The written rows go back only when asked for (as PostgREST does): building them costs as much
+    // as the write itself for thousands of rows.
+    if (representation)
+        sql += " returning *, (xmax = 0) as pgrst_inserted) "
+               "select count(*) filter (where pgrst_inserted)::text, "
+               "coalesce(json_agg(to_jsonb(ins) - 'pgrst_inserted'), '[]')::text from ins";
+    else
+        sql += " returning (xmax = 0) as pgrst_inserted) select count(*) filter (where pgrst_inserted)::text from ins";
     const auto rows = inTransaction(call, role, false, sql, {payload.dump()});
     const bool inserted = rows.front().at(0).value_or("0") != "0";
     // A merge that only updated answers 200, anything that inserted 201.
@@ -313,10 +397,7 @@ HttpAnswer RestService::erase(const Table &table, const HttpCall &call, const Re
                                      "Add a filter to the request");
     std::string sql = "delete from public." + quoteIdentifier(table.name);
     std::vector<PgValue> params;
-    for (size_t i = 0; i < filters.size(); ++i) {
-        sql += (i == 0 ? " where " : " and ") + quoteIdentifier(filters[i].column) + " = $" + std::to_string(i + 1);
-        params.emplace_back(filters[i].value);
-    }
+    sql += whereClause(filters, params);
     inTransaction(call, role, false, sql, params);
     return HttpAnswer::empty(204);
 }

@@ -16,8 +16,8 @@ struct RequestRole {
     Json claims = Json{{"role", "anon"}};
 };
 
-// The table subset of the hosted REST interface: read with equality filters and one ordering,
-// insert, upsert merging on the primary key, and delete with a filter. Each request is one
+// The table subset of the hosted REST interface: read with equality ("eq") and membership ("in")
+// filters and one ordering, insert, upsert merging on the primary key, and delete with a filter. Each request is one
 // transaction on a connection as `authenticator`, switched to the request's role and claims with
 // transaction-local settings, so row-level security decides what the coach sees and changes.
 // Table and column names are only those the catalogue knows; values travel as bound parameters.
@@ -40,7 +40,9 @@ private:
     };
     struct Filter {
         std::string column;
+        // "eq": the value itself; "in": a PostgreSQL array literal of the listed values.
         std::string value;
+        bool list = false;
     };
 
     const Table *table(const std::string &name);
@@ -49,6 +51,8 @@ private:
     HttpAnswer erase(const Table &table, const HttpCall &call, const RequestRole &role);
     // Splits the query into filters; fills `error` for anything outside the supported subset.
     bool parseFilters(const Table &table, const HttpCall &call, std::vector<Filter> &filters, HttpAnswer &error);
+    // " where ..." of the filters, each value a bound parameter.
+    static std::string whereClause(const std::vector<Filter> &filters, std::vector<PgValue> &params);
     std::vector<PgRow> inTransaction(const HttpCall &call, const RequestRole &role, bool readOnly,
                                      const std::string &sql, const std::vector<PgValue> &params);
     PgConnection &db();

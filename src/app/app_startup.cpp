@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 
+#include "app/auth_gate.h"
 #include "app/tarnivo_app.h"
 #include "backend/backend_client.h"
 #include "backend/backend_errors.h"
@@ -37,15 +38,19 @@ QCoro::Task<void> AppStartup::start()
         reportUnusableSettings(error.message());
         co_return;
     }
+    // The window first: reading the kept session goes through the platform's credential store,
+    // which may take a while to answer. Until it has, the window shows no page at all, so a coach
+    // who stayed signed in never sees the login page.
+    m_window = std::make_unique<TarnivoApp>(*m_client, m_parts.workspace, nullptr, true);
+    m_window->show();
     try {
         co_await m_client->initialize();
     } catch (const std::exception &error) {
         // A kept session never stops the start: without one the coach simply signs in.
         qWarning("The kept sign-in session could not be restored: %s", error.what());
     }
-
-    m_window = std::make_unique<TarnivoApp>(*m_client, m_parts.workspace);
-    m_window->show();
+    if (m_window)
+        m_window->gate()->showCurrentSession();
 }
 
 void AppStartup::reportUnusableSettings(const QString &detail)

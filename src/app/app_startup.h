@@ -26,9 +26,10 @@ struct StartupParts {
 };
 
 // The start-up order of the process: after the toolkit, the one backend client is made with the
-// build's settings and initialised (it reads the kept session and emits the initial event), and
-// only then the root view is shown, so a coach who stayed signed in never sees the login page.
-// Owns the client and the window for the rest of the process.
+// build's settings; the root view is shown at once, and the client is initialised behind it (it
+// reads the kept session and emits the initial event). The view shows no page until then, so a
+// coach who stayed signed in never sees the login page. Owns the client and the window for the rest
+// of the process.
 class AppStartup : public QObject {
     Q_OBJECT
 
@@ -37,8 +38,9 @@ public:
     explicit AppStartup(StartupParts parts = {});
     ~AppStartup() override;
 
-    // Runs the order above. Settings that cannot be used are reported in a message box, after
-    // which the application quits with exit code 1.
+    // Runs the order above; completes once the kept session has been read and the window shows its
+    // page. Settings that cannot be used are reported in a message box, after which the
+    // application quits with exit code 1.
     QCoro::Task<void> start();
 
     BackendClient *client() const { return m_client.get(); }

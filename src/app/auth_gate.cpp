@@ -23,15 +23,22 @@ QCoro::Task<void> signOutThrough(QPointer<AuthGate> gate)
 
 } // namespace
 
-AuthGate::AuthGate(BackendClient &client, WorkspaceFactory factory, QWidget *parent)
-    : QWidget(parent), m_client(client), m_factory(std::move(factory)), m_session(client.currentSession())
+AuthGate::AuthGate(BackendClient &client, WorkspaceFactory factory, QWidget *parent, Start start)
+    : QWidget(parent), m_client(client), m_factory(std::move(factory)), m_session(client.currentSession()),
+      m_waiting(start == Start::afterClientStart)
 {
     setObjectName(u"authGate"_s);
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
     // The gate's own lifetime ends the listening: events after it has gone reach nobody.
     connect(&m_client, &BackendClient::authStateChanged, this, &AuthGate::handleAuthStateChange);
-    showViewForSession();
+    if (!m_waiting)
+        showViewForSession();
+}
+
+void AuthGate::showCurrentSession()
+{
+    handleAuthStateChange(AuthStateChange{AuthEvent::initialSession, m_client.currentSession()});
 }
 
 std::optional<QString> AuthGate::userIdOf(const std::optional<BackendSession> &session)
@@ -45,8 +52,10 @@ void AuthGate::handleAuthStateChange(const AuthStateChange &change)
 {
     const bool sameUser = userIdOf(m_session) == userIdOf(change.session);
     m_session = change.session;
-    if (!sameUser)
+    if (!sameUser || m_waiting) {
+        m_waiting = false;
         showViewForSession();
+    }
 }
 
 void AuthGate::showViewForSession()

@@ -20,8 +20,16 @@ class AuthGate : public QWidget {
     Q_OBJECT
 
 public:
+    // `now`: the view of the client's current session at once. `afterClientStart`: nothing until the
+    // client has read its kept session (its first authentication event, or showCurrentSession()),
+    // so that a window shown before that never shows the login page to a coach who stayed signed in.
+    enum class Start { now, afterClientStart };
+
     explicit AuthGate(BackendClient &client, WorkspaceFactory factory = defaultWorkspaceFactory(),
-                      QWidget *parent = nullptr);
+                      QWidget *parent = nullptr, Start start = Start::now);
+
+    // The view of the client's current session, once the client has read its kept session.
+    void showCurrentSession();
 
     // Reacts to one authentication event: the same user (none equals none) only takes the new
     // session; a different user replaces the view.
@@ -46,4 +54,5 @@ private:
     std::optional<BackendSession> m_session;
     QPointer<QWidget> m_view;
     QStackedLayout *m_stack = nullptr;
+    bool m_waiting = false;
 };

@@ -32,13 +32,15 @@ void applyApplicationFrame()
     // Scrolling: Qt's standard behaviour (wheel, drag on the bar, keys) as it is; nothing to set.
 }
 
-TarnivoApp::TarnivoApp(BackendClient &client, WorkspaceFactory factory, QWidget *parent) : QMainWindow(parent)
+TarnivoApp::TarnivoApp(BackendClient &client, WorkspaceFactory factory, QWidget *parent, bool waitForSession)
+    : QMainWindow(parent)
 {
     setObjectName(u"appRoot"_s);
     applyApplicationFrame();
     setWindowTitle(applicationTitle());
     setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-    m_gate = new AuthGate(client, std::move(factory), this);
+    m_gate = new AuthGate(client, std::move(factory), this,
+                          waitForSession ? AuthGate::Start::afterClientStart : AuthGate::Start::now);
     setCentralWidget(m_gate);
     setMinimumSize(900, 600);
     // The preferred size, held inside the screen's free area so nothing starts off screen.

@@ -14,8 +14,10 @@ class TarnivoApp : public QMainWindow {
     Q_OBJECT
 
 public:
+    // `waitForSession`: the gate shows nothing until the client has read its kept session (see
+    // AuthGate::Start), for a window shown before that.
     explicit TarnivoApp(BackendClient &client, WorkspaceFactory factory = defaultWorkspaceFactory(),
-                        QWidget *parent = nullptr);
+                        QWidget *parent = nullptr, bool waitForSession = false);
 
     AuthGate *gate() const { return m_gate; }
 

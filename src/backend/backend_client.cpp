@@ -3,6 +3,7 @@
 #include "build_settings.h"
 
 #include "backend/backend_errors.h"
+#include "backend/worker_task.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -410,14 +411,26 @@ QCoro::Task<BackendClient::HttpResult> BackendClient::sendRest(Method method, QU
     }
 }
 
-QCoro::Task<std::vector<Json>> BackendClient::select(QString table, TableQuery query)
+QCoro::Task<QByteArray> BackendClient::selectText(QString table, TableQuery query)
 {
     const QUrl url = query.url(m_settings.restUrl(), table, true);
     const HttpResult result = co_await sendRest(Method::get, url, QByteArray(), QByteArray());
-    const Json rows = result.json();
-    if (!rows.is_array())
+    co_return QByteArray(result.body);
+}
+
+QCoro::Task<std::vector<Json>> BackendClient::select(QString table, TableQuery query)
+{
+    auto reading = selectText(std::move(table), std::move(query));
+    const QByteArray text = co_await reading;
+    // A coach's tables answer with megabytes: they are read on a worker thread, row by row into
+    // values of their own.
+    auto decoding = onWorkerThread([body = text] {
+        return jsonio::parseListFast(std::string_view(body.constData(), std::size_t(body.size())));
+    });
+    std::optional<std::vector<Json>> rows = co_await decoding;
+    if (!rows)
         throw BackendError(u"Sunucunun yanıtı okunamadı."_s);
-    co_return std::vector<Json>(rows.begin(), rows.end());
+    co_return std::move(*rows);
 }
 
 QCoro::Task<void> BackendClient::insert(QString table, Json rows)

@@ -91,6 +91,8 @@ public:
     // Table access. Each refreshes an expired session first and fails with RestError on a refusal,
     // BackendConnectionError without an answer.
     QCoro::Task<std::vector<Json>> select(QString table, TableQuery query = {});
+    // The same read's answer as it came, for a caller that reads its rows one by one.
+    QCoro::Task<QByteArray> selectText(QString table, TableQuery query = {});
     // Inserts one row (an object) or several (an array of objects); an empty array sends nothing.
     QCoro::Task<void> insert(QString table, Json rows);
     // Inserts or, for an existing primary key, updates (merge-duplicates).

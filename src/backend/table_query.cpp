@@ -14,6 +14,12 @@ TableQuery &TableQuery::eq(QString column, QString value)
     return *this;
 }
 
+TableQuery &TableQuery::in(QString column, QStringList values)
+{
+    memberships.emplace_back(std::move(column), std::move(values));
+    return *this;
+}
+
 TableQuery &TableQuery::orderBy(QString column, bool ascending, bool nullsFirst)
 {
     order = Order{std::move(column), ascending, nullsFirst};
@@ -38,6 +44,23 @@ QByteArray encodeQueryValue(const QString &value)
     return QUrl::toPercentEncoding(value);
 }
 
+QString inListText(const QStringList &values)
+{
+    QString out = u"("_s;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += u',';
+        out += u'"';
+        for (const QChar c : values[i]) {
+            if (c == u'"' || c == u'\\')
+                out += u'\\';
+            out += c;
+        }
+        out += u'"';
+    }
+    return out + u')';
+}
+
 QUrl TableQuery::url(const QUrl &restBase, const QString &table, bool withSelect) const
 {
     if (!isPlainIdentifier(table))
@@ -54,6 +77,11 @@ QUrl TableQuery::url(const QUrl &restBase, const QString &table, bool withSelect
         if (!isPlainIdentifier(column))
             throw BackendUsageError(u"Geçersiz sütun adı."_s);
         add(column.toLatin1(), "eq." + encodeQueryValue(value));
+    }
+    for (const auto &[column, values] : memberships) {
+        if (!isPlainIdentifier(column))
+            throw BackendUsageError(u"Geçersiz sütun adı."_s);
+        add(column.toLatin1(), "in." + encodeQueryValue(inListText(values)));
     }
     if (order) {
         if (!isPlainIdentifier(order->column))

@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <atomic>
+
 namespace {
 
 class SystemClock final : public Clock {
@@ -11,11 +14,13 @@ public:
         const qint64 ms = QDateTime::currentMSecsSinceEpoch();
         // Qt gives milliseconds; the rest of the microsecond clock comes from the steady counter so
         // that ids made in quick succession still differ.
-        static qint64 lastMicros = 0;
-        qint64 micros = ms * 1000;
-        if (micros <= lastMicros)
-            micros = lastMicros + 1;
-        lastMicros = micros;
+        // Records are also read on worker threads, which may ask for the time too.
+        static std::atomic<qint64> lastMicros{0};
+        qint64 last = lastMicros.load();
+        qint64 micros = 0;
+        do {
+            micros = std::max(ms * 1000, last + 1);
+        } while (!lastMicros.compare_exchange_weak(last, micros));
         return DateTime::fromEpochMicros(micros, false);
     }
 };

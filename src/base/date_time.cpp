@@ -2,7 +2,10 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -19,8 +22,10 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 
 std::int64_t floorMod(std::int64_t a, std::int64_t b) { return a - floorDiv(a, b) * b; }
 
-// Local wall clock to instant, through the system's zone rules.
-std::int64_t localWallToInstant(std::int64_t wall)
+// Local wall clock to instant and back through the C library's zone rules, as QDateTime's local
+// time does it: exact in every case, but each call costs a zone lookup of the C library (which may
+// check the zone file on the disk).
+std::int64_t slowLocalWallToInstant(std::int64_t wall)
 {
     const std::int64_t wallMillis = floorDiv(wall, 1000);
     const std::int64_t restMicros = floorMod(wall, 1000);
@@ -31,7 +36,7 @@ std::int64_t localWallToInstant(std::int64_t wall)
     return local.toMSecsSinceEpoch() * 1000 + restMicros;
 }
 
-std::int64_t instantToLocalWall(std::int64_t instant)
+std::int64_t slowInstantToLocalWall(std::int64_t instant)
 {
     const std::int64_t millis = floorDiv(instant, 1000);
     const std::int64_t restMicros = floorMod(instant, 1000);
@@ -39,6 +44,122 @@ std::int64_t instantToLocalWall(std::int64_t instant)
     const QDate date = local.date();
     const std::int64_t days = daysFromCivil(date.year(), date.month(), date.day());
     return days * kMicrosPerDay + std::int64_t(local.time().msecsSinceStartOfDay()) * 1000 + restMicros;
+}
+
+// The local zone's offset over the spans of time between its transitions, read once from the
+// system zone and kept for the process: a coach's data converts thousands of times per screen, and
+// each conversion then costs a lookup in memory. A span is kept only where the C library agrees
+// with it at both ends; times near a transition (where a wall-clock time may be missing or
+// doubled), and times outside the years the zone data is sure of, take the exact path above.
+class LocalZoneSpans {
+public:
+    static LocalZoneSpans &instance()
+    {
+        static LocalZoneSpans spans;
+        return spans;
+    }
+
+    std::optional<std::int64_t> offsetAt(std::int64_t instant)
+    {
+        if (instant < kFirst || instant >= kLast)
+            return std::nullopt;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (const Span *span = find(instant))
+            return span->offset;
+        if (!learnSpanAt(instant))
+            return std::nullopt;
+        if (const Span *span = find(instant))
+            return span->offset;
+        return std::nullopt;
+    }
+
+    // The instant of a local wall-clock time when it is certain to be the only one, far from any
+    // transition.
+    std::optional<std::int64_t> instantOf(std::int64_t wall)
+    {
+        const auto guess = offsetAt(wall);
+        if (!guess)
+            return std::nullopt;
+        const auto offset = offsetAt(wall - *guess);
+        if (!offset)
+            return std::nullopt;
+        const std::int64_t instant = wall - *offset;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const Span *span = find(instant);
+        if (span == nullptr || span->offset != *offset || instant - span->start < kMargin || span->end - instant <= kMargin)
+            return std::nullopt;
+        return instant;
+    }
+
+private:
+    struct Span {
+        std::int64_t start;
+        std::int64_t end;
+        std::int64_t offset;
+    };
+
+    // 1971 to 2037: inside the range every platform's zone data covers.
+    static constexpr std::int64_t kFirst = 31'536'000 * kMicrosPerSecond;
+    static constexpr std::int64_t kLast = 2'145'916'800 * kMicrosPerSecond;
+    // Wider than any offset change a zone has made, so that a wall-clock time this far from the
+    // span's ends belongs to no other span.
+    static constexpr std::int64_t kMargin = 2 * kMicrosPerDay;
+
+    LocalZoneSpans() : m_zone(QTimeZone::systemTimeZone()) {}
+
+    const Span *find(std::int64_t instant) const
+    {
+        for (const Span &span : m_spans)
+            if (instant >= span.start && instant < span.end)
+                return &span;
+        return nullptr;
+    }
+
+    static std::int64_t cOffsetAt(std::int64_t instant) { return slowInstantToLocalWall(instant) - instant; }
+
+    bool learnSpanAt(std::int64_t instant)
+    {
+        if (!m_zone.isValid() || m_spans.size() >= 64)
+            return false;
+        const qint64 millis = floorDiv(instant, 1000);
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(millis, QTimeZone::utc());
+        const std::int64_t offset = std::int64_t(m_zone.offsetFromUtc(at)) * kMicrosPerSecond;
+        std::int64_t start = kFirst;
+        std::int64_t end = kLast;
+        if (m_zone.hasTransitions()) {
+            // The transition at or before the instant starts the span; the one after ends it.
+            const QTimeZone::OffsetData previous = m_zone.previousTransition(at.addMSecs(1));
+            if (previous.atUtc.isValid())
+                start = std::max(start, std::int64_t(previous.atUtc.toMSecsSinceEpoch()) * 1000);
+            const QTimeZone::OffsetData next = m_zone.nextTransition(at);
+            if (next.atUtc.isValid())
+                end = std::min(end, std::int64_t(next.atUtc.toMSecsSinceEpoch()) * 1000);
+        }
+        if (start > instant || end <= instant)
+            return false;
+        if (cOffsetAt(instant) != offset || cOffsetAt(start) != offset || cOffsetAt(end - 1000) != offset)
+            return false;
+        m_spans.push_back({start, end, offset});
+        return true;
+    }
+
+    std::mutex m_mutex;
+    QTimeZone m_zone;
+    std::vector<Span> m_spans;
+};
+
+std::int64_t localWallToInstant(std::int64_t wall)
+{
+    if (const auto instant = LocalZoneSpans::instance().instantOf(wall))
+        return *instant;
+    return slowLocalWallToInstant(wall);
+}
+
+std::int64_t instantToLocalWall(std::int64_t instant)
+{
+    if (const auto offset = LocalZoneSpans::instance().offsetAt(instant))
+        return instant + *offset;
+    return slowInstantToLocalWall(instant);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

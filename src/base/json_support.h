@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The JSON value of every record: keeps key order, tells 45 from 45.0.
 using Json = nlohmann::ordered_json;
@@ -99,7 +100,16 @@ Json textObject(const OrderedMap<QString> &map);
 
 // The compact text of a value, the form the store compares.
 std::string dump(const Json &value);
+// Appends the text as dump() writes it as a JSON string: in quotes, UTF-8, escaped alike.
+void appendQuoted(std::string &out, QStringView text);
+void appendQuoted(std::string &out, std::string_view utf8Ascii);
 // Parses text into JSON; malformed text throws DataFormatError.
 Json parse(std::string_view text);
+// The same value as parse() gives, read several times faster (for large texts such as the
+// backend's answers); malformed text throws DataFormatError.
+Json parseFast(std::string_view text);
+// The elements of a JSON list, each a value of its own, as parseFast reads them; none when the
+// text is malformed or no list.
+std::optional<std::vector<Json>> parseListFast(std::string_view text);
 
 } // namespace jsonio

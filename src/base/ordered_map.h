@@ -45,6 +45,10 @@ public:
         }
         m_items.emplace_back(key, value);
     }
+    // Appends an entry whose key the map does not hold yet, without looking for it: for readers
+    // that already know their keys are distinct (a JSON object's keys, read in order).
+    void appendNew(const QString &key, const V &value) { m_items.emplace_back(key, value); }
+    void reserve(qsizetype size) { m_items.reserve(std::size_t(size)); }
     bool remove(const QString &key)
     {
         for (auto it = m_items.begin(); it != m_items.end(); ++it) {

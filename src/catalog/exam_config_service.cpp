@@ -1,5 +1,8 @@
 #include "catalog/exam_config_service.h"
 
+#include <array>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -124,12 +127,75 @@ QList<ExamLessonConfig> ExamConfigService::getLessonsForExam(const QString &exam
     return getConfig(examType).lessons;
 }
 
+namespace {
+
+// The exams and fields of the catalogue; any other pair is answered without the memo.
+constexpr QStringView kExams[] = {u"LGS", u"TYT", u"AYT", u"KPSS", u"TYT + AYT"};
+constexpr QStringView kFields[] = {u"Sayısal", u"Eşit Ağırlık", u"Sözel"};
+constexpr std::size_t kPairs = std::size(kExams) * (std::size(kFields) + 1);
+
+// The place of an exam and field among the catalogue's pairs, or none.
+std::optional<std::size_t> pairIndex(const QString &examType, const ExamConfigService::Field &field)
+{
+    std::size_t exam = std::size(kExams);
+    for (std::size_t i = 0; i < std::size(kExams); ++i)
+        if (examType == kExams[i])
+            exam = i;
+    if (exam == std::size(kExams))
+        return std::nullopt;
+    std::size_t fieldIndex = 0;
+    if (field) {
+        fieldIndex = std::size(kFields) + 1;
+        for (std::size_t i = 0; i < std::size(kFields); ++i)
+            if (*field == kFields[i])
+                fieldIndex = i + 1;
+        if (fieldIndex > std::size(kFields))
+            return std::nullopt;
+    }
+    return exam * (std::size(kFields) + 1) + fieldIndex;
+}
+
+// The lesson lists of every catalogue pair, made once: the planner asks for them many times for
+// each plan, and each answer is a shared copy.
+using LessonMemo = std::array<QList<ExamLessonConfig>, kPairs>;
+
+LessonMemo makeMemo(QList<ExamLessonConfig> (*compute)(const QString &, const ExamConfigService::Field &))
+{
+    LessonMemo out;
+    for (std::size_t exam = 0; exam < std::size(kExams); ++exam)
+        for (std::size_t field = 0; field <= std::size(kFields); ++field)
+            out[exam * (std::size(kFields) + 1) + field] =
+                compute(kExams[exam].toString(),
+                        field == 0 ? ExamConfigService::Field() : ExamConfigService::Field(kFields[field - 1].toString()));
+    return out;
+}
+
+} // namespace
+
 QList<ExamLessonConfig> ExamConfigService::getLessonsForExamAndField(const QString &examType,
                                                                      const Field &field)
 {
+    static const LessonMemo memo = makeMemo(&ExamConfigService::computeLessonsForExamAndField);
+    if (const auto index = pairIndex(examType, field))
+        return memo[*index];
+    return computeLessonsForExamAndField(examType, field);
+}
+
+QList<ExamLessonConfig> ExamConfigService::getAnalysisLessonsForExamAndField(const QString &examType,
+                                                                             const Field &field)
+{
+    static const LessonMemo memo = makeMemo(&ExamConfigService::computeAnalysisLessonsForExamAndField);
+    if (const auto index = pairIndex(examType, field))
+        return memo[*index];
+    return computeAnalysisLessonsForExamAndField(examType, field);
+}
+
+QList<ExamLessonConfig> ExamConfigService::computeLessonsForExamAndField(const QString &examType,
+                                                                         const Field &field)
+{
     if (examType == kCombined)
         return prefixedLessons(kTyt.toString(), getLessonsForExam(kTyt.toString())) +
-               prefixedLessons(kAyt.toString(), getLessonsForExamAndField(kAyt.toString(), field));
+               prefixedLessons(kAyt.toString(), computeLessonsForExamAndField(kAyt.toString(), field));
     if (examType == kAyt) {
         const QStringList names = fieldLessonNames(field);
         const QList<ExamLessonConfig> all = getLessonsForExam(kAyt.toString());
@@ -164,13 +230,13 @@ double ExamConfigService::getTotalMaxNetForExamAndField(const QString &examType,
     return getTotalMaxNetForExam(examType);
 }
 
-QList<ExamLessonConfig> ExamConfigService::getAnalysisLessonsForExamAndField(const QString &examType,
-                                                                             const Field &field)
+QList<ExamLessonConfig> ExamConfigService::computeAnalysisLessonsForExamAndField(const QString &examType,
+                                                                                 const Field &field)
 {
     if (examType == kCombined)
         return prefixedLessons(kTyt.toString(),
-                               getAnalysisLessonsForExamAndField(kTyt.toString(), std::nullopt)) +
-               prefixedLessons(kAyt.toString(), getAnalysisLessonsForExamAndField(kAyt.toString(), field));
+                               computeAnalysisLessonsForExamAndField(kTyt.toString(), std::nullopt)) +
+               prefixedLessons(kAyt.toString(), computeAnalysisLessonsForExamAndField(kAyt.toString(), field));
     if (examType == kAyt && field == kEqualWeight) {
         return {
             aytLesson(u"Matematik"_s),
@@ -188,7 +254,7 @@ QList<ExamLessonConfig> ExamConfigService::getAnalysisLessonsForExamAndField(con
             aytLesson(u"Din Kültürü"_s),
         };
     }
-    return getLessonsForExamAndField(examType, field);
+    return computeLessonsForExamAndField(examType, field);
 }
 
 QStringList ExamConfigService::getRawLessonNamesForDisplay(const QString &examType, const Field &field,

@@ -46,6 +46,9 @@ public:
     static bool isLightLessonName(const QString &lessonName);
 
 private:
+    static QList<ExamLessonConfig> computeLessonsForExamAndField(const QString &examType, const Field &field);
+    static QList<ExamLessonConfig> computeAnalysisLessonsForExamAndField(const QString &examType,
+                                                                         const Field &field);
     static QList<ExamLessonConfig> prefixedLessons(const QString &prefix,
                                                    const QList<ExamLessonConfig> &lessons);
     static ExamLessonConfig mergeLessons(const QList<ExamLessonConfig> &lessons, int minWeeklyMinutes,

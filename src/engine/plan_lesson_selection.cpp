@@ -3,6 +3,8 @@
 #include "engine/plan_slots.h"
 #include "engine/plan_text.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,8 @@ namespace planengine {
 
 namespace {
 
-using Candidates = QList<int>;
+// A week has at most some fifteen lessons: candidate lists stay off the heap.
+using Candidates = QVarLengthArray<int, 16>;
 
 template <class Keep>
 Candidates filtered(const Candidates &list, const QList<LessonPlanInfo> &lessons, Keep keep)
@@ -41,13 +44,13 @@ Candidates forcedSupportCandidatesForSlot(const Candidates &list, const QList<Le
 {
     if (slot.slotIndex != slot.slotCount - 1)
         return {};
-    QList<int> support;
+    Candidates support;
     for (int i = 0; i < lessons.size(); ++i)
         if (lessons[i].isLight && lessons[i].targetMinutes > 0)
             support.append(i);
     if (support.isEmpty())
         return {};
-    QList<int> unplacedPositions;
+    Candidates unplacedPositions;
     for (int position = 0; position < support.size(); ++position)
         if (lessons[support[position]].assignedMinutes < 1)
             unplacedPositions.append(position);
@@ -152,12 +155,23 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
                           list);
     }
 
-    QList<std::pair<double, int>> scored;
-    for (int index : list)
-        scored.append({slotLessonScore(slot, lessons[index]), index});
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const auto &a, const auto &b) { return a.first > b.first; });
-    return scored.first().second;
+    // The highest score wins, the earlier candidate on a tie: what a stable sort by falling score
+    // puts first. A score that is no number leaves the order to that sort itself.
+    QVarLengthArray<std::pair<double, int>, 16> scored;
+    bool comparable = true;
+    for (int index : list) {
+        const double score = slotLessonScore(slot, lessons[index]);
+        comparable = comparable && !std::isnan(score);
+        scored.append({score, index});
+    }
+    if (!comparable) {
+        std::stable_sort(scored.begin(), scored.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
+        return scored.front().second;
+    }
+    const auto best = std::max_element(scored.begin(), scored.end(),
+                                       [](const auto &a, const auto &b) { return a.first < b.first; });
+    return best->second;
 }
 
 std::optional<QString> preferredCombinedExamGroup(const QList<LessonPlanInfo> &lessons, int dayIndex)
@@ -258,7 +272,8 @@ double slotLessonScore(const SlotContext &slot, const LessonPlanInfo &lesson)
     else
         c -= 35.0;
 
-    if (slot.preferredGroup && lesson.lessonName.startsWith(*slot.preferredGroup + u' '))
+    if (slot.preferredGroup && lesson.lessonName.size() > slot.preferredGroup->size() &&
+        lesson.lessonName.startsWith(*slot.preferredGroup) && lesson.lessonName[slot.preferredGroup->size()] == u' ')
         c += 600.0;
 
     const StudyFamily family = familyOf(lesson);

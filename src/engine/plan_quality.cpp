@@ -4,7 +4,10 @@
 #include "engine/plan_text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -19,67 +22,205 @@ bool isWeekday(const DailyStudyPlan &day)
     return day.dayName != kSunday;
 }
 
-QList<StudyPlanBlock> studyBlocks(const DailyStudyPlan &day)
+// A plan as the scores read it. Every block's lesson (StudyPlanBlock::lessonName) and study type are
+// read once and given numbers, so that the scores compare numbers where they would compare texts;
+// two numbers are equal exactly when their texts are.
+struct StudyBlockView {
+    int lesson;
+    int type;
+    int minutes;
+};
+
+struct DayView {
+    const DailyStudyPlan *day;
+    bool weekday;
+    // Breaks left out.
+    std::vector<StudyBlockView> study;
+};
+
+class PlanView {
+public:
+    explicit PlanView(const QList<DailyStudyPlan> &days)
+    {
+        m_days.reserve(std::size_t(days.size()));
+        for (const DailyStudyPlan &day : days)
+            m_days.push_back(viewOf(day));
+        indexKnownTypes();
+    }
+    explicit PlanView(const QList<StudyPlanBlock> &studyBlocks)
+    {
+        DayView day{nullptr, true, {}};
+        for (const StudyPlanBlock &block : studyBlocks)
+            day.study.push_back({intern(m_lessons, block.lessonName()), intern(m_types, block.studyType),
+                                 block.durationMinutes});
+        m_days.push_back(std::move(day));
+        indexKnownTypes();
+    }
+
+    const std::vector<DayView> &days() const { return m_days; }
+    // The number of a lesson name, or -1 when no block belongs to it.
+    int lessonId(const QString &name) const { return find(m_lessons, name); }
+    bool isNamedLesson(int lesson) const { return !m_lessons[std::size_t(lesson)].isEmpty(); }
+    const QString &lessonName(int lesson) const { return m_lessons[std::size_t(lesson)]; }
+    std::size_t lessonCount() const { return m_lessons.size(); }
+
+    int topicLecture = -1;
+    int questions = -1;
+    int mistakes = -1;
+    int branchExam = -1;
+    int shortReview = -1;
+    int generalExam = -1;
+
+private:
+    DayView viewOf(const DailyStudyPlan &day)
+    {
+        DayView out{&day, isWeekday(day), {}};
+        out.study.reserve(std::size_t(day.blocks.size()));
+        for (const StudyPlanBlock &block : day.blocks)
+            if (!block.isBreak)
+                out.study.push_back({intern(m_lessons, block.lessonName()), intern(m_types, block.studyType),
+                                     block.durationMinutes});
+        return out;
+    }
+    static int find(const std::vector<QString> &texts, const QString &text)
+    {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (texts[i] == text)
+                return int(i);
+        return -1;
+    }
+    static int intern(std::vector<QString> &texts, const QString &text)
+    {
+        const int found = find(texts, text);
+        if (found >= 0)
+            return found;
+        texts.push_back(text);
+        return int(texts.size()) - 1;
+    }
+    // A type no block has gets a number no block carries.
+    void indexKnownTypes()
+    {
+        const auto idOf = [this](const QString &type) {
+            const int found = find(m_types, type);
+            return found >= 0 ? found : -2;
+        };
+        topicLecture = idOf(studytype::topicLecture);
+        questions = idOf(studytype::questions);
+        mistakes = idOf(studytype::mistakes);
+        branchExam = idOf(studytype::branchExam);
+        shortReview = idOf(studytype::shortReview);
+        generalExam = idOf(studytype::generalExam);
+    }
+
+    std::vector<DayView> m_days;
+    std::vector<QString> m_lessons;
+    std::vector<QString> m_types;
+};
+
+// A sum brought to the nearest quarter hour, never below 15 when there is anything to plan (the
+// rounding of calculateWeeklyMinutesByLesson).
+int quarterHours(std::int64_t minutes)
 {
-    QList<StudyPlanBlock> out;
-    for (const StudyPlanBlock &block : day.blocks)
-        if (!block.isBreak)
-            out.append(block);
+    const std::int64_t rounded = std::llround(double(minutes) / 15.0) * 15;
+    if (rounded == 0 && minutes > 0)
+        return 15;
+    return int(std::clamp<std::int64_t>(rounded, INT_MIN, INT_MAX));
+}
+
+// The weekly minutes of every lesson the week names, by lesson number, as
+// calculateWeeklyMinutesByLesson gives them; 0 for a number no named block carries.
+struct WeeklyMinutes {
+    std::vector<int> byLesson;
+    int sum = 0;
+    int of(int lesson) const { return lesson < 0 ? 0 : byLesson[std::size_t(lesson)]; }
+};
+
+WeeklyMinutes weeklyMinutes(const PlanView &view)
+{
+    std::vector<std::int64_t> sums(view.lessonCount(), 0);
+    std::vector<bool> seen(view.lessonCount(), false);
+    for (const DayView &day : view.days())
+        for (const StudyBlockView &block : day.study)
+            if (view.isNamedLesson(block.lesson)) {
+                sums[std::size_t(block.lesson)] += block.minutes;
+                seen[std::size_t(block.lesson)] = true;
+            }
+    WeeklyMinutes out;
+    out.byLesson.assign(view.lessonCount(), 0);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        if (!seen[i])
+            continue;
+        out.byLesson[i] = quarterHours(sums[i]);
+        out.sum += out.byLesson[i];
+    }
     return out;
 }
 
-// The lesson minutes of the study blocks of one day, in the order the day meets the lessons.
-OrderedMap<int> dayMinutesByLesson(const DailyStudyPlan &day)
+// The lecture at `index` is followed, after further lectures of its lesson, by its questions.
+bool topicHasQuestionFollowUp(const PlanView &view, const std::vector<StudyBlockView> &blocks, std::size_t index)
 {
-    OrderedMap<int> minutes;
-    for (const StudyPlanBlock &block : studyBlocks(day)) {
-        const QString lesson = block.lessonName();
-        if (!lesson.isEmpty())
-            minutes.insert(lesson, minutes.value(lesson, 0) + block.durationMinutes);
+    const int lesson = blocks[index].lesson;
+    std::size_t next = index + 1;
+    while (next < blocks.size() && blocks[next].lesson == lesson && blocks[next].type == view.topicLecture)
+        ++next;
+    return next < blocks.size() && blocks[next].lesson == lesson && blocks[next].type == view.questions;
+}
+
+bool branchExamHasAnalysis(const PlanView &view, const std::vector<StudyBlockView> &blocks, std::size_t index)
+{
+    return index + 1 < blocks.size() && blocks[index + 1].lesson == blocks[index].lesson &&
+           blocks[index + 1].type == view.mistakes;
+}
+
+bool hasLightRequiredFlow(const PlanView &view, int lesson)
+{
+    if (lesson < 0)
+        return false;
+    for (const DayView &day : view.days()) {
+        if (!day.weekday)
+            continue;
+        std::optional<int> previousType;
+        for (const StudyBlockView &block : day.study) {
+            if (block.lesson != lesson)
+                continue;
+            if (previousType == view.topicLecture && block.type == view.questions)
+                return true;
+            previousType = block.type;
+        }
     }
-    return minutes;
+    return false;
 }
 
-int weeklySum(const OrderedMap<int> &weekly)
+bool pedagogicalFlowHolds(const PlanView &view)
 {
-    int sum = 0;
-    for (const auto &entry : weekly)
-        sum += entry.second;
-    return sum;
+    for (const DayView &day : view.days()) {
+        if (!day.weekday) {
+            if (!validSunday(*day.day))
+                return false;
+            continue;
+        }
+        const std::vector<StudyBlockView> &blocks = day.study;
+        if (blocks.empty())
+            continue;
+        if (blocks.back().type == view.topicLecture || blocks.back().type == view.branchExam)
+            return false;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const int type = blocks[i].type;
+            if (type == view.generalExam)
+                return false;
+            if (type == view.topicLecture && !topicHasQuestionFollowUp(view, blocks, i))
+                return false;
+            if (type == view.branchExam && !branchExamHasAnalysis(view, blocks, i))
+                return false;
+        }
+    }
+    return true;
 }
 
-bool branchExamHasAnalysis(const QList<StudyPlanBlock> &blocks, qsizetype index)
-{
-    return index + 1 < blocks.size() && blocks[index + 1].lessonName() == blocks[index].lessonName() &&
-           blocks[index + 1].studyType == studytype::mistakes;
-}
-
-} // namespace
-
-double scorePlan(int dailyMinutes, const QList<LessonPlanInfo> &lessons, const WeeklyStudyPlan &plan,
-                 const UserStudyProfile &profile)
-{
-    double score = scoreLessonBalance(plan, lessons) + scoreFocusIntegrity(plan, dailyMinutes) +
-                   scoreVariety(plan) + scoreExamWeightAlignment(plan, lessons) +
-                   scoreSpacedReview(plan, lessons) + scoreSustainability(plan, dailyMinutes) +
-                   scorePedagogicalFlow(plan) + scoreSupportCap(plan, lessons);
-    if (!validateDailyLimits(plan, profile))
-        score -= 25.0;
-    if (!validatePedagogicalFlow(plan))
-        score -= 18.0;
-    if (!sundayIsOnlyGeneralExam(plan))
-        score -= 30.0;
-    for (const LessonPlanInfo &lesson : lessons)
-        if (lesson.isLight && !planHasLightRequiredFlow(plan, lesson.lessonName))
-            score -= 10.0;
-    return std::clamp(score, 0.0, 100.0);
-}
-
-double scoreLessonBalance(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
+double lessonBalance(const PlanView &view, const WeeklyMinutes &weekly, const QList<LessonPlanInfo> &lessons)
 {
     if (lessons.isEmpty())
         return 0;
-    const OrderedMap<int> weekly = calculateWeeklyMinutesByLesson(plan);
     const double count = double(lessons.size());
 
     int covered = 0;
@@ -88,7 +229,8 @@ double scoreLessonBalance(const WeeklyStudyPlan &plan, const QList<LessonPlanInf
     int supportCount = 0;
     int supportCounted = 0;
     for (const LessonPlanInfo &lesson : lessons) {
-        const int planned = weekly.value(lesson.lessonName, 0);
+        const int id = view.lessonId(lesson.lessonName);
+        const int planned = id >= 0 && view.isNamedLesson(id) ? weekly.of(id) : 0;
         if (planned > 0)
             ++covered;
         if (lesson.isCore) {
@@ -97,8 +239,7 @@ double scoreLessonBalance(const WeeklyStudyPlan &plan, const QList<LessonPlanInf
             coreFulfilment += std::min(double(planned) / double(std::max(required, 20)), 1.0);
         } else {
             ++supportCount;
-            const bool counts =
-                lesson.topicsCompleted ? planned > 0 : planHasLightRequiredFlow(plan, lesson.lessonName);
+            const bool counts = lesson.topicsCompleted ? planned > 0 : hasLightRequiredFlow(view, id);
             if (counts)
                 ++supportCounted;
         }
@@ -109,51 +250,57 @@ double scoreLessonBalance(const WeeklyStudyPlan &plan, const QList<LessonPlanInf
     return std::clamp(coverage + core + support, 0.0, 20.0);
 }
 
-double scoreFocusIntegrity(const WeeklyStudyPlan &plan, int dailyMinutes)
+double focusIntegrity(const PlanView &view, int dailyMinutes)
 {
     const int allowed = dailyMinutes < 180 ? 1 : (dailyMinutes <= 300 ? 2 : 3);
     double score = 15.0;
-    for (const DailyStudyPlan &day : plan.days) {
-        if (!isWeekday(day))
+    std::vector<int> seen;
+    for (const DayView &day : view.days()) {
+        if (!day.weekday)
             continue;
-        QStringList seen;
-        QString previous;
-        for (const StudyPlanBlock &block : studyBlocks(day)) {
-            const QString lesson = block.lessonName();
-            if (lesson.isEmpty())
+        seen.clear();
+        int previous = -1;
+        for (const StudyBlockView &block : day.study) {
+            if (!view.isNamedLesson(block.lesson))
                 continue;
-            if (lesson != previous && seen.contains(lesson))
+            const bool known = std::find(seen.begin(), seen.end(), block.lesson) != seen.end();
+            if (block.lesson != previous && known)
                 score -= 4.0;
-            if (!seen.contains(lesson))
-                seen.append(lesson);
-            previous = lesson;
+            if (!known)
+                seen.push_back(block.lesson);
+            previous = block.lesson;
         }
-        if (seen.size() > allowed)
-            score -= 3.0 * double(seen.size() - allowed);
+        if (qsizetype(seen.size()) > allowed)
+            score -= 3.0 * double(qsizetype(seen.size()) - allowed);
     }
     return std::clamp(score, 0.0, 15.0);
 }
 
-double scoreVariety(const WeeklyStudyPlan &plan)
+double variety(const PlanView &view)
 {
-    OrderedMap<int> byType;
+    std::vector<std::pair<int, int>> byType;
     int total = 0;
     int repeats = 0;
-    for (const DailyStudyPlan &day : plan.days) {
-        if (!isWeekday(day))
+    for (const DayView &day : view.days()) {
+        if (!day.weekday)
             continue;
-        std::optional<QString> previousType;
-        for (const StudyPlanBlock &block : studyBlocks(day)) {
-            byType.insert(block.studyType, byType.value(block.studyType, 0) + 1);
+        std::optional<int> previousType;
+        for (const StudyBlockView &block : day.study) {
+            const auto entry = std::find_if(byType.begin(), byType.end(),
+                                            [&block](const auto &item) { return item.first == block.type; });
+            if (entry == byType.end())
+                byType.emplace_back(block.type, 1);
+            else
+                ++entry->second;
             ++total;
-            if (previousType == block.studyType)
+            if (previousType == block.type)
                 ++repeats;
-            previousType = block.studyType;
+            previousType = block.type;
         }
     }
     if (total == 0)
         return 0;
-    double score = 8.0 + double(std::min<qsizetype>(byType.size(), 5));
+    double score = 8.0 + double(std::min<qsizetype>(qsizetype(byType.size()), 5));
     int most = 0;
     for (const auto &entry : byType)
         most = std::max(most, entry.second);
@@ -168,82 +315,97 @@ double scoreVariety(const WeeklyStudyPlan &plan)
     return std::clamp(score, 0.0, 15.0);
 }
 
-double scoreExamWeightAlignment(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
+double examWeightAlignment(const PlanView &view, const WeeklyMinutes &weekly, const QList<LessonPlanInfo> &lessons)
 {
     if (lessons.isEmpty())
         return 0;
-    const OrderedMap<int> weekly = calculateWeeklyMinutesByLesson(plan);
-    const int planned = weeklySum(weekly);
+    const int planned = weekly.sum;
     int targets = 0;
     for (const LessonPlanInfo &lesson : lessons)
         targets += lesson.targetMinutes;
     if (planned <= 0 || targets <= 0)
         return 0;
     double sum = 0;
-    for (const LessonPlanInfo &lesson : lessons)
-        sum += std::abs(double(weekly.value(lesson.lessonName, 0)) / double(planned) -
-                        double(lesson.targetMinutes) / double(targets));
+    for (const LessonPlanInfo &lesson : lessons) {
+        const int id = view.lessonId(lesson.lessonName);
+        const int minutes = id >= 0 && view.isNamedLesson(id) ? weekly.of(id) : 0;
+        sum += std::abs(double(minutes) / double(planned) - double(lesson.targetMinutes) / double(targets));
+    }
     const double misalignment = std::clamp(sum / double(lessons.size()), 0.0, 1.0);
     return std::clamp((1.0 - 2.2 * misalignment) * 15.0, 0.0, 15.0);
 }
 
-double scoreSpacedReview(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
+double spacedReview(const PlanView &view, const QList<LessonPlanInfo> &lessons)
 {
     int memorizationCount = 0;
     double sum = 0;
+    std::vector<int> studyDays;
+    std::vector<int> reviewDays;
     for (const LessonPlanInfo &lesson : lessons) {
         if (lesson.kind != u"memorization"_s || lesson.isLight)
             continue;
         ++memorizationCount;
-        QList<int> studyDays;
-        QList<int> reviewDays;
-        for (int index = 0; index < plan.days.size(); ++index) {
-            const DailyStudyPlan &day = plan.days[index];
-            if (!isWeekday(day))
+        const int id = view.lessonId(lesson.lessonName);
+        studyDays.clear();
+        reviewDays.clear();
+        for (std::size_t index = 0; index < view.days().size(); ++index) {
+            const DayView &day = view.days()[index];
+            if (!day.weekday)
                 continue;
             bool studied = false;
             bool reviewed = false;
-            for (const StudyPlanBlock &block : studyBlocks(day)) {
-                if (block.lessonName() != lesson.lessonName)
+            for (const StudyBlockView &block : day.study) {
+                if (block.lesson != id)
                     continue;
                 studied = true;
-                reviewed = reviewed || block.studyType == studytype::shortReview;
+                reviewed = reviewed || block.type == view.shortReview;
             }
             if (studied)
-                studyDays.append(index);
+                studyDays.push_back(int(index));
             if (reviewed)
-                reviewDays.append(index);
+                reviewDays.push_back(int(index));
         }
-        if (studyDays.isEmpty())
+        if (studyDays.empty())
             continue;
         const bool spaced = std::any_of(reviewDays.begin(), reviewDays.end(), [&studyDays](int review) {
             return std::any_of(studyDays.begin(), studyDays.end(),
                                [review](int study) { return review - study == 2 || review - study == 3; });
         });
-        sum += spaced ? 1.0 : (!reviewDays.isEmpty() ? 0.55 : 0.25);
+        sum += spaced ? 1.0 : (!reviewDays.empty() ? 0.55 : 0.25);
     }
     if (memorizationCount == 0)
         return 10.0;
     return std::clamp(sum / double(memorizationCount) * 10.0, 0.0, 10.0);
 }
 
-double scoreSustainability(const WeeklyStudyPlan &plan, int dailyMinutes)
+double sustainability(const PlanView &view, int dailyMinutes)
 {
     const int m = dailyMinutes;
     const int lessonCap = m <= 180 ? 70 : m <= 300 ? 120 : m <= 480 ? 150 : m <= 600 ? 170 : 180;
     const double lowLoadShare = m < 300 ? 0.58 : m < 420 ? 0.68 : m < 540 ? 0.76 : 0.82;
     double score = 15.0;
-    for (const DailyStudyPlan &day : plan.days) {
-        if (!isWeekday(day))
+    std::vector<int> byLesson(view.lessonCount(), 0);
+    for (const DayView &day : view.days()) {
+        if (!day.weekday)
             continue;
-        const int total = day.totalMinutes();
+        const int total = day.day->totalMinutes();
         if (total > m)
             score -= 8.0;
+        std::fill(byLesson.begin(), byLesson.end(), 0);
+        std::vector<int> order;
+        for (const StudyBlockView &block : day.study) {
+            if (!view.isNamedLesson(block.lesson))
+                continue;
+            if (std::find(order.begin(), order.end(), block.lesson) == order.end())
+                order.push_back(block.lesson);
+            byLesson[std::size_t(block.lesson)] += block.minutes;
+        }
         int heavyLessons = 0;
-        for (const auto &entry : dayMinutesByLesson(day)) {
-            if (entry.second > lessonCap + 20)
+        for (const int lesson : order) {
+            const int minutes = byLesson[std::size_t(lesson)];
+            if (minutes > lessonCap + 20)
                 score -= 3.0;
-            if (entry.second >= 45)
+            if (minutes >= 45)
                 ++heavyLessons;
         }
         if (heavyLessons >= 4)
@@ -254,50 +416,54 @@ double scoreSustainability(const WeeklyStudyPlan &plan, int dailyMinutes)
     return std::clamp(score, 0.0, 15.0);
 }
 
-double scorePedagogicalFlow(const WeeklyStudyPlan &plan)
+double pedagogicalFlow(const PlanView &view)
 {
-    double score = validatePedagogicalFlow(plan) ? 10.0 : 3.0;
-    for (const DailyStudyPlan &day : plan.days) {
-        if (!isWeekday(day))
+    double score = pedagogicalFlowHolds(view) ? 10.0 : 3.0;
+    for (const DayView &day : view.days()) {
+        if (!day.weekday)
             continue;
-        const QList<StudyPlanBlock> blocks = studyBlocks(day);
-        for (qsizetype i = 0; i < blocks.size(); ++i) {
-            if (blocks[i].studyType == studytype::topicLecture && !topicHasQuestionFollowUp(blocks, i))
+        const std::vector<StudyBlockView> &blocks = day.study;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (blocks[i].type == view.topicLecture && !topicHasQuestionFollowUp(view, blocks, i))
                 score -= 2.5;
-            if (blocks[i].studyType == studytype::branchExam && !branchExamHasAnalysis(blocks, i))
+            if (blocks[i].type == view.branchExam && !branchExamHasAnalysis(view, blocks, i))
                 score -= 2.5;
         }
     }
     return std::clamp(score, 0.0, 10.0);
 }
 
-double scoreSupportCap(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
+double supportCap(const PlanView &view, const WeeklyMinutes &weekly, const QList<LessonPlanInfo> &lessons)
 {
-    QStringList lightNames;
-    for (const LessonPlanInfo &lesson : lessons)
-        if (lesson.isLight)
-            lightNames.append(lesson.lessonName);
-    if (lightNames.isEmpty())
+    std::vector<bool> light(view.lessonCount(), false);
+    bool anyLight = false;
+    for (const LessonPlanInfo &lesson : lessons) {
+        if (!lesson.isLight)
+            continue;
+        anyLight = true;
+        if (const int id = view.lessonId(lesson.lessonName); id >= 0)
+            light[std::size_t(id)] = true;
+    }
+    if (!anyLight)
         return 5.0;
-    const OrderedMap<int> weekly = calculateWeeklyMinutesByLesson(plan);
-    const int total = weeklySum(weekly);
+    const int total = weekly.sum;
     if (total < 1)
         return 0;
-    int light = 0;
-    for (const auto &entry : weekly)
-        if (lightNames.contains(entry.first))
-            light += entry.second;
-    const double share = double(light) / double(total);
+    int lightMinutes = 0;
+    for (std::size_t i = 0; i < light.size(); ++i)
+        if (light[i] && view.isNamedLesson(int(i)))
+            lightMinutes += weekly.byLesson[i];
+    const double share = double(lightMinutes) / double(total);
     if (share > 0.2)
         return std::clamp(5.0 - (share - 0.2) * 60.0, 0.0, 5.0);
     return 5.0;
 }
 
-bool validateDailyLimits(const WeeklyStudyPlan &plan, const UserStudyProfile &profile)
+bool dailyLimitsHold(const QList<DailyStudyPlan> &days, const UserStudyProfile &profile)
 {
     // Compared as reals so that no stored number of hours can overflow.
     const double budget = std::round(profile.dailyStudyHours * 60.0);
-    for (const DailyStudyPlan &day : plan.days) {
+    for (const DailyStudyPlan &day : days) {
         const bool examSunday =
             day.dayName == kSunday &&
             std::any_of(day.blocks.begin(), day.blocks.end(),
@@ -310,42 +476,85 @@ bool validateDailyLimits(const WeeklyStudyPlan &plan, const UserStudyProfile &pr
     return true;
 }
 
+} // namespace
+
+double scorePlan(int dailyMinutes, const QList<LessonPlanInfo> &lessons, const WeeklyStudyPlan &plan,
+                 const UserStudyProfile &profile)
+{
+    const PlanView view(plan.days);
+    const WeeklyMinutes weekly = weeklyMinutes(view);
+    double score = lessonBalance(view, weekly, lessons) + focusIntegrity(view, dailyMinutes) + variety(view) +
+                   examWeightAlignment(view, weekly, lessons) + spacedReview(view, lessons) +
+                   sustainability(view, dailyMinutes) + pedagogicalFlow(view) + supportCap(view, weekly, lessons);
+    if (!dailyLimitsHold(plan.days, profile))
+        score -= 25.0;
+    if (!pedagogicalFlowHolds(view))
+        score -= 18.0;
+    if (!sundayIsOnlyGeneralExam(plan))
+        score -= 30.0;
+    for (const LessonPlanInfo &lesson : lessons)
+        if (lesson.isLight && !hasLightRequiredFlow(view, view.lessonId(lesson.lessonName)))
+            score -= 10.0;
+    return std::clamp(score, 0.0, 100.0);
+}
+
+double scoreLessonBalance(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
+{
+    const PlanView view(plan.days);
+    return lessonBalance(view, weeklyMinutes(view), lessons);
+}
+
+double scoreFocusIntegrity(const WeeklyStudyPlan &plan, int dailyMinutes)
+{
+    return focusIntegrity(PlanView(plan.days), dailyMinutes);
+}
+
+double scoreVariety(const WeeklyStudyPlan &plan)
+{
+    return variety(PlanView(plan.days));
+}
+
+double scoreExamWeightAlignment(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
+{
+    const PlanView view(plan.days);
+    return examWeightAlignment(view, weeklyMinutes(view), lessons);
+}
+
+double scoreSpacedReview(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
+{
+    return spacedReview(PlanView(plan.days), lessons);
+}
+
+double scoreSustainability(const WeeklyStudyPlan &plan, int dailyMinutes)
+{
+    return sustainability(PlanView(plan.days), dailyMinutes);
+}
+
+double scorePedagogicalFlow(const WeeklyStudyPlan &plan)
+{
+    return pedagogicalFlow(PlanView(plan.days));
+}
+
+double scoreSupportCap(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
+{
+    const PlanView view(plan.days);
+    return supportCap(view, weeklyMinutes(view), lessons);
+}
+
+bool validateDailyLimits(const WeeklyStudyPlan &plan, const UserStudyProfile &profile)
+{
+    return dailyLimitsHold(plan.days, profile);
+}
+
 bool topicHasQuestionFollowUp(const QList<StudyPlanBlock> &blocks, qsizetype index)
 {
-    const QString lesson = blocks[index].lessonName();
-    qsizetype next = index + 1;
-    while (next < blocks.size() && blocks[next].lessonName() == lesson &&
-           blocks[next].studyType == studytype::topicLecture)
-        ++next;
-    return next < blocks.size() && blocks[next].lessonName() == lesson &&
-           blocks[next].studyType == studytype::questions;
+    const PlanView view(blocks);
+    return topicHasQuestionFollowUp(view, view.days().front().study, std::size_t(index));
 }
 
 bool validatePedagogicalFlow(const WeeklyStudyPlan &plan)
 {
-    for (const DailyStudyPlan &day : plan.days) {
-        if (!isWeekday(day)) {
-            if (!validSunday(day))
-                return false;
-            continue;
-        }
-        const QList<StudyPlanBlock> blocks = studyBlocks(day);
-        if (blocks.isEmpty())
-            continue;
-        if (blocks.last().studyType == studytype::topicLecture ||
-            blocks.last().studyType == studytype::branchExam)
-            return false;
-        for (qsizetype i = 0; i < blocks.size(); ++i) {
-            const QString &type = blocks[i].studyType;
-            if (type == studytype::generalExam)
-                return false;
-            if (type == studytype::topicLecture && !topicHasQuestionFollowUp(blocks, i))
-                return false;
-            if (type == studytype::branchExam && !branchExamHasAnalysis(blocks, i))
-                return false;
-        }
-    }
-    return true;
+    return pedagogicalFlowHolds(PlanView(plan.days));
 }
 
 bool sundayIsOnlyGeneralExam(const WeeklyStudyPlan &plan)
@@ -379,19 +588,8 @@ bool validSunday(const DailyStudyPlan &day)
 
 bool planHasLightRequiredFlow(const WeeklyStudyPlan &plan, const QString &lessonName)
 {
-    for (const DailyStudyPlan &day : plan.days) {
-        if (!isWeekday(day))
-            continue;
-        std::optional<QString> previousType;
-        for (const StudyPlanBlock &block : studyBlocks(day)) {
-            if (block.lessonName() != lessonName)
-                continue;
-            if (previousType == studytype::topicLecture && block.studyType == studytype::questions)
-                return true;
-            previousType = block.studyType;
-        }
-    }
-    return false;
+    const PlanView view(plan.days);
+    return hasLightRequiredFlow(view, view.lessonId(lessonName));
 }
 
 } // namespace planengine

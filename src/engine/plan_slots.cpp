@@ -3,6 +3,7 @@
 #include "engine/plan_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -191,8 +192,17 @@ int estimatedDailyStudyMinutes(int dailyMinutes, const QList<TimeWindow> &window
 
 QString formatTime(int minute)
 {
-    const int clamped = std::clamp(minute, 0, 1440);
-    return u"%1:%2"_s.arg(clamped / 60, 2, 10, QLatin1Char('0')).arg(clamped % 60, 2, 10, QLatin1Char('0'));
+    // Every minute of the day written once; a plan's blocks share these texts.
+    static const std::array<QString, 1441> texts = [] {
+        std::array<QString, 1441> out;
+        for (int m = 0; m <= 1440; ++m) {
+            const char16_t digits[] = {char16_t(u'0' + m / 600), char16_t(u'0' + m / 60 % 10), u':',
+                                       char16_t(u'0' + m % 60 / 10), char16_t(u'0' + m % 10)};
+            out[std::size_t(m)] = QString(reinterpret_cast<const QChar *>(digits), 5);
+        }
+        return out;
+    }();
+    return texts[std::size_t(std::clamp(minute, 0, 1440))];
 }
 
 int parseTimeToMinutes(const QString &text)

@@ -3,6 +3,8 @@
 #include "catalog/exam_config_service.h"
 #include "engine/plan_text.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -101,6 +103,36 @@ template <class Key> void orderByFalling(QList<int> &indices, Key key)
         indices[i] = keyed[i].second;
 }
 
+// The first of the indices that `eligible` accepts, in the order orderByFalling gives them (the
+// highest key, the earlier index on a tie); -1 when it accepts none. The keys are found by one pass
+// instead of a sort, unless one of them is no number, which only the sort itself can place.
+template <class Key, class Eligible> int firstByFallingKey(const QList<int> &indices, Key key, Eligible eligible)
+{
+    QVarLengthArray<double, 16> keys;
+    bool comparable = true;
+    for (const int index : indices) {
+        keys.append(key(index));
+        comparable = comparable && !std::isnan(keys.back());
+    }
+    if (!comparable) {
+        QList<int> order = indices;
+        orderByFalling(order, key);
+        const auto found = std::find_if(order.begin(), order.end(), eligible);
+        return found == order.end() ? -1 : *found;
+    }
+    int best = -1;
+    double bestKey = 0;
+    for (qsizetype i = 0; i < indices.size(); ++i) {
+        if (!eligible(indices[i]))
+            continue;
+        if (best < 0 || keys[i] > bestKey) {
+            best = indices[i];
+            bestKey = keys[i];
+        }
+    }
+    return best;
+}
+
 // Minute targets of one pool of lessons (the whole week, or one exam of a combined week) with
 // weeklyMinutes to share and a light pool of lightPool minutes.
 void assignPoolMinutes(QList<LessonPlanInfo> &infos, const QList<int> &pool, const UserStudyProfile &profile,
@@ -143,18 +175,17 @@ void assignPoolMinutes(QList<LessonPlanInfo> &infos, const QList<int> &pool, con
 
     int leftover = std::max(weeklyMinutes - given, 0);
     while (leftover >= 15) {
-        QList<int> order = mains;
-        orderByFalling(order, [&infos](int index) {
-            const LessonPlanInfo &info = infos[index];
-            const int extra = std::max(info.targetMinutes - info.baseTargetMinutes, 0);
-            return netResponsiveMinuteNeed(info) / (1.0 + double(extra) / 60.0);
-        });
-        const auto taker = std::find_if(order.begin(), order.end(), [&infos](int index) {
-            return infos[index].weeklyCap() >= infos[index].targetMinutes + 15;
-        });
-        if (taker == order.end())
+        const int taker = firstByFallingKey(
+            mains,
+            [&infos](int index) {
+                const LessonPlanInfo &info = infos[index];
+                const int extra = std::max(info.targetMinutes - info.baseTargetMinutes, 0);
+                return netResponsiveMinuteNeed(info) / (1.0 + double(extra) / 60.0);
+            },
+            [&infos](int index) { return infos[index].weeklyCap() >= infos[index].targetMinutes + 15; });
+        if (taker < 0)
             break;
-        infos[*taker].targetMinutes += 15;
+        infos[taker].targetMinutes += 15;
         leftover -= 15;
     }
 }
@@ -222,15 +253,14 @@ void buildWeeklySlotTargets(int dailyMinutes, QList<LessonPlanInfo> &infos, cons
     }
 
     for (int extra = available - guaranteed; extra > 0; --extra) {
-        QList<int> order = mains;
-        orderByFalling(order, [&infos, averageSlotMinutes](int index) {
+        const auto need = [&infos, averageSlotMinutes](int index) {
             return extraSlotNeed(averageSlotMinutes, infos[index]);
-        });
-        const auto taker = std::find_if(order.begin(), order.end(), [&infos](int index) {
-            return infos[index].targetSlots + 1 <= infos[index].maxSlots;
-        });
-        LessonPlanInfo &info = infos[taker != order.end() ? *taker : order.first()];
-        if (taker == order.end())
+        };
+        const int taker = firstByFallingKey(
+            mains, need, [&infos](int index) { return infos[index].targetSlots + 1 <= infos[index].maxSlots; });
+        // When no lesson has room, the first in the order takes one more slot than its bound.
+        LessonPlanInfo &info = infos[taker >= 0 ? taker : firstByFallingKey(mains, need, [](int) { return true; })];
+        if (taker < 0)
             info.maxSlots += 1;
         info.targetSlots += 1;
     }

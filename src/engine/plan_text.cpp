@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +15,47 @@ namespace {
 bool containsAny(const QString &text, const QStringList &keys)
 {
     return std::any_of(keys.begin(), keys.end(), [&text](const QString &key) { return text.contains(key); });
+}
+
+// What the planner reads from a lesson name. The generator asks about the same few names thousands
+// of times per plan; each name is folded and searched once and the answers kept.
+struct LessonTextFacts {
+    QString normalized;
+    bool backbone = false;
+    bool turkish = false;
+    bool numericByName = false;
+};
+
+LessonTextFacts computeFacts(const QString &lessonName)
+{
+    static const QStringList backboneKeys{u"matematik"_s, u"turkce"_s,   u"fen"_s,     u"fizik"_s,
+                                          u"kimya"_s,     u"biyoloji"_s, u"edebiyat"_s};
+    static const QStringList numericKeys{u"matematik"_s, u"fizik"_s, u"kimya"_s, u"biyoloji"_s, u"fen"_s};
+    LessonTextFacts facts;
+    facts.normalized = foldTurkish(lessonName, u"ığüşöç"_s);
+    facts.backbone = containsAny(facts.normalized, backboneKeys);
+    const QString lower = lessonName.toLower();
+    facts.turkish = containsAny(lower, {u"türkçe"_s, u"turkce"_s});
+    facts.numericByName = containsAny(lower, numericKeys);
+    return facts;
+}
+
+LessonTextFacts factsOf(const QString &lessonName)
+{
+    static std::mutex mutex;
+    static std::unordered_map<QString, LessonTextFacts> known;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (const auto found = known.find(lessonName); found != known.end())
+            return found->second;
+    }
+    LessonTextFacts facts = computeFacts(lessonName);
+    const std::lock_guard<std::mutex> lock(mutex);
+    // Lesson names come from the catalogue and the coach's data: a few dozen. Odd stored names
+    // beyond a bound are answered without being kept.
+    if (known.size() < 1024)
+        known.emplace(lessonName, facts);
+    return facts;
 }
 
 } // namespace
@@ -29,25 +72,22 @@ QString foldTurkish(const QString &text, const QString &letters)
 
 QString normalizedLessonName(const QString &lessonName)
 {
-    return foldTurkish(lessonName, u"ığüşöç"_s);
+    return factsOf(lessonName).normalized;
 }
 
 bool isBackboneLessonName(const QString &lessonName)
 {
-    static const QStringList keys{u"matematik"_s, u"turkce"_s,   u"fen"_s,     u"fizik"_s,
-                                  u"kimya"_s,     u"biyoloji"_s, u"edebiyat"_s};
-    return containsAny(normalizedLessonName(lessonName), keys);
+    return factsOf(lessonName).backbone;
 }
 
 bool isTurkishLesson(const QString &lessonName)
 {
-    return containsAny(lessonName.toLower(), {u"türkçe"_s, u"turkce"_s});
+    return factsOf(lessonName).turkish;
 }
 
 StudyFamily lessonStudyFamily(const QString &lessonName, const std::optional<QString> &kind)
 {
-    static const QStringList keys{u"matematik"_s, u"fizik"_s, u"kimya"_s, u"biyoloji"_s, u"fen"_s};
-    if (containsAny(lessonName.toLower(), keys))
+    if (factsOf(lessonName).numericByName)
         return StudyFamily::numeric;
     if (kind == u"practice"_s)
         return StudyFamily::numeric;
@@ -56,10 +96,12 @@ StudyFamily lessonStudyFamily(const QString &lessonName, const std::optional<QSt
 
 std::optional<QString> examGroupOfLesson(const QString &lessonName)
 {
-    if (lessonName.startsWith(u"TYT "_s))
-        return u"TYT"_s;
-    if (lessonName.startsWith(u"AYT "_s))
-        return u"AYT"_s;
+    static const QString tyt = u"TYT"_s;
+    static const QString ayt = u"AYT"_s;
+    if (lessonName.startsWith(u"TYT "))
+        return tyt;
+    if (lessonName.startsWith(u"AYT "))
+        return ayt;
     return std::nullopt;
 }
 

@@ -50,9 +50,21 @@ OrderedMap<QString> readTopicStatuses(const Json &json)
     const Json *statuses = jsonio::strictObject(json, kTopicStatuses);
     if (statuses == nullptr)
         return out;
+    // A student has hundreds of topics. Distinct keys stay distinct as texts unless one of them is
+    // no valid UTF-8 (read as a replacement character): only then is every key looked up.
+    out.reserve(qsizetype(statuses->size()));
+    bool replaced = false;
+    for (auto it = statuses->begin(); it != statuses->end(); ++it) {
+        const QString key = toQString(it.key());
+        replaced = replaced || key.contains(QChar::ReplacementCharacter);
+        out.appendNew(key, jsonio::text(&it.value()));
+    }
+    if (!replaced)
+        return out;
+    OrderedMap<QString> checked;
     for (auto it = statuses->begin(); it != statuses->end(); ++it)
-        out.insert(toQString(it.key()), jsonio::text(&it.value()));
-    return out;
+        checked.insert(toQString(it.key()), jsonio::text(&it.value()));
+    return checked;
 }
 
 // Nets that cannot be written (NaN, infinity) never enter the record.

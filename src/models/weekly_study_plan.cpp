@@ -3,6 +3,7 @@
 #include "models/record_json.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -194,9 +195,233 @@ WeeklyStudyPlan WeeklyStudyPlan::fromJson(const Json &json, const Clock &clock)
                            clock);
 }
 
+namespace {
+
+bool hasSurrogate(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+// The body of a JSON string for a text without surrogates, each character passed through `map`
+// first (the slugs of a block's id); escaped as jsonio::appendQuoted escapes.
+template <class Map> void appendBody(std::string &out, QStringView text, Map map)
+{
+    const std::size_t start = out.size();
+    out.resize(start + 6 * std::size_t(text.size()));
+    char *p = out.data() + start;
+    for (const QChar c : text) {
+        const char16_t unit = map(c.unicode());
+        if (unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\') {
+            *p++ = char(unit);
+        } else if (unit >= 0x80 && unit < 0x800) {
+            *p++ = char(0xc0 | (unit >> 6));
+            *p++ = char(0x80 | (unit & 0x3f));
+        } else if (unit >= 0x800) {
+            *p++ = char(0xe0 | (unit >> 12));
+            *p++ = char(0x80 | ((unit >> 6) & 0x3f));
+            *p++ = char(0x80 | (unit & 0x3f));
+        } else {
+            // A quote, a backslash or a control, as appendQuoted writes it, without its quotes.
+            const QChar mapped(unit);
+            std::string one;
+            jsonio::appendQuoted(one, QStringView(&mapped, 1));
+            for (std::size_t i = 1; i + 1 < one.size(); ++i)
+                *p++ = one[i];
+        }
+    }
+    out.resize(std::size_t(p - out.data()));
+}
+
+char16_t same(char16_t c) { return c; }
+char16_t topicSlugUnit(char16_t c) { return c == u' ' ? u'_' : c; }
+char16_t titleSlugUnit(char16_t c)
+{
+    switch (c) {
+    case u' ': return u'_';
+    case u'ı': return u'i';
+    case u'İ': return u'I';
+    case u'ğ': return u'g';
+    case u'Ğ': return u'G';
+    case u'ü': return u'u';
+    case u'Ü': return u'U';
+    case u'ş': return u's';
+    case u'Ş': return u'S';
+    case u'ö': return u'o';
+    case u'Ö': return u'O';
+    case u'ç': return u'c';
+    case u'Ç': return u'C';
+    default: return c;
+    }
+}
+
+void appendInt(std::string &out, long long number)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    out.append(buffer, result.ptr);
+}
+
+void appendBlock(std::string &out, const StudyPlanBlock &block)
+{
+    out += "{\"id\":";
+    if (hasSurrogate(block.startTime) || hasSurrogate(block.endTime) || hasSurrogate(block.title) ||
+        hasSurrogate(block.studyType) || hasSurrogate(block.topicName)) {
+        jsonio::appendQuoted(out, block.id());
+    } else {
+        out += '"';
+        appendBody(out, block.startTime, same);
+        out += '-';
+        appendBody(out, block.endTime, same);
+        out += '-';
+        appendBody(out, block.title, titleSlugUnit);
+        out += '-';
+        appendBody(out, block.studyType, same);
+        out += '-';
+        appendBody(out, block.topicName, topicSlugUnit);
+        out += '"';
+    }
+    out += ",\"startTime\":";
+    jsonio::appendQuoted(out, block.startTime);
+    out += ",\"endTime\":";
+    jsonio::appendQuoted(out, block.endTime);
+    out += ",\"title\":";
+    jsonio::appendQuoted(out, block.title);
+    out += ",\"studyType\":";
+    jsonio::appendQuoted(out, block.studyType);
+    out += ",\"topicName\":";
+    jsonio::appendQuoted(out, block.topicName);
+    out += ",\"durationMinutes\":";
+    appendInt(out, block.durationMinutes);
+    if (block.questionTarget && *block.questionTarget > 0) {
+        out += ",\"questionTarget\":";
+        appendInt(out, *block.questionTarget);
+    }
+    out += block.isBreak ? ",\"isBreak\":true}" : ",\"isBreak\":false}";
+}
+
+void appendReal(std::string &out, const std::optional<double> &number)
+{
+    out += jsonio::dump(jsonio::finiteReal(number));
+}
+
+// An object of the map in the map's order, as the records' object writers make it. Keys with
+// surrogates could meet in one UTF-8 key; such a map goes through the JSON tree.
+template <class V, class Write>
+void appendObject(std::string &out, const OrderedMap<V> &map, Write write, Json (*tree)(const OrderedMap<V> &))
+{
+    for (const auto &entry : map)
+        if (hasSurrogate(entry.first)) {
+            out += jsonio::dump(tree(map));
+            return;
+        }
+    out += '{';
+    bool first = true;
+    for (const auto &[key, value] : map) {
+        if (!first)
+            out += ',';
+        first = false;
+        jsonio::appendQuoted(out, key);
+        out += ':';
+        write(out, value);
+    }
+    out += '}';
+}
+
+// UserStudyProfile::toJson, written straight.
+void appendProfile(std::string &out, const UserStudyProfile &profile)
+{
+    out += "{\"examType\":";
+    jsonio::appendQuoted(out, profile.examType);
+    out += ",\"selectedField\":";
+    if (profile.selectedField)
+        jsonio::appendQuoted(out, *profile.selectedField);
+    else
+        out += "null";
+    out += ",\"targetNet\":";
+    appendReal(out, profile.targetNet);
+    out += ",\"tytTargetNet\":";
+    appendReal(out, profile.tytTargetNet);
+    out += ",\"aytTargetNet\":";
+    appendReal(out, profile.aytTargetNet);
+    out += ",\"currentNets\":";
+    appendObject(out, profile.currentNets, [](std::string &o, double net) { appendReal(o, net); },
+                 &jsonio::finiteRealObject);
+    out += ",\"dailyStudyHours\":";
+    appendReal(out, profile.dailyStudyHours);
+    out += ",\"availableTimes\":[";
+    for (qsizetype i = 0; i < profile.availableTimes.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        jsonio::appendQuoted(out, profile.availableTimes[i]);
+    }
+    out += "],\"studyStyle\":";
+    jsonio::appendQuoted(out, profile.studyStyle);
+    out += ",\"lessonTopicsCompleted\":";
+    appendObject(out, profile.lessonTopicsCompleted,
+                 [](std::string &o, bool completed) { o += completed ? "true" : "false"; }, &jsonio::boolObject);
+    out += '}';
+}
+
+void appendDate(std::string &out, const std::optional<DateTime> &when)
+{
+    if (when)
+        jsonio::appendQuoted(out, std::string_view(when->toIsoStd()));
+    else
+        out += "null";
+}
+
+} // namespace
+
+// Plans are written many times over (every generated plan, every saved student): the text is
+// written straight from the values, in the same form and order as toJson() and dump() give it.
 std::string WeeklyStudyPlan::toJsonText() const
 {
-    return jsonio::dump(toJson());
+    using jsonio::appendQuoted;
+    std::string out;
+    out.reserve(4096 + 256 * std::size_t(days.size()) * 12);
+    out += "{\"id\":";
+    appendQuoted(out, id);
+    out += ",\"examType\":";
+    appendQuoted(out, profile.examType);
+    out += ",\"selectedField\":";
+    if (profile.selectedField)
+        appendQuoted(out, *profile.selectedField);
+    else
+        out += "null";
+    out += ",\"profile\":";
+    appendProfile(out, profile);
+    out += ",\"days\":[";
+    for (qsizetype d = 0; d < days.size(); ++d) {
+        if (d > 0)
+            out += ',';
+        out += "{\"dayName\":";
+        appendQuoted(out, days[d].dayName);
+        out += ",\"blocks\":[";
+        for (qsizetype b = 0; b < days[d].blocks.size(); ++b) {
+            if (b > 0)
+                out += ',';
+            appendBlock(out, days[d].blocks[b]);
+        }
+        out += "]}";
+    }
+    out += "],\"whyText\":";
+    appendQuoted(out, whyText);
+    out += ",\"whyThisProgram\":";
+    appendQuoted(out, whyText);
+    out += ",\"createdAt\":";
+    appendDate(out, createdAt);
+    out += generalExamMayExceedDailyLimit ? ",\"generalExamMayExceedDailyLimit\":true"
+                                          : ",\"generalExamMayExceedDailyLimit\":false";
+    out += ",\"qualityScore\":";
+    out += jsonio::dump(jsonio::finiteReal(qualityScore));
+    out += coachEdited ? ",\"coachEdited\":true" : ",\"coachEdited\":false";
+    out += ",\"coachEditedAt\":";
+    appendDate(out, coachEditedAt);
+    out += ",\"weeklyMinutesByLesson\":";
+    appendObject(out, calculateWeeklyMinutesByLesson(*this), [](std::string &o, int minutes) { appendInt(o, minutes); },
+                 &jsonio::intObject);
+    out += '}';
+    return out;
 }
 
 Json WeeklyStudyPlan::toJson() const

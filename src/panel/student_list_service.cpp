@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -24,8 +25,28 @@ QChar lowerUnit(QChar c)
 
 int rank(QChar c)
 {
-    const qsizetype index = kAlphabet.indexOf(c);
-    return index >= 0 ? int(index) : int(c.unicode()) + 29;
+    // Sorting hundreds of names ranks thousands of characters: the alphabet's letters by table.
+    static const std::array<int, 0x180> table = [] {
+        std::array<int, 0x180> out{};
+        for (std::size_t unit = 0; unit < out.size(); ++unit) {
+            const qsizetype index = kAlphabet.indexOf(QChar(char16_t(unit)));
+            out[unit] = index >= 0 ? int(index) : int(unit) + 29;
+        }
+        return out;
+    }();
+    const char16_t unit = c.unicode();
+    return unit < table.size() ? table[unit] : int(unit) + 29;
+}
+
+int comparePrepared(const QString &left, const QString &right)
+{
+    const qsizetype common = std::min(left.size(), right.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const int difference = rank(left[i]) - rank(right[i]);
+        if (difference != 0)
+            return difference;
+    }
+    return int(left.size() - right.size());
 }
 
 QString prepareForOrder(const QString &text)
@@ -52,15 +73,7 @@ QString foldLower(const QString &text)
 
 int compareTurkishText(const QString &a, const QString &b)
 {
-    const QString left = prepareForOrder(a);
-    const QString right = prepareForOrder(b);
-    const qsizetype common = std::min(left.size(), right.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const int difference = rank(left[i]) - rank(right[i]);
-        if (difference != 0)
-            return difference;
-    }
-    return int(left.size() - right.size());
+    return comparePrepared(prepareForOrder(a), prepareForOrder(b));
 }
 
 QString initials(const QString &name)
@@ -74,19 +87,43 @@ QString initials(const QString &name)
     return out;
 }
 
+QList<qsizetype> turkishOrder(const QList<CoachStudent> &students)
+{
+    // Each name is prepared once, not at every comparison.
+    QList<QString> keys;
+    keys.reserve(students.size());
+    QList<qsizetype> order;
+    order.reserve(students.size());
+    for (qsizetype i = 0; i < students.size(); ++i) {
+        keys.append(prepareForOrder(students[i].name));
+        order.append(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int compared = comparePrepared(keys[a], keys[b]);
+        return compared != 0 ? compared < 0 : students[a].id < students[b].id;
+    });
+    return order;
+}
+
+QString searchQuery(const QString &searchText)
+{
+    return foldLower(searchText.trimmed());
+}
+
+bool matchesQuery(const CoachStudent &student, const QString &query)
+{
+    return query.isEmpty() || foldLower(student.name).contains(query) ||
+           foldLower(student.displayExamName()).contains(query);
+}
+
 QList<CoachStudent> filteredStudents(const QList<CoachStudent> &students, const QString &searchText)
 {
-    const QString query = foldLower(searchText.trimmed());
+    // Filtering keeps the sorted order, so sorting all and then filtering gives the same list.
+    const QString query = searchQuery(searchText);
     QList<CoachStudent> out;
-    for (const CoachStudent &student : students) {
-        if (query.isEmpty() || foldLower(student.name).contains(query) ||
-            foldLower(student.displayExamName()).contains(query))
-            out.append(student);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const CoachStudent &a, const CoachStudent &b) {
-        const int order = compareTurkishText(a.name, b.name);
-        return order != 0 ? order < 0 : a.id < b.id;
-    });
+    for (const qsizetype index : turkishOrder(students))
+        if (matchesQuery(students[index], query))
+            out.append(students[index]);
     return out;
 }
 

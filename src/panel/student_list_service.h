@@ -26,6 +26,14 @@ QString initials(const QString &name);
 // a blank query), in Turkish order of their names; equal names by id. `students` stays unchanged.
 QList<CoachStudent> filteredStudents(const QList<CoachStudent> &students, const QString &searchText);
 
+// The places of all students in the order of filteredStudents: a search only leaves some out, so a
+// list that keeps this order shows every search by hiding the others.
+QList<qsizetype> turkishOrder(const QList<CoachStudent> &students);
+// The query of a search text: trimmed and folded.
+QString searchQuery(const QString &searchText);
+// Whether filteredStudents keeps the student for the query of searchQuery.
+bool matchesQuery(const CoachStudent &student, const QString &query);
+
 // The second line of a student tile: the exam display name, the exam year and the trimmed grade,
 // joined by "  ·  ", with "  ·  Sınav yılı seçilmedi" appended when the exam year is missing.
 QString examLine(const CoachStudent &student);

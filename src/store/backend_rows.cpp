@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace backendrows {
@@ -264,7 +266,11 @@ QString topicStatusToCloud(const QString &status)
 
 QString topicStatusFromCloud(const Json *cloudStatus, const std::optional<QString> &rowStatus)
 {
-    const QString cloud = jsonio::text(cloudStatus);
+    return topicStatusFromCloud(jsonio::text(cloudStatus), rowStatus);
+}
+
+QString topicStatusFromCloud(const QString &cloud, const std::optional<QString> &rowStatus)
+{
     const bool known = rowStatus
         && (*rowStatus == kCompleted || *rowStatus == kStudying || *rowStatus == kReview || *rowStatus == kNotStarted);
     if (known && topicStatusToCloud(*rowStatus) == cloud)
@@ -296,7 +302,7 @@ namespace {
 
 // The topic statuses of a student: the row's own map, overlaid by its `topic_progress` rows. A
 // student has hundreds of both, so keys are found through an index rather than by scanning.
-Json readTopicStatuses(const Json &row, const std::vector<Json> &progressRows)
+Json readTopicStatuses(const Json &row, const std::vector<TopicProgressEntry> &progressRows)
 {
     std::vector<std::pair<QString, QString>> entries;
     QHash<QString, std::size_t> index;
@@ -314,22 +320,31 @@ Json readTopicStatuses(const Json &row, const std::vector<Json> &progressRows)
             put(toQString(key), jsonio::text(&status));
     const std::vector<std::pair<QString, QString>> rowStatuses = entries;
 
-    for (const Json &progress : progressRows) {
-        const QString lesson = columnText(progress, "lesson_name");
-        const QString topic = columnText(progress, "topic_name");
-        if (lesson.isEmpty() || topic.isEmpty())
+    for (const TopicProgressEntry &progress : progressRows) {
+        if (progress.lesson.isEmpty() || progress.topic.isEmpty())
             continue;
-        const QString key = lesson + u"::"_s + topic;
+        const QString key = progress.lesson + u"::"_s + progress.topic;
         const auto found = index.constFind(key);
         std::optional<QString> rowStatus;
         if (found != index.constEnd() && *found < rowStatuses.size())
             rowStatus = rowStatuses[*found].second;
-        put(key, topicStatusFromCloud(jsonio::find(progress, "status"), rowStatus));
+        put(key, topicStatusFromCloud(progress.status, rowStatus));
     }
 
+    // The keys are distinct texts; as UTF-8 they stay distinct unless a text holds a surrogate
+    // (which UTF-8 cannot carry): only then is each key looked up among the earlier ones.
+    const bool surrogates = std::any_of(entries.begin(), entries.end(), [](const auto &entry) {
+        return std::any_of(entry.first.begin(), entry.first.end(), [](QChar c) { return c.isSurrogate(); });
+    });
     Json out = Json::object();
-    for (const auto &[key, status] : entries)
-        out.emplace(toStd(key), jsonio::value(status));
+    auto &members = out.get_ref<Json::object_t &>();
+    members.reserve(entries.size());
+    for (const auto &[key, status] : entries) {
+        if (surrogates)
+            out.emplace(toStd(key), jsonio::value(status));
+        else
+            members.emplace_back(toStd(key), jsonio::value(status));
+    }
     return out;
 }
 
@@ -343,27 +358,48 @@ Json listOfRows(std::vector<Json> &rows, Json (*reader)(Json))
 
 } // namespace
 
-Json studentJson(Json row, StudentChildRows children)
+TopicProgressEntry topicProgressEntry(const Json &row)
+{
+    return {columnText(row, "lesson_name"), columnText(row, "topic_name"), columnText(row, "status")};
+}
+
+Json studentJsonWithoutRecords(Json row, std::optional<Json> programData, const std::vector<TopicProgressEntry> &topics)
 {
     Json program = Json::object();
-    if (!children.weeklyPrograms.empty())
-        if (Json *data = findMutable(children.weeklyPrograms.front(), "program_data"); data != nullptr && data->is_object())
-            program = std::move(*data);
+    if (programData && programData->is_object())
+        program = std::move(*programData);
     Json *programPlan = findMutable(program, "generatedPlan");
     Json *programBlocks = findMutable(program, "manualBlocks");
 
     const auto idText = jsonio::textForm(jsonio::find(row, "id"));
-    Json topicStatuses = readTopicStatuses(row, children.topicProgress);
+    Json topicStatuses = readTopicStatuses(row, topics);
     Json out = recordOf(row, kStudentColumns);
     out["id"] = idText ? jsonio::value(*idText) : Json(nullptr);
     out["studyStyle"] = jsonio::value(u"Orta bloklar"_s);
     out["topicStatuses"] = std::move(topicStatuses);
-    out["netRecords"] = listOfRows(children.netRecords, netRecordJson);
-    out["examAnalyses"] = listOfRows(children.examAnalyses, analysisJson);
+    out["netRecords"] = Json::array();
+    out["examAnalyses"] = Json::array();
     out["manualBlocks"] = jsonio::isMissing(programBlocks) ? Json::array() : std::move(*programBlocks);
-    out["coachNotes"] = listOfRows(children.coachNotes, coachNoteJson);
+    out["coachNotes"] = Json::array();
     if (!jsonio::isMissing(programPlan))
         out["generatedPlan"] = std::move(*programPlan);
+    return out;
+}
+
+Json studentJson(Json row, StudentChildRows children)
+{
+    std::optional<Json> programData;
+    if (!children.weeklyPrograms.empty())
+        if (Json *data = findMutable(children.weeklyPrograms.front(), "program_data"); data != nullptr)
+            programData = std::move(*data);
+    std::vector<TopicProgressEntry> topics;
+    topics.reserve(children.topicProgress.size());
+    for (const Json &progress : children.topicProgress)
+        topics.push_back(topicProgressEntry(progress));
+    Json out = studentJsonWithoutRecords(std::move(row), std::move(programData), topics);
+    out["netRecords"] = listOfRows(children.netRecords, netRecordJson);
+    out["examAnalyses"] = listOfRows(children.examAnalyses, analysisJson);
+    out["coachNotes"] = listOfRows(children.coachNotes, coachNoteJson);
     return out;
 }
 

@@ -63,6 +63,8 @@ QString topicStatusToCloud(const QString &status);
 // for the same key: it wins when it is a status that is written as exactly this cloud value, so a
 // status shared with another under one cloud value ("Tekrar") survives a save and a load.
 QString topicStatusFromCloud(const Json *cloudStatus, const std::optional<QString> &rowStatus = std::nullopt);
+// The same for the text form of the `status` column (empty when missing).
+QString topicStatusFromCloud(const QString &cloudStatus, const std::optional<QString> &rowStatus);
 
 // --- Readers -------------------------------------------------------------------------------------
 
@@ -78,6 +80,20 @@ struct StudentChildRows {
 // The JSON form of the student of a `students` row with its child rows.
 // Readers take their rows by value and move the values out; pass rows that are no longer needed.
 Json studentJson(Json row, StudentChildRows children);
+
+// What the student's reader takes from a `topic_progress` row: its lesson, topic and status as
+// text (empty when missing).
+struct TopicProgressEntry {
+    QString lesson;
+    QString topic;
+    QString status;
+};
+TopicProgressEntry topicProgressEntry(const Json &row);
+// The student's JSON form from its `students` row, the `program_data` of its first active
+// `weekly_programs` row (none without one) and its topic rows, with empty record lists: a reader
+// that reads the record tables row by row puts the records in after (studentJson's lists are
+// those rows read by netRecordJson, analysisJson and coachNoteJson, in order).
+Json studentJsonWithoutRecords(Json row, std::optional<Json> programData, const std::vector<TopicProgressEntry> &topics);
 Json netRecordJson(Json row);
 Json analysisJson(Json row);
 Json coachNoteJson(Json row);

@@ -1,13 +1,18 @@
 #include "store/supabase_coach_store.h"
 
 #include "backend/backend_client.h"
+#include "backend/backend_errors.h"
+#include "backend/worker_task.h"
 #include "store/backend_rows.h"
+#include "store/table_readers.h"
 #include "store/uuid_rules.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <coroutine>
 #include <functional>
 #include <optional>
@@ -106,48 +111,14 @@ QCoro::Task<> settledVoid(QCoro::Task<> &task, std::exception_ptr &firstFailure)
     }
 }
 
-// A read result's rows: elements that are no objects are skipped.
-std::vector<Json> objectRows(std::vector<Json> rows)
-{
-    std::vector<Json> out;
-    out.reserve(rows.size());
-    for (Json &row : rows)
-        if (row.is_object())
-            out.push_back(std::move(row));
-    return out;
-}
-
-// Rows grouped by their `student_id` as text; a row without one belongs to no student.
-QHash<QString, std::vector<Json>> groupByStudent(std::vector<Json> rows)
-{
-    QHash<QString, std::vector<Json>> out;
-    for (Json &row : rows) {
-        const auto studentId = jsonio::textForm(jsonio::find(row, "student_id"));
-        if (studentId)
-            out[*studentId].push_back(std::move(row));
-    }
-    return out;
-}
-
-std::vector<Json> takeGroup(QHash<QString, std::vector<Json>> &groups, const QString &studentId)
-{
-    auto found = groups.find(studentId);
-    if (found == groups.end())
-        return {};
-    return std::move(*found);
-}
-
-Json rowList(std::vector<Json> rows)
-{
-    Json out = Json::array();
-    for (Json &row : rows)
-        out.push_back(std::move(row));
-    return out;
-}
-
 QString idOf(const Json &record) { return jsonio::text(jsonio::find(record, "id")); }
 
 constexpr const char *kStudentLists[] = {"netRecords", "examAnalyses", "coachNotes"};
+
+// Writes of many records go in rounds of these sizes: few requests, each with a filter list and a
+// body of moderate size (a hundred ids keep a request's address under 5 kB).
+constexpr qsizetype kIdsPerRequest = 100;
+constexpr std::size_t kStudentsPerRound = 100;
 
 } // namespace
 
@@ -157,7 +128,9 @@ struct SupabaseCoachStore::State {
     {
     }
 
-    BackendClient *client;
+    // The client, or none once it is gone: the loads read their answers on worker threads and may
+    // resume after the client has been destroyed.
+    QPointer<BackendClient> client;
     QString coachId;
     const Clock *clock;
     UuidMemo uuids;
@@ -185,25 +158,30 @@ struct SupabaseCoachStore::State {
     // Table requests. GCC 12 may destroy a temporary of a co_await expression twice, so the
     // coroutines below build every request, and every argument of an awaited call, as a named
     // value first and await only names.
-    QCoro::Task<std::vector<Json>> read(const char *table, const TableQuery &query = TableQuery()) const
+    BackendClient &backend() const
     {
-        return client->select(QString::fromLatin1(table), query);
+        if (!client)
+            throw BackendConnectionError(u"the backend client is gone"_s);
+        return *client;
     }
 
-    // All rows of a read that are objects.
-    static QCoro::Task<std::vector<Json>> readRows(std::shared_ptr<State> self, const char *table, TableQuery query)
+    QCoro::Task<QByteArray> read(const char *table, const TableQuery &query = TableQuery()) const
     {
-        auto request = self->read(table, query);
-        std::vector<Json> rows = co_await request;
-        co_return objectRows(std::move(rows));
+        return backend().selectText(QString::fromLatin1(table), query);
     }
 
     // --- Loading ---------------------------------------------------------------------------------
+    // The answers are read into records on worker threads, row by row, and only the finished
+    // records come back: a coach's file is tens of megabytes of JSON.
 
     static QCoro::Task<QList<CoachStudent>> fetchStudents(std::shared_ptr<State> self)
     {
-        auto studentsRead = readRows(self, backendrows::kStudents, TableQuery().orderBy(u"updated_at"_s));
-        std::vector<Json> studentRows = co_await studentsRead;
+        auto studentsRead = self->read(backendrows::kStudents, TableQuery().orderBy(u"updated_at"_s));
+        QByteArray studentsAnswer = co_await studentsRead;
+        auto studentsReading = onWorkerThread([answer = std::move(studentsAnswer)] {
+            return tablereaders::objectRows(answer);
+        });
+        std::vector<Json> studentRows = co_await studentsReading;
         if (studentRows.empty())
             co_return QList<CoachStudent>();
 
@@ -214,34 +192,40 @@ struct SupabaseCoachStore::State {
         auto programTask = self->read(backendrows::kWeeklyPrograms, TableQuery().eq(u"is_active"_s, u"true"_s));
         auto topicTask = self->read(backendrows::kTopicProgress);
         std::exception_ptr failure;
+        tablereaders::ChildAnswers answers;
         auto netWait = settled(netTask, failure);
-        std::vector<Json> netRows = co_await netWait;
+        answers.netRecords = co_await netWait;
         auto analysisWait = settled(analysisTask, failure);
-        std::vector<Json> analysisRows = co_await analysisWait;
+        answers.examAnalyses = co_await analysisWait;
         auto noteWait = settled(noteTask, failure);
-        std::vector<Json> noteRows = co_await noteWait;
+        answers.coachNotes = co_await noteWait;
         auto programWait = settled(programTask, failure);
-        std::vector<Json> programRows = co_await programWait;
+        answers.weeklyPrograms = co_await programWait;
         auto topicWait = settled(topicTask, failure);
-        std::vector<Json> topicRows = co_await topicWait;
+        answers.topicProgress = co_await topicWait;
         if (failure)
             std::rethrow_exception(failure);
-        auto net = groupByStudent(objectRows(std::move(netRows)));
-        auto analyses = groupByStudent(objectRows(std::move(analysisRows)));
-        auto notes = groupByStudent(objectRows(std::move(noteRows)));
-        auto programs = groupByStudent(objectRows(std::move(programRows)));
-        auto topics = groupByStudent(objectRows(std::move(topicRows)));
 
-        QList<CoachStudent> students;
-        students.reserve(qsizetype(studentRows.size()));
-        for (Json &row : studentRows) {
-            const QString id = backendrows::columnText(row, "id");
-            backendrows::StudentChildRows children{takeGroup(net, id), takeGroup(analyses, id), takeGroup(notes, id),
-                                                   takeGroup(programs, id), takeGroup(topics, id)};
-            students.append(
-                CoachStudent::fromJson(backendrows::studentJson(std::move(row), std::move(children)), *self->clock));
-        }
+        auto reading = onWorkerThread([clock = self->clock, rows = std::move(studentRows),
+                                       answers = std::move(answers)]() mutable {
+            return tablereaders::students(std::move(rows), std::move(answers), *clock);
+        });
+        QList<CoachStudent> students = co_await reading;
         co_return students;
+    }
+
+    // One table read into records on a worker thread.
+    template <class Read>
+    static auto fetchTable(std::shared_ptr<State> self, const char *table, TableQuery query, Read read)
+        -> QCoro::Task<decltype(read(QByteArray(), *self->clock))>
+    {
+        auto request = self->read(table, query);
+        QByteArray answer = co_await request;
+        auto reading = onWorkerThread([clock = self->clock, answer = std::move(answer), read] {
+            return read(answer, *clock);
+        });
+        auto records = co_await reading;
+        co_return records;
     }
 
     static QCoro::Task<std::shared_ptr<const CloudSnapshot>> loadInitialData(std::shared_ptr<State> self)
@@ -249,32 +233,18 @@ struct SupabaseCoachStore::State {
         auto snapshot = std::make_shared<CloudSnapshot>();
         auto studentsFetch = fetchStudents(self);
         snapshot->students = co_await studentsFetch;
-
-        auto appointmentsRead = readRows(self, backendrows::kAppointments, TableQuery().orderBy(u"start_at"_s));
-        std::vector<Json> appointmentRows = co_await appointmentsRead;
-        for (Json &row : appointmentRows)
-            snapshot->appointments.append(
-                CoachAppointment::fromJson(backendrows::appointmentJson(std::move(row)), *self->clock));
-
-        auto resourcesRead = readRows(self, backendrows::kCoachResources, TableQuery().orderBy(u"updated_at"_s));
-        std::vector<Json> resourceRows = co_await resourcesRead;
-        snapshot->resources = builtInResources();
-        for (Json &row : resourceRows)
-            snapshot->resources.append(CoachResource::fromJson(backendrows::resourceJson(std::move(row)), *self->clock));
-
-        auto progressRead = readRows(self, backendrows::kResourceProgress, TableQuery());
-        std::vector<Json> progressRows = co_await progressRead;
-        for (Json &row : progressRows)
-            snapshot->progress.append(
-                StudentResourceProgress::fromJson(backendrows::resourceProgressJson(std::move(row)), *self->clock));
-
-        auto workspacesRead = readRows(self, backendrows::kPreferenceWorkspaces, TableQuery());
-        std::vector<Json> workspaceRows = co_await workspacesRead;
-        for (Json &row : workspaceRows) {
-            const QString key = backendrows::preferenceWorkspaceKey(row);
-            snapshot->workspaces.insert(
-                key, PreferenceWorkspace::fromJson(backendrows::preferenceWorkspaceJson(std::move(row)), *self->clock));
-        }
+        auto appointmentsFetch = fetchTable(self, backendrows::kAppointments, TableQuery().orderBy(u"start_at"_s),
+                                            &tablereaders::appointments);
+        snapshot->appointments = co_await appointmentsFetch;
+        auto resourcesFetch = fetchTable(self, backendrows::kCoachResources, TableQuery().orderBy(u"updated_at"_s),
+                                         &tablereaders::resources);
+        snapshot->resources = co_await resourcesFetch;
+        auto progressFetch =
+            fetchTable(self, backendrows::kResourceProgress, TableQuery(), &tablereaders::resourceProgress);
+        snapshot->progress = co_await progressFetch;
+        auto workspacesFetch =
+            fetchTable(self, backendrows::kPreferenceWorkspaces, TableQuery(), &tablereaders::preferenceWorkspaces);
+        snapshot->workspaces = co_await workspacesFetch;
 
         // Only a load that read everything tells the store what the backend holds.
         self->rememberLoaded(*snapshot);
@@ -414,28 +384,44 @@ struct SupabaseCoachStore::State {
 
     // --- Saving ----------------------------------------------------------------------------------
 
-    // Deletes the rows of the ids that vanished, one at a time. An id leaves the known set as soon
-    // as its delete succeeded, so a save that fails later does not send it again.
+    // Deletes the rows of the ids that vanished, many in one request. An id leaves the known set as
+    // soon as its delete succeeded, so a save that fails later does not send it again.
     static QCoro::Task<> deleteVanished(std::shared_ptr<State> self, IdSet State::*known, const char *table,
                                         QString column, QSet<QString> remaining)
     {
-        for (const QString &id : (self.get()->*known).missingFrom(remaining)) {
-            auto request = self->client->remove(QString::fromLatin1(table), TableQuery().eq(column, id));
+        const QStringList vanished = (self.get()->*known).missingFrom(remaining);
+        for (qsizetype start = 0; start < vanished.size(); start += kIdsPerRequest) {
+            const QStringList ids = vanished.mid(start, kIdsPerRequest);
+            auto request = self->backend().remove(QString::fromLatin1(table), TableQuery().in(column, ids));
             co_await request;
-            (self.get()->*known).remove(id);
+            for (const QString &id : ids)
+                (self.get()->*known).remove(id);
         }
     }
 
-    static QCoro::Task<> replaceStudentChildren(std::shared_ptr<State> self, const Json &student)
+    // A student to write: its UUID, its normalised JSON form and that form's text.
+    struct PendingStudent {
+        CoachStudent student;
+        QString id;
+        Json form;
+        std::string text;
+    };
+
+    // Rewrites the child rows of several students: the five tables' rows of all of them deleted
+    // together, then each table's new rows in one request, one table after another, the programmes
+    // last.
+    static QCoro::Task<> replaceStudentChildren(std::shared_ptr<State> self, const std::vector<PendingStudent> *round)
     {
-        BackendClient &client = *self->client;
-        const QString studentId = idOf(student);
-        const auto byStudent = [&studentId] { return TableQuery().eq(u"student_id"_s, studentId); };
-        auto deleteNet = client.remove(QString::fromLatin1(backendrows::kNetRecords), byStudent());
-        auto deleteAnalyses = client.remove(QString::fromLatin1(backendrows::kExamAnalyses), byStudent());
-        auto deleteNotes = client.remove(QString::fromLatin1(backendrows::kCoachNotes), byStudent());
-        auto deletePrograms = client.remove(QString::fromLatin1(backendrows::kWeeklyPrograms), byStudent());
-        auto deleteTopics = client.remove(QString::fromLatin1(backendrows::kTopicProgress), byStudent());
+        BackendClient &client = self->backend();
+        QStringList studentIds;
+        for (const PendingStudent &pending : *round)
+            studentIds.append(pending.id);
+        const auto byStudents = [&studentIds] { return TableQuery().in(u"student_id"_s, studentIds); };
+        auto deleteNet = client.remove(QString::fromLatin1(backendrows::kNetRecords), byStudents());
+        auto deleteAnalyses = client.remove(QString::fromLatin1(backendrows::kExamAnalyses), byStudents());
+        auto deleteNotes = client.remove(QString::fromLatin1(backendrows::kCoachNotes), byStudents());
+        auto deletePrograms = client.remove(QString::fromLatin1(backendrows::kWeeklyPrograms), byStudents());
+        auto deleteTopics = client.remove(QString::fromLatin1(backendrows::kTopicProgress), byStudents());
         std::exception_ptr failure;
         co_await settledVoid(deleteNet, failure);
         co_await settledVoid(deleteAnalyses, failure);
@@ -445,25 +431,32 @@ struct SupabaseCoachStore::State {
         if (failure)
             std::rethrow_exception(failure);
 
-        const auto rowsOf = [&](const char *listName, Json (*write)(const QString &, const Json &)) {
-            std::vector<Json> rows;
-            if (const Json *list = jsonio::find(student, listName); list != nullptr && list->is_array())
-                for (const Json &record : *list)
-                    rows.push_back(write(studentId, record));
+        const auto rowsOf = [round](const char *listName, Json (*write)(const QString &, const Json &)) {
+            Json rows = Json::array();
+            for (const PendingStudent &pending : *round)
+                if (const Json *list = jsonio::find(pending.form, listName); list != nullptr && list->is_array())
+                    for (const Json &record : *list)
+                        rows.push_back(write(pending.id, record));
             return rows;
         };
-        // One table after another, each only when it has rows; the programme last.
-        std::vector<std::pair<const char *, std::vector<Json>>> inserts;
+        Json topicRows = Json::array();
+        Json programRows = Json::array();
+        for (const PendingStudent &pending : *round) {
+            for (Json &row : backendrows::topicProgressRows(pending.form))
+                topicRows.push_back(std::move(row));
+            if (auto program = backendrows::weeklyProgramRow(pending.form))
+                programRows.push_back(std::move(*program));
+        }
+        std::vector<std::pair<const char *, Json>> inserts;
         inserts.emplace_back(backendrows::kNetRecords, rowsOf("netRecords", backendrows::netRecordRow));
         inserts.emplace_back(backendrows::kExamAnalyses, rowsOf("examAnalyses", backendrows::examAnalysisRow));
         inserts.emplace_back(backendrows::kCoachNotes, rowsOf("coachNotes", backendrows::coachNoteRow));
-        inserts.emplace_back(backendrows::kTopicProgress, backendrows::topicProgressRows(student));
-        if (auto program = backendrows::weeklyProgramRow(student))
-            inserts.emplace_back(backendrows::kWeeklyPrograms, std::vector<Json>{std::move(*program)});
+        inserts.emplace_back(backendrows::kTopicProgress, std::move(topicRows));
+        inserts.emplace_back(backendrows::kWeeklyPrograms, std::move(programRows));
         for (auto &[table, rows] : inserts) {
             if (rows.empty())
                 continue;
-            auto request = client.insert(QString::fromLatin1(table), rowList(std::move(rows)));
+            auto request = client.insert(QString::fromLatin1(table), std::move(rows));
             co_await request;
         }
     }
@@ -481,9 +474,17 @@ struct SupabaseCoachStore::State {
 
         auto deletes = deleteVanished(self, &State::knownStudentIds, backendrows::kStudents, u"id"_s, ids);
         co_await deletes;
+
+        // A repeated id ends as its last value, as writing one after another would leave it.
+        QHash<QString, qsizetype> lastPlace;
+        for (qsizetype i = 0; i < students.size(); ++i)
+            lastPlace.insert(uuidList[i], i);
+        std::vector<PendingStudent> pending;
         for (qsizetype i = 0; i < students.size(); ++i) {
             const CoachStudent &student = students[i];
             const QString &id = uuidList[i];
+            if (lastPlace.value(id) != i)
+                continue;
             // A student the backend may not hold is written even when its text is unchanged.
             const bool known = self->knownStudentIds.contains(id);
             auto saved = self->savedStudents.find(id);
@@ -501,16 +502,29 @@ struct SupabaseCoachStore::State {
                     continue;
                 }
             }
-            // From here the backend may hold anything between the old and the new student, so
-            // until the whole write succeeds no value counts as saved, not even the old one.
-            self->savedStudents.remove(id);
-            auto upsert = self->client->upsert(QString::fromLatin1(backendrows::kStudents),
-                                               backendrows::studentRow(form, self->coachId));
+            pending.push_back(PendingStudent{student, id, std::move(form), std::move(text)});
+        }
+
+        // Many students in one round of requests: their rows in one upsert, their child rows
+        // rewritten together. Rounds keep each request's filter and body to a moderate size.
+        for (std::size_t start = 0; start < pending.size(); start += kStudentsPerRound) {
+            std::vector<PendingStudent> round(pending.begin() + std::ptrdiff_t(start),
+                                              pending.begin() + std::ptrdiff_t(std::min(pending.size(), start + kStudentsPerRound)));
+            // From here the backend may hold anything between the old and the new students, so
+            // until the whole round succeeds no value of them counts as saved, not even the old one.
+            Json rows = Json::array();
+            for (const PendingStudent &student : round) {
+                self->savedStudents.remove(student.id);
+                rows.push_back(backendrows::studentRow(student.form, self->coachId));
+            }
+            auto upsert = self->backend().upsert(QString::fromLatin1(backendrows::kStudents), std::move(rows));
             co_await upsert;
-            self->knownStudentIds.add(id);
-            auto children = replaceStudentChildren(self, form);
+            for (const PendingStudent &student : round)
+                self->knownStudentIds.add(student.id);
+            auto children = replaceStudentChildren(self, &round);
             co_await children;
-            self->savedStudents.insert(id, SavedStudent{student, std::move(text)});
+            for (PendingStudent &student : round)
+                self->savedStudents.insert(student.id, SavedStudent{student.student, std::move(student.text)});
         }
     }
 
@@ -606,7 +620,7 @@ struct SupabaseCoachStore::State {
             Json rows = Json::array();
             for (std::size_t i = 0; i < collection.records.size(); ++i)
                 rows.push_back(writeRow(collection.ids[qsizetype(i)], collection.records[i]));
-            auto upsert = self->client->upsert(QString::fromLatin1(table), std::move(rows));
+            auto upsert = self->backend().upsert(QString::fromLatin1(table), std::move(rows));
             co_await upsert;
             for (const QString &id : collection.ids)
                 (self.get()->*known).add(id);

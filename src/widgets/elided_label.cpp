@@ -78,7 +78,9 @@ QSize ElidedLabel::sizeHint() const
 QSize ElidedLabel::minimumSizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(QStringLiteral("…")) * 2, metrics.lineSpacing()};
+    // A single line keeps the height it has at any width, as heightForWidth gives it.
+    const int height = m_maxLines == 1 ? heightForWidth(0) : metrics.lineSpacing();
+    return {metrics.horizontalAdvance(QStringLiteral("…")) * 2, height};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *event)

@@ -20,7 +20,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
+    // One line is as high at every width: only a label of several lines asks its layout for the
+    // height at a width (which layouts of many labels otherwise ask again and again).
+    bool hasHeightForWidth() const override { return m_maxLines > 1; }
     int heightForWidth(int width) const override;
 
 protected:

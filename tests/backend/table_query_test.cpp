@@ -12,6 +12,8 @@ private slots:
     void readsAskForAllColumnsFilterAndOrder();
     void filterValuesArePercentEncoded_data();
     void filterValuesArePercentEncoded();
+    void membershipListsQuoteEveryValue_data();
+    void membershipListsQuoteEveryValue();
     void orderSpellings_data();
     void orderSpellings();
     void namesThatAreNotPlainIdentifiersAreRefused_data();
@@ -50,6 +52,31 @@ void TableQueryTest::filterValuesArePercentEncoded()
     query.eq(QStringLiteral("name"), value);
     const QByteArray url = query.url(kRest, QStringLiteral("students"), false).toEncoded();
     QCOMPARE(url, QByteArray("https://abcd.supabase.co/rest/v1/students?name=eq.") + encoded);
+}
+
+void TableQueryTest::membershipListsQuoteEveryValue_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("ids") << QStringList{QStringLiteral("a1"), QStringLiteral("b2")} << QStringLiteral(R"(("a1","b2"))");
+    QTest::newRow("reserved characters stay inside their value")
+        << QStringList{QStringLiteral("x,y"), QStringLiteral("(z).")} << QStringLiteral(R"(("x,y","(z)."))");
+    QTest::newRow("quotes and backslashes are escaped")
+        << QStringList{QStringLiteral(R"(say "hi")"), QStringLiteral(R"(a\b)")} << QStringLiteral(R"(("say \"hi\"","a\\b"))");
+    QTest::newRow("no values") << QStringList() << QStringLiteral("()");
+}
+
+void TableQueryTest::membershipListsQuoteEveryValue()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QString, list);
+    QCOMPARE(inListText(values), list);
+    TableQuery query;
+    query.in(QStringLiteral("student_id"), values);
+    QVERIFY(query.hasFilter());
+    const QUrl url = query.url(kRest, QStringLiteral("net_records"), false);
+    // The server reads back exactly the list text.
+    QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("student_id"), QUrl::FullyDecoded), QStringLiteral("in.") + list);
 }
 
 void TableQueryTest::orderSpellings_data()

@@ -86,6 +86,7 @@ private slots:
     void deleteWithoutFilterIsNeverSent();
     void filterValueWithSpecialCharactersIsOneLiteral_data();
     void filterValueWithSpecialCharactersIsOneLiteral();
+    void membershipFiltersFindExactlyTheListedValues();
     void deletingAStudentTakesItsRowsInEveryTable();
     void anotherCoachSeesAndChangesNoneOfTheRows();
     void refusalsAreRestErrors();
@@ -242,6 +243,47 @@ void TablesLiveTest::filterValueWithSpecialCharactersIsOneLiteral()
     QCOMPARE(found.size(), size_t(1));
     QCOMPARE(dump(found.front().at("id")), dump(Json(toStd(match))));
     QCOMPARE(dump(found.front().at("name")), dump(Json(toStd(name))));
+}
+
+void TablesLiveTest::membershipFiltersFindExactlyTheListedValues()
+{
+    auto a = signIn();
+    const QStringList listed{QStringLiteral("Ali,Veli"), QStringLiteral("say \"hi\""), QStringLiteral("a\\b"),
+                             QStringLiteral("(z)."), QStringLiteral("Öğrenci & +")};
+    const QStringList others{QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("say hi"), QStringLiteral("ab"),
+                             QStringLiteral("z")};
+    Json rows = Json::array();
+    std::map<QString, QString> idByName;
+    for (const QString &name : listed + others) {
+        idByName[name] = newId();
+        rows.push_back(studentRow(idByName[name], a.coach.userId, name));
+    }
+    awaitTask(a.client->insert(QStringLiteral("students"), rows));
+
+    const auto found = awaitTask(a.client->select(QStringLiteral("students"), TableQuery().in(QStringLiteral("name"), listed)));
+    QStringList names;
+    for (const Json &row : found)
+        names.append(toQString(row.at("name").get<std::string>()));
+    names.sort();
+    QStringList expected = listed;
+    expected.sort();
+    QCOMPARE(names, expected);
+    QVERIFY(awaitTask(a.client->select(QStringLiteral("students"), TableQuery().in(QStringLiteral("name"), {}))).empty());
+
+    // One delete for many rows; an empty list deletes nothing.
+    awaitTask(a.client->remove(QStringLiteral("students"), TableQuery().in(QStringLiteral("id"), {})));
+    QCOMPARE(awaitTask(a.client->select(QStringLiteral("students"))).size(), size_t(listed.size() + others.size()));
+    QStringList doomed;
+    for (const QString &name : listed)
+        doomed.append(idByName[name]);
+    awaitTask(a.client->remove(QStringLiteral("students"), TableQuery().in(QStringLiteral("id"), doomed)));
+    names.clear();
+    for (const Json &row : awaitTask(a.client->select(QStringLiteral("students"))))
+        names.append(toQString(row.at("name").get<std::string>()));
+    names.sort();
+    expected = others;
+    expected.sort();
+    QCOMPARE(names, expected);
 }
 
 void TablesLiveTest::deletingAStudentTakesItsRowsInEveryTable()

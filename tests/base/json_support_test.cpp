@@ -1,7 +1,10 @@
+#include "base/json_stream.h"
 #include "base/json_support.h"
 #include "support/test_support.h"
 
 #include <QTest>
+
+#include <functional>
 
 using testing_support::json;
 
@@ -142,6 +145,100 @@ private slots:
     void malformedJsonIsADataFormatError()
     {
         QVERIFY_THROWS_EXCEPTION(DataFormatError, jsonio::parse("{\"a\":"));
+    }
+
+    // The fast reader of the backend's answers must build exactly what the plain parser builds:
+    // the same text, the same number kinds, the same key order.
+    void fastParsingGivesWhatParsingGives_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rows of a table") << QStringLiteral(R"([{"id":"a","n":1,"x":2.5,"t":null,"b":true},{"id":"b"}])");
+        QTest::newRow("a repeated key keeps its first place and its last value")
+            << QStringLiteral(R"({"a":1,"b":2,"a":3})");
+        QTest::newRow("a repeated key in a large object")
+            << QStringLiteral(R"({"k1":1,"k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,"k10":10,"k11":11,"k12":12,"k13":13,"k1":0})");
+        QTest::newRow("negative zero as integer") << QStringLiteral(R"([-0, 0, -0.0, 0.0])");
+        QTest::newRow("integers beyond 63 and 64 bits")
+            << QStringLiteral(R"([9223372036854775807, 9223372036854775808, 18446744073709551616, -9223372036854775809])");
+        QTest::newRow("reals") << QStringLiteral(R"([1.0, 1e2, 12.25, -3.5E-3, 0.1])");
+        QTest::newRow("escapes and Turkish letters") << QStringLiteral("[\"\\u0130pek \\\"\\\\ \\u00e7\\n\", \"Şule\", \"\\ud83d\\ude00\", \"a\\u0000b\"]");
+        QTest::newRow("nested") << QStringLiteral(R"({"p":{"days":[{"b":[{"s":"09:00"}]}]},"e":{},"l":[]})");
+        QTest::newRow("white space around") << QStringLiteral(" \n [ 1 , 2 ] \t");
+        QTest::newRow("brackets and commas inside strings")
+            << QStringLiteral("[\"a,]b\", {\"k\": \"}],[\", \"l\": [\"\\\\\"]}, \"\\\\\"]");
+    }
+    void fastParsingGivesWhatParsingGives()
+    {
+        QFETCH(QString, text);
+        const std::string input = text.toStdString();
+        const Json expected = jsonio::parse(input);
+        const Json fast = jsonio::parseFast(input);
+        QCOMPARE(QString::fromStdString(jsonio::dump(fast)), QString::fromStdString(jsonio::dump(expected)));
+        QVERIFY(fast == expected);
+        // Number kinds too: an unsigned integer, a signed one and a real print alike but read apart.
+        const auto kinds = [](const Json &value) {
+            std::string out;
+            std::function<void(const Json &)> walk = [&](const Json &v) {
+                out += std::to_string(int(v.type()));
+                for (const Json &child : v)
+                    if (v.is_structured())
+                        walk(child);
+            };
+            walk(value);
+            return out;
+        };
+        QCOMPARE(kinds(fast), kinds(expected));
+        if (expected.is_array()) {
+            const auto list = jsonio::parseListFast(input);
+            QVERIFY(list.has_value());
+            QCOMPARE(qsizetype(list->size()), qsizetype(expected.size()));
+            for (std::size_t i = 0; i < list->size(); ++i)
+                QVERIFY((*list)[i] == expected[i]);
+            // Read one element at a time, the same elements of the same kinds.
+            std::vector<Json> streamed;
+            QVERIFY(jsonio::forEachListItem(input, [&streamed](Json &&item) { streamed.push_back(std::move(item)); },
+                                            [&streamed] { streamed.clear(); }));
+            QCOMPARE(qsizetype(streamed.size()), qsizetype(expected.size()));
+            for (std::size_t i = 0; i < streamed.size(); ++i) {
+                QVERIFY(streamed[i] == expected[i]);
+                QCOMPARE(kinds(streamed[i]), kinds(expected[i]));
+            }
+        }
+    }
+
+    void fastParsingRefusesWhatParsingRefuses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("cut short") << QStringLiteral(R"([{"a":1)");
+        QTest::newRow("a trailing comma") << QStringLiteral("[1,]");
+        QTest::newRow("two documents") << QStringLiteral("[1] [2]");
+        QTest::newRow("a number too large for a real") << QStringLiteral("[1e400]");
+    }
+    void fastParsingRefusesWhatParsingRefuses()
+    {
+        QFETCH(QString, text);
+        const std::string input = text.toStdString();
+        bool refused = false;
+        try {
+            jsonio::parseFast(input);
+        } catch (const std::exception &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QVERIFY(!jsonio::parseListFast(input).has_value());
+        int taken = 0;
+        QVERIFY(!jsonio::forEachListItem(input, [&taken](Json &&) { ++taken; }, [&taken] { taken = 0; }));
+    }
+
+    void fastListReadingTellsAListFromOtherValues()
+    {
+        QVERIFY(jsonio::parseListFast("[]").has_value());
+        QVERIFY(jsonio::parseListFast("[]")->empty());
+        QVERIFY(!jsonio::parseListFast(R"({"a":1})").has_value());
+        QVERIFY(!jsonio::parseListFast("null").has_value());
+        // Invalid UTF-8 is refused by both parsers.
+        QVERIFY(!jsonio::parseListFast(std::string("[\"\xff\"]")).has_value());
     }
 };
 

@@ -332,9 +332,10 @@ private slots:
         await(store.saveStudents({changed}));
         QCOMPARE(restRequestCount(coachId) - before, 1);
 
+        // Both vanished appointments go in one delete.
         before = restRequestCount(coachId);
         await(store.saveAppointments({}));
-        QCOMPARE(restRequestCount(coachId) - before, 2);
+        QCOMPARE(restRequestCount(coachId) - before, 1);
 
         const QList<CoachStudent> loaded = freshLoad(coach);
         QCOMPARE(loaded.size(), 1);
@@ -438,6 +439,50 @@ private slots:
         COMPARE_FORMS(comparable(loaded.first(), true), comparable(changed, true));
     }
 
+    // However many students changed, one round of requests writes them: their rows, five child
+    // deletes and one insert per child table with rows.
+    void manyChangedStudentsAreWrittenInOneRound()
+    {
+        SignedInCoach coach = signInNewCoach();
+        const QString coachId = coach.account.userId;
+        SupabaseCoachStore store(*coach.client, coachId);
+        QList<CoachStudent> students;
+        for (int i = 0; i < 3; ++i)
+            students.append(uuidStudent([i](Json &form) {
+                form["name"] = "Öğrenci " + std::to_string(i);
+                if (i == 0)
+                    form["generatedPlan"] = plan(u"p0"_s).toJson();
+            }));
+        await(store.loadStudents());
+        int before = restRequestCount(coachId);
+        await(store.saveStudents(students));
+        QCOMPARE(restRequestCount(coachId) - before, 1 + 5 + 5);
+
+        for (CoachStudent &changed : students)
+            changed = edited(changed, [](Json &form) {
+                form["note"] = "yeni";
+                form["netRecords"].erase(0);
+            });
+        // A student listed twice ends as its last value.
+        QList<CoachStudent> withRepeat = students;
+        withRepeat.prepend(edited(students[1], [](Json &form) { form["note"] = "eski kopya"; }));
+        {
+            // The net record insert of the round fails: none of the three counts as written.
+            FailNthRequest fault(*coach.client, coachId, 7);
+            QVERIFY_THROWS_EXCEPTION(BackendError, await(store.saveStudents(withRepeat)));
+            QVERIFY(fault.armed());
+        }
+        before = restRequestCount(coachId);
+        await(store.saveStudents(withRepeat));
+        QCOMPARE(restRequestCount(coachId) - before, 1 + 5 + 5);
+
+        QList<CoachStudent> loaded = freshLoad(coach);
+        QCOMPARE(loaded.size(), 3);
+        std::sort(loaded.begin(), loaded.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
+        for (int i = 0; i < 3; ++i)
+            COMPARE_FORMS(comparable(loaded[i], true), comparable(students[i], true));
+    }
+
     void studentPutBackAfterAFailedWriteIsWrittenAgain()
     {
         SignedInCoach coach = signInNewCoach();
@@ -465,8 +510,8 @@ private slots:
         const CoachStudent written = student(R"({"id": "1765000000000011", "name": "Yazılan"})");
         const CoachStudent failing = student(R"({"id": "1765000000000012", "name": "Yazılamayan"})");
         {
-            // The first student's row and its five child deletes pass, the second's row fails.
-            FailNthRequest fault(*coach.client, coach.account.userId, 7);
+            // Both students' rows pass, a delete of their child rows fails.
+            FailNthRequest fault(*coach.client, coach.account.userId, 2);
             QVERIFY_THROWS_EXCEPTION(BackendError, await(store.saveStudents({written, failing})));
         }
         // The coach deletes the first student before the failed write was repeated.

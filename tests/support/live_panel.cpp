@@ -38,7 +38,9 @@ void LivePanel::open(QSize size, PanelPageFactories pages)
 
 bool LivePanel::loaded() const
 {
-    return page && !state().loading() && page->currentView()->objectName() == u"panelFrame"_s;
+    // The list is drawn a few tiles at a time after the data arrived.
+    return page && !state().loading() && page->currentView()->objectName() == u"panelFrame"_s &&
+           !page->sidebar()->isFillingList();
 }
 
 void LivePanel::fail(int requests, testing_support::FaultMode mode, int delayMs) const

@@ -9,6 +9,7 @@
 #include "store/save_queue.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QTimer>
@@ -91,7 +92,7 @@ CoachPanelPage::CoachPanelPage(std::shared_ptr<CoachDataStore> store, std::funct
         if (state)
             state->selectStudent(student);
     };
-    m_sidebar = new StudentSidebar(std::move(sidebarCallbacks), clock, m_frame);
+    m_sidebar = new StudentSidebar(std::move(sidebarCallbacks), m_frame);
     frameRow->addWidget(m_sidebar);
 
     auto *column = new QVBoxLayout;
@@ -161,6 +162,25 @@ CoachPanelPage::CoachPanelPage(std::shared_ptr<CoachDataStore> store, std::funct
     applyWindowSize();
     redraw();
     m_state->start();
+    // While the cloud is read the working frame takes its look, a few widgets per turn of the event
+    // loop, so that its first showing does not hold the window.
+    m_unpolished.append(m_frame);
+    for (QWidget *widget : m_frame->findChildren<QWidget *>())
+        m_unpolished.append(widget);
+    QTimer::singleShot(0, this, &CoachPanelPage::polishSome);
+}
+
+void CoachPanelPage::polishSome()
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (!m_unpolished.isEmpty() && spent.elapsed() < 4) {
+        const QPointer<QWidget> widget = m_unpolished.takeFirst();
+        if (widget)
+            widget->ensurePolished();
+    }
+    if (!m_unpolished.isEmpty())
+        QTimer::singleShot(0, this, &CoachPanelPage::polishSome);
 }
 
 CoachPanelPage::~CoachPanelPage() = default;
@@ -232,8 +252,11 @@ void CoachPanelPage::redraw()
     }
     m_views->setCurrentWidget(m_frame);
 
+    const StudentListEntries &list = state.studentList();
     StudentSidebarInputs sidebar;
-    sidebar.students = state.filteredStudents();
+    sidebar.students = list.students;
+    sidebar.attentionCounts = list.attentionCounts;
+    sidebar.shown = list.shown;
     sidebar.totalCount = int(state.students().size());
     if (!state.calendarOpen() && !state.libraryOpen())
         sidebar.selectedStudentId = state.selectedStudentId();
@@ -255,7 +278,10 @@ void CoachPanelPage::redraw()
             if (statePointer)
                 statePointer->updateResources(resources);
         };
-        m_libraryHost->show(kLibraryKey, m_pages.library(), LibraryPageInputs{state.resources()}, callbacks);
+        // A page is handed its inputs again only when the data moved since it last had them.
+        if (m_libraryHost->contentKey() != kLibraryKey || m_libraryRevision != state.dataRevision())
+            m_libraryHost->show(kLibraryKey, m_pages.library(), LibraryPageInputs{state.resources()}, callbacks);
+        m_libraryRevision = state.dataRevision();
         m_content->setCurrentWidget(m_libraryHost);
         return;
     }
@@ -267,8 +293,10 @@ void CoachPanelPage::redraw()
         callbacks.onSaveAppointments = [statePointer](QList<CoachAppointment> appointments) {
             return saveAppointmentsThrough(statePointer, std::move(appointments));
         };
-        m_calendarHost->show(kCalendarKey, m_pages.calendar(), CalendarPageInputs{state.students(), state.appointments()},
-                             callbacks);
+        if (m_calendarHost->contentKey() != kCalendarKey || m_calendarRevision != state.dataRevision())
+            m_calendarHost->show(kCalendarKey, m_pages.calendar(),
+                                 CalendarPageInputs{state.students(), state.appointments()}, callbacks);
+        m_calendarRevision = state.dataRevision();
         m_content->setCurrentWidget(m_calendarHost);
         return;
     }
@@ -282,6 +310,12 @@ void CoachPanelPage::redraw()
         return;
     }
     m_rail->setInputs(state.activeModule(), state.attentionCount(*student));
+    if (m_moduleContent->contentKey() == moduleContentKey(student->id, state.activeModule()) &&
+        m_moduleRevision == state.dataRevision()) {
+        m_content->setCurrentWidget(m_moduleRow);
+        return;
+    }
+    m_moduleRevision = state.dataRevision();
     ModulePageInputs inputs;
     inputs.student = *student;
     inputs.resources = state.resources();

@@ -77,6 +77,7 @@ protected:
 private:
     void scheduleRedraw();
     void redraw();
+    void polishSome();
     void applyWindowSize();
     void watchWindow();
 
@@ -88,6 +89,12 @@ private:
     bool m_endApproved = false;
     bool m_short = false;
     QPointer<QWidget> m_watchedWindow;
+    // The widgets of the working frame still to be polished before it first shows.
+    QList<QPointer<QWidget>> m_unpolished;
+    // The data revision each page was last handed.
+    quint64 m_moduleRevision = 0;
+    quint64 m_calendarRevision = 0;
+    quint64 m_libraryRevision = 0;
 
     QStackedWidget *m_views = nullptr;
     QWidget *m_loadingView = nullptr;

@@ -1,14 +1,15 @@
 #include "pages/panel/coach_panel_sidebar.h"
 
 #include "pages/panel/coach_panel_style.h"
-#include "notes/coach_note_service.h"
 #include "panel/student_list_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/attention_badge.h"
 #include "widgets/elided_label.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QMultiHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -33,16 +35,72 @@ const QString &brandImagePath()
     return path;
 }
 
-QString tileSheet()
+// The tiles' look, set once on the column that holds them all rather than on every tile.
+const QString &tileSheet()
 {
-    return panel_style::sheet(uR"CSS(
+    static const QString sheet = panel_style::sheet(uR"CSS(
 QFrame#studentTileBox { background: @surface; border: 1px solid @border; border-radius: 12px; }
 QFrame#studentTileBox[selected="true"] { background: @container; border: 1px solid @primary; }
 QLabel#studentTileAvatar { background: @subtle; color: @text; border: 1px solid @border; border-radius: 10px;
                            font-weight: 800; font-size: 13px; }
 QLabel#studentTileAvatar[selected="true"] { background: @primary; color: white; border: 1px solid @primary; }
 )CSS"_s);
+    return sheet;
 }
+
+// The column of the student list. Tiles are all alike in height and stand one under the other, so
+// they are placed by hand: a layout would ask each of hundreds of tiles for its size at every
+// change of the search.
+class TileColumn : public QWidget {
+public:
+    static constexpr int kSpacing = 2;
+    static constexpr int kRightMargin = 4;
+    static constexpr int kBottomMargin = 4;
+
+    explicit TileColumn(QWidget *parent) : QWidget(parent) { setStyleSheet(tileSheet()); }
+
+    // The tiles to show, top to bottom; the others are hidden by the caller.
+    void place(QList<StudentTile *> tiles)
+    {
+        m_tiles = std::move(tiles);
+        arrange();
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return {width(), contentHeight()}; }
+    QSize minimumSizeHint() const override { return {0, contentHeight()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        arrange();
+    }
+
+private:
+    int contentHeight() const
+    {
+        int height = 0;
+        for (StudentTile *tile : m_tiles)
+            height += tile->sizeHint().height() + kSpacing;
+        return m_tiles.isEmpty() ? 0 : height - kSpacing + kBottomMargin;
+    }
+
+    void arrange()
+    {
+        int y = 0;
+        const int w = std::max(0, width() - kRightMargin);
+        for (StudentTile *tile : std::as_const(m_tiles)) {
+            const int h = tile->sizeHint().height();
+            const QRect place(0, y, w, h);
+            if (tile->geometry() != place)
+                tile->setGeometry(place);
+            y += h + kSpacing;
+        }
+    }
+
+    QList<StudentTile *> m_tiles;
+};
 
 QString sidebarSheet()
 {
@@ -165,13 +223,12 @@ void BrandMark::paintEvent(QPaintEvent *)
 // ---------------------------------------------------------------------------------------------
 
 StudentTile::StudentTile(const CoachStudent &student, bool selected, int attentionCount,
-                         std::function<void(const CoachStudent &)> onTap, QWidget *parent)
+                         std::function<void(const QString &)> onTap, QWidget *parent)
     : QWidget(parent), m_onTap(std::move(onTap))
 {
     setObjectName(u"studentTile"_s);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setStyleSheet(tileSheet());
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, kBadgeOverlap, kBadgeOverlap, 0);
@@ -213,28 +270,45 @@ StudentTile::StudentTile(const CoachStudent &student, bool selected, int attenti
     setStudent(student, selected, attentionCount);
 }
 
+StudentTile::Shown StudentTile::shownOf(const CoachStudent &student)
+{
+    return {student.id, student.name, student.examType, student.selectedField, student.examYear, student.grade};
+}
+
 void StudentTile::setStudent(const CoachStudent &student, bool selected, int attentionCount)
 {
-    m_student = student;
-    setProperty("studentId", student.id);
-    m_avatar->setText(StudentListService::initials(student.name));
-    m_name->setText(student.name.trimmed());
-    m_examLine->setText(StudentListService::examLine(student));
-    QPalette palette = m_examLine->palette();
-    palette.setColor(QPalette::WindowText, warnsMissingYear() ? panel_style::warning() : appColors().mutedText);
-    m_examLine->setPalette(palette);
+    Shown shown = shownOf(student);
+    const bool sameTexts = m_drawn && shown == m_shown;
+    if (sameTexts && m_selected == selected && m_badge->count() == attentionCount)
+        return;
+    m_shown = std::move(shown);
+    setProperty("studentId", m_shown.id);
+    if (!sameTexts) {
+        m_avatar->setText(StudentListService::initials(student.name));
+        m_name->setText(student.name.trimmed());
+        m_examLine->setText(StudentListService::examLine(student));
+        QPalette palette = m_examLine->palette();
+        palette.setColor(QPalette::WindowText, warnsMissingYear() ? panel_style::warning() : appColors().mutedText);
+        m_examLine->setPalette(palette);
+    }
     QPalette namePalette = m_name->palette();
     namePalette.setColor(QPalette::WindowText, selected ? appColors().primary : appColors().text);
     m_name->setPalette(namePalette);
-    if (m_selected != selected || !m_box->property("selected").isValid()) {
+    if (m_selected != selected || !m_drawn) {
         m_selected = selected;
         m_box->setProperty("selected", selected);
         m_avatar->setProperty("selected", selected);
-        panel_style::repolish(m_box);
-        panel_style::repolish(m_avatar);
+        // Not polished yet, a new tile takes its look when it is first shown.
+        if (m_box->testAttribute(Qt::WA_WState_Polished)) {
+            panel_style::repolish(m_box);
+            panel_style::repolish(m_avatar);
+        }
     }
-    m_badge->setCount(attentionCount);
-    placeBadge();
+    if (m_badge->count() != attentionCount || !m_drawn) {
+        m_badge->setCount(attentionCount);
+        placeBadge();
+    }
+    m_drawn = true;
 }
 
 QString StudentTile::initialsText() const { return m_avatar->text(); }
@@ -244,13 +318,13 @@ QString StudentTile::examLineText() const { return m_examLine->text(); }
 void StudentTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-        m_onTap(m_student);
+        m_onTap(m_shown.id);
 }
 
 void StudentTile::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && m_onTap) {
-        m_onTap(m_student);
+        m_onTap(m_shown.id);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -271,8 +345,8 @@ void StudentTile::placeBadge()
 
 // ---------------------------------------------------------------------------------------------
 
-StudentSidebar::StudentSidebar(StudentSidebarCallbacks callbacks, const Clock &clock, QWidget *parent)
-    : QFrame(parent), m_callbacks(std::move(callbacks)), m_clock(clock)
+StudentSidebar::StudentSidebar(StudentSidebarCallbacks callbacks, QWidget *parent)
+    : QFrame(parent), m_callbacks(std::move(callbacks))
 {
     setObjectName(u"studentSidebar"_s);
     setAttribute(Qt::WA_StyledBackground);
@@ -340,11 +414,7 @@ StudentSidebar::StudentSidebar(StudentSidebarCallbacks callbacks, const Clock &c
     m_listScroll->setWidgetResizable(true);
     m_listScroll->setFrameShape(QFrame::NoFrame);
     m_listScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listBody = new QWidget(m_listScroll);
-    m_listLayout = new QVBoxLayout(m_listBody);
-    m_listLayout->setContentsMargins(0, 0, 4, 4);
-    m_listLayout->setSpacing(2);
-    m_listLayout->addStretch(1);
+    m_listBody = new TileColumn(m_listScroll);
     m_listScroll->setWidget(m_listBody);
     m_emptyLabel = new QLabel(u"Liste boş"_s, m_listStack);
     m_emptyLabel->setObjectName(u"emptyListLabel"_s);
@@ -433,58 +503,109 @@ void StudentSidebar::setInputs(const StudentSidebarInputs &inputs)
         const QSignalBlocker quiet(m_search);
         m_search->setText(inputs.searchText);
     }
-    m_count->setText(QString::number(inputs.totalCount));
-    m_storageNote->setText(inputs.storageNote);
-    rebuildTiles(inputs);
-    m_listStack->setCurrentWidget(inputs.students.isEmpty() ? static_cast<QWidget *>(m_emptyLabel) : m_listScroll);
+    const QString count = QString::number(inputs.totalCount);
+    if (m_count->text() != count)
+        m_count->setText(count);
+    if (m_storageNote->text() != inputs.storageNote)
+        m_storageNote->setText(inputs.storageNote);
+    m_inputs = inputs;
+    if (!reconcileTiles() && !m_fillPending) {
+        m_fillPending = true;
+        QTimer::singleShot(0, this, &StudentSidebar::continueFilling);
+    }
+    const bool anyShown = std::find(inputs.shown.begin(), inputs.shown.end(), true) != inputs.shown.end();
+    m_listStack->setCurrentWidget(anyShown ? static_cast<QWidget *>(m_listScroll) : m_emptyLabel);
 }
 
-void StudentSidebar::rebuildTiles(const StudentSidebarInputs &inputs)
+void StudentSidebar::continueFilling()
 {
+    m_fillPending = false;
+    if (!reconcileTiles()) {
+        m_fillPending = true;
+        QTimer::singleShot(0, this, &StudentSidebar::continueFilling);
+    }
+}
+
+bool StudentSidebar::reconcileTiles()
+{
+    // A new tile costs a millisecond or more (its style is worked out when it is first shown): they
+    // are made a few at a time, each batch well inside a frame, the rest in later turns of the event
+    // loop.
+    constexpr qint64 kBudgetMs = 4;
+    QElapsedTimer spent;
+    spent.start();
+
     // Tiles are reused by student id, so a redraw keeps focus and hover where they are.
-    QHash<QString, QList<QPointer<StudentTile>>> available;
+    QMultiHash<QString, StudentTile *> available;
+    available.reserve(m_tiles.size());
     for (const QPointer<StudentTile> &tile : std::as_const(m_tiles))
         if (tile)
-            available[tile->student().id].append(tile);
-    // Take the tiles out (keeping the closing stretch) and put them back in list order.
-    while (m_listLayout->count() > 1)
-        delete m_listLayout->takeAt(0);
-    QList<QPointer<StudentTile>> used;
-    for (const CoachStudent &student : inputs.students) {
-        const bool selected = inputs.selectedStudentId && *inputs.selectedStudentId == student.id;
-        const int attention = CoachNoteService::attentionCount(student.coachNotes, m_clock);
-        QList<QPointer<StudentTile>> &free = available[student.id];
+            available.insert(tile->studentId(), tile);
+    QList<QPointer<StudentTile>> ordered;
+    ordered.reserve(m_inputs.students.size());
+    bool complete = true;
+    bool madeOne = false;
+    for (qsizetype i = 0; i < m_inputs.students.size(); ++i) {
+        const CoachStudent &student = m_inputs.students[i];
+        const bool selected = m_inputs.selectedStudentId && *m_inputs.selectedStudentId == student.id;
+        const int attention = i < m_inputs.attentionCounts.size() ? m_inputs.attentionCounts[i] : 0;
+        const bool shown = i >= m_inputs.shown.size() || m_inputs.shown[i];
         StudentTile *tile = nullptr;
-        while (!tile && !free.isEmpty())
-            tile = free.takeFirst();
+        if (const auto found = available.find(student.id); found != available.end()) {
+            tile = *found;
+            available.erase(found);
+        }
         if (tile) {
             tile->setStudent(student, selected, attention);
         } else {
-            tile = new StudentTile(student, selected, attention, [this](const CoachStudent &tapped) {
-                if (m_callbacks.onSelectStudent)
-                    m_callbacks.onSelectStudent(tapped);
-            }, m_listBody);
-        }
-        m_listLayout->insertWidget(int(used.size()), tile);
-        tile->show();
-        used.append(tile);
-    }
-    for (const QList<QPointer<StudentTile>> &unused : std::as_const(available)) {
-        for (const QPointer<StudentTile> &tile : unused) {
-            if (tile) {
-                tile->hide();
-                tile->deleteLater();
+            if (madeOne && spent.elapsed() >= kBudgetMs) {
+                complete = false;
+                continue;
             }
+            tile = new StudentTile(student, selected, attention, [this](const QString &studentId) {
+                tapStudent(studentId);
+            }, m_listBody);
+            tile->hide();
+            madeOne = true;
+        }
+        if (tile->isHidden() == shown)
+            tile->setVisible(shown);
+        ordered.append(tile);
+    }
+    for (StudentTile *tile : std::as_const(available)) {
+        tile->hide();
+        tile->deleteLater();
+    }
+    // The column is arranged again only when the tiles shown or their order changed.
+    QList<StudentTile *> shownTiles;
+    for (const QPointer<StudentTile> &tile : std::as_const(ordered))
+        if (!tile->isHidden())
+            shownTiles.append(tile);
+    if (ordered != m_tiles || shownTiles != m_shownTiles) {
+        m_tiles = ordered;
+        m_shownTiles = shownTiles;
+        static_cast<TileColumn *>(m_listBody)->place(shownTiles);
+    }
+    return complete;
+}
+
+void StudentSidebar::tapStudent(const QString &studentId)
+{
+    if (!m_callbacks.onSelectStudent)
+        return;
+    for (const CoachStudent &student : std::as_const(m_inputs.students)) {
+        if (student.id == studentId) {
+            m_callbacks.onSelectStudent(student);
+            return;
         }
     }
-    m_tiles = used;
 }
 
 QList<StudentTile *> StudentSidebar::tiles() const
 {
     QList<StudentTile *> out;
-    for (int i = 0; i < m_listLayout->count(); ++i)
-        if (auto *tile = qobject_cast<StudentTile *>(m_listLayout->itemAt(i)->widget()))
+    for (const QPointer<StudentTile> &tile : m_tiles)
+        if (tile && !tile->isHidden())
             out.append(tile);
     return out;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/clock.h"
 #include "models/coach_student.h"
 
 #include <QFrame>
@@ -42,19 +41,21 @@ private:
 };
 
 // One student of the sidebar's list: initials, name, exam line and the attention badge on the top
-// right corner. A click (or Enter / Space while focused) runs the tap operation.
+// right corner. A click (or Enter / Space while focused) runs the tap operation with the student's
+// id. The tile keeps only what it shows, so that handing it its student again costs nothing.
 class StudentTile : public QWidget {
     Q_OBJECT
 
 public:
     StudentTile(const CoachStudent &student, bool selected, int attentionCount,
-                std::function<void(const CoachStudent &)> onTap, QWidget *parent = nullptr);
+                std::function<void(const QString &studentId)> onTap, QWidget *parent = nullptr);
 
+    // Changes only what shows differently.
     void setStudent(const CoachStudent &student, bool selected, int attentionCount);
-    const CoachStudent &student() const { return m_student; }
+    const QString &studentId() const { return m_shown.id; }
     bool isSelected() const { return m_selected; }
     // True when the exam line is drawn in the warning colour (no exam year).
-    bool warnsMissingYear() const { return !m_student.examYear.has_value(); }
+    bool warnsMissingYear() const { return !m_shown.examYear.has_value(); }
     QString initialsText() const;
     QString nameText() const;
     QString examLineText() const;
@@ -68,9 +69,22 @@ protected:
 private:
     void placeBadge();
 
-    CoachStudent m_student;
+    // The fields of the student that the tile shows.
+    struct Shown {
+        QString id;
+        QString name;
+        QString examType;
+        std::optional<QString> selectedField;
+        std::optional<int> examYear;
+        QString grade;
+        bool operator==(const Shown &) const = default;
+    };
+    static Shown shownOf(const CoachStudent &student);
+
+    Shown m_shown;
     bool m_selected = false;
-    std::function<void(const CoachStudent &)> m_onTap;
+    bool m_drawn = false;
+    std::function<void(const QString &)> m_onTap;
     QFrame *m_box = nullptr;
     QLabel *m_avatar = nullptr;
     ElidedLabel *m_name = nullptr;
@@ -78,10 +92,14 @@ private:
     AttentionBadge *m_badge = nullptr;
 };
 
-// What the sidebar shows; the panel computes it at every redraw.
+// What the sidebar shows; the panel hands it in at every redraw, made anew only when the data, the
+// search or the minute changed.
 struct StudentSidebarInputs {
-    // Already filtered and in Turkish order.
+    // Every student of the panel in Turkish order; the search shows those whose `shown` is set. Each
+    // with its attention count.
     QList<CoachStudent> students;
+    QList<int> attentionCounts;
+    QList<bool> shown;
     // All of the panel's students, not only the shown ones.
     int totalCount = 0;
     // None while the calendar or the library is open, so no tile is highlighted then.
@@ -110,24 +128,31 @@ class StudentSidebar : public QFrame {
     Q_OBJECT
 
 public:
-    explicit StudentSidebar(StudentSidebarCallbacks callbacks, const Clock &clock = Clock::system(),
-                            QWidget *parent = nullptr);
+    explicit StudentSidebar(StudentSidebarCallbacks callbacks, QWidget *parent = nullptr);
 
-    // Redraws in place: tiles are reused by student id, the search field keeps focus and cursor.
+    // Redraws in place: tiles are reused by student id and change only where their student's texts,
+    // badge or highlight changed; a search hides and shows tiles; the search field keeps focus and
+    // cursor. Many new tiles (the first load) are made a few at a time between frames.
     void setInputs(const StudentSidebarInputs &inputs);
 
     // The signed-in coach's address above "Çıkış yap"; hidden while empty.
     void setCoachEmail(const QString &email);
 
+    // The tiles shown, in list order.
     QList<StudentTile *> tiles() const;
+    // True while tiles of the last inputs are still being made.
+    bool isFillingList() const { return m_fillPending; }
     QLineEdit *searchField() const { return m_search; }
 
 private:
-    void rebuildTiles(const StudentSidebarInputs &inputs);
+    // Brings the tiles in line with m_inputs; false when tiles remain to be made.
+    bool reconcileTiles();
+    void continueFilling();
+    // The tile's student as the last inputs hold it.
+    void tapStudent(const QString &studentId);
     void applyDensity(bool shortWindow);
 
     StudentSidebarCallbacks m_callbacks;
-    const Clock &m_clock;
     BrandMark *m_brand = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QPushButton *m_calendarEntry = nullptr;
@@ -138,11 +163,14 @@ private:
     QStackedWidget *m_listStack = nullptr;
     QScrollArea *m_listScroll = nullptr;
     QWidget *m_listBody = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
     QLabel *m_emptyLabel = nullptr;
     QLabel *m_storageNote = nullptr;
     QLabel *m_email = nullptr;
     QPushButton *m_signOut = nullptr;
+    // Every tile, in list order, shown or hidden by the search.
     QList<QPointer<StudentTile>> m_tiles;
+    QList<StudentTile *> m_shownTiles;
+    StudentSidebarInputs m_inputs;
+    bool m_fillPending = false;
     std::optional<bool> m_shortWindow;
 };

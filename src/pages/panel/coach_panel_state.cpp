@@ -60,12 +60,60 @@ void CoachPanelPageState::start()
 void CoachPanelPageState::tick()
 {
     m_queue->retryUnsaved();
+    // The attention counts follow the time.
+    m_attention.reset();
+    m_list.reset();
+    ++m_dataRevision;
     emit changed();
+}
+
+void CoachPanelPageState::setStudents(const QList<CoachStudent> &students)
+{
+    m_students = students;
+    m_order.reset();
+    m_attention.reset();
+    m_list.reset();
+    dataChanged();
+}
+
+void CoachPanelPageState::dataChanged()
+{
+    ++m_dataRevision;
 }
 
 QList<CoachStudent> CoachPanelPageState::filteredStudents() const
 {
-    return StudentListService::filteredStudents(m_students, m_searchText);
+    const StudentListEntries &list = studentList();
+    QList<CoachStudent> out;
+    for (qsizetype i = 0; i < list.students.size(); ++i)
+        if (list.shown[i])
+            out.append(list.students[i]);
+    return out;
+}
+
+const StudentListEntries &CoachPanelPageState::studentList() const
+{
+    if (m_list)
+        return *m_list;
+    if (!m_order)
+        m_order = StudentListService::turkishOrder(m_students);
+    if (!m_attention) {
+        QList<int> counts;
+        counts.reserve(m_students.size());
+        for (const CoachStudent &student : m_students)
+            counts.append(CoachNoteService::attentionCount(student.coachNotes, m_clock));
+        m_attention = std::move(counts);
+    }
+    const QString query = StudentListService::searchQuery(m_searchText);
+    StudentListEntries list;
+    list.students.reserve(m_order->size());
+    for (const qsizetype index : std::as_const(*m_order)) {
+        list.students.append(m_students[index]);
+        list.attentionCounts.append((*m_attention)[index]);
+        list.shown.append(StudentListService::matchesQuery(m_students[index], query));
+    }
+    m_list = std::move(list);
+    return *m_list;
 }
 
 std::optional<CoachStudent> CoachPanelPageState::selectedStudent() const
@@ -106,7 +154,7 @@ QCoro::Task<> CoachPanelPageState::load()
         PreferenceWorkspaceMap workspaces = co_await store->loadPreferenceWorkspaces();
         if (!self)
             co_return;
-        m_students = students;
+        setStudents(students);
         m_appointments = appointments;
         m_resources = resources;
         m_resourceProgress = progress;
@@ -152,7 +200,7 @@ void CoachPanelPageState::setPreferenceWorkspaces(const PreferenceWorkspaceMap &
 
 QCoro::Task<bool> CoachPanelPageState::save(QList<CoachStudent> students)
 {
-    m_students = students;
+    setStudents(students);
     emit changed();
     const std::shared_ptr<CoachDataStore> store = m_store;
     return m_queue->enqueue(kStudents, [store, students]() { return store->saveStudents(students); });
@@ -177,6 +225,7 @@ void CoachPanelPageState::openModule(CoachModule module)
 QCoro::Task<bool> CoachPanelPageState::saveAppointments(QList<CoachAppointment> appointments)
 {
     m_appointments = appointments;
+    dataChanged();
     emit changed();
     const std::shared_ptr<CoachDataStore> store = m_store;
     return m_queue->enqueue(kAppointments,
@@ -186,6 +235,7 @@ QCoro::Task<bool> CoachPanelPageState::saveAppointments(QList<CoachAppointment> 
 void CoachPanelPageState::updateResources(QList<CoachResource> resources)
 {
     m_resources = resources;
+    dataChanged();
     emit changed();
     const std::shared_ptr<CoachDataStore> store = m_store;
     m_queue->post(kResources, [store, resources]() { return store->saveResources(resources); });
@@ -194,6 +244,7 @@ void CoachPanelPageState::updateResources(QList<CoachResource> resources)
 void CoachPanelPageState::updateResourceProgress(QList<StudentResourceProgress> progress)
 {
     m_resourceProgress = progress;
+    dataChanged();
     emit changed();
     queueProgress(progress);
 }
@@ -209,6 +260,7 @@ void CoachPanelPageState::updatePreferenceWorkspace(const QString &studentId, co
     PreferenceWorkspaceMap workspaces = m_preferenceWorkspaces;
     workspaces.insert(studentId, workspace);
     setPreferenceWorkspaces(workspaces);
+    dataChanged();
     emit changed();
     queueWorkspaces(workspaces);
 }
@@ -283,6 +335,7 @@ QCoro::Task<> CoachPanelPageState::deleteStudent(CoachStudent student)
     m_activeModule = CoachModule::overview;
     m_resourceProgress = progress;
     setPreferenceWorkspaces(workspaces);
+    dataChanged();
     emit changed();
     queueProgress(progress);
     queueWorkspaces(workspaces);
@@ -323,7 +376,10 @@ void CoachPanelPageState::openLibrary()
 
 void CoachPanelPageState::setSearchText(const QString &text)
 {
+    if (text == m_searchText)
+        return;
     m_searchText = text;
+    m_list.reset();
     emit changed();
 }
 

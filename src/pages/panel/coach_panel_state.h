@@ -22,6 +22,15 @@
 class QWidget;
 class SaveQueue;
 
+// The sidebar's student list: every student in Turkish order, each with its attention count and
+// whether the search text shows it. Made once per change of the students, the search text or the
+// minute, never at a redraw that changed none of them.
+struct StudentListEntries {
+    QList<CoachStudent> students;
+    QList<int> attentionCounts;
+    QList<bool> shown;
+};
+
 // The signed-in coach's workspace state: the in-memory lists of students, appointments, resources,
 // resource progress and preference workspaces, the selection, the load, and the one save queue
 // every change is written through. Every change is applied to the lists first (the edited state
@@ -69,6 +78,10 @@ public:
 
     // The students that match the search text, in Turkish order.
     QList<CoachStudent> filteredStudents() const;
+    const StudentListEntries &studentList() const;
+    // Grows with every change of a collection and with every minute of the redraw timer, so that a
+    // view refreshes what it shows only when this moved.
+    quint64 dataRevision() const { return m_dataRevision; }
     // The first student whose id is the selected id; none when none matches.
     std::optional<CoachStudent> selectedStudent() const;
     // The stored workspace of the student, or a new empty one (not stored until it changes).
@@ -110,6 +123,8 @@ signals:
     void savingChanged();
 
 private:
+    void setStudents(const QList<CoachStudent> &students);
+    void dataChanged();
     void scheduleMissingExamYearPrompt(const QList<CoachStudent> &loaded);
     void setPreferenceWorkspaces(const PreferenceWorkspaceMap &workspaces);
     void queueProgress(const QList<StudentResourceProgress> &progress);
@@ -136,4 +151,10 @@ private:
     std::optional<QString> m_loadError;
     bool m_examYearPromptShown = false;
     bool m_finishing = false;
+    quint64 m_dataRevision = 0;
+
+    // The derived figures of the student list, made when first asked for after a change.
+    mutable std::optional<QList<qsizetype>> m_order;
+    mutable std::optional<QList<int>> m_attention;
+    mutable std::optional<StudentListEntries> m_list;
 };

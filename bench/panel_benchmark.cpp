@@ -1,0 +1,256 @@
+// The coach panel with 200 full students loaded from the local backend (bench/support/
+// seeded_coach.h), driven as a coach drives it: choosing students, modules, the calendar and the
+// library, typing in the search, a changed student, the minute's redraw. A 1 ms heartbeat timer
+// on the UI thread notes every stretch the thread was held; the program prints the longest one of
+// the first load (panel made, cloud read, list drawn) and of each action, by kind of action. A
+// frame is 16 ms. Run by hand with the local backend up:
+//   VESTREL_LOCAL_BACKEND_FACTS=<state>/facts.json build/bench/panel_benchmark
+// (offscreen unless QT_QPA_PLATFORM or DISPLAY say otherwise).
+
+#include "pages/panel/coach_panel_page.h"
+#include "pages/panel/coach_panel_sidebar.h"
+#include "pages/panel/coach_panel_state.h"
+#include "pages/panel/module_rail.h"
+#include "store/save_queue.h"
+#include "store/supabase_coach_store.h"
+#include "support/seeded_coach.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <ctime>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace bench;
+
+namespace {
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Notes the longest gap between two beats of a 1 ms timer since the last reset, and the longest
+// processor time the UI thread spent within one gap: on a machine that runs many other programs a
+// gap also holds the time the thread waited for a processor, which the second figure leaves out.
+class Heartbeat : public QObject {
+public:
+    Heartbeat()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            const double cpu = threadCpuMs();
+            m_longest = std::max(m_longest, now - m_last);
+            m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
+            if (m_trace && now - m_last > 16'000'000)
+                m_trace(double(now - m_last) / 1e6, cpu - m_lastCpu);
+            m_last = now;
+            m_lastCpu = cpu;
+        });
+        m_clock.start();
+        m_timer.start();
+        reset();
+    }
+    void reset()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_lastCpu = threadCpuMs();
+        m_longest = 0;
+        m_longestBusy = 0;
+    }
+    // VESTREL_BENCH_TRACE=1: told of every gap above a frame, for finding what held the thread.
+    std::function<void(double, double)> m_trace;
+    // Also counts a stretch that is still going on.
+    double longestMs() const { return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6; }
+    double longestBusyMs() const { return std::max(m_longestBusy, threadCpuMs() - m_lastCpu); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    double m_lastCpu = 0;
+    double m_longestBusy = 0;
+};
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Gap {
+    double wall;
+    double busy;
+};
+
+struct Results {
+    std::map<std::string, std::vector<Gap>> byKind;
+    void add(const std::string &kind, Gap gap) { byKind[kind].push_back(gap); }
+};
+
+Gap measure(Heartbeat &heartbeat, const std::function<void()> &action)
+{
+    settle(40);
+    heartbeat.reset();
+    QTimer::singleShot(0, qApp, action);
+    // The redraw, the layout and the painting that follow the action.
+    settle(120);
+    return {heartbeat.longestMs(), heartbeat.longestBusyMs()};
+}
+
+double percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The offscreen platform reports at every tooltip-less window that it cannot pass size hints.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg && !message.contains(u"propagateSizeHints"_s))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Coach &coach = seededCoach();
+    // The app has drawn its login page before the panel comes: fonts and styles are set up by then.
+    {
+        QLineEdit warmUp(u"Öğrenci"_s);
+        warmUp.show();
+        warmUp.repaint();
+    }
+    Heartbeat heartbeat;
+    std::unique_ptr<CoachPanelPage> page;
+    if (qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE") == 1)
+        heartbeat.m_trace = [&page](double ms, double busy) {
+            std::fprintf(stderr, "  gap %.1f ms, %.1f ms busy (panel %s, loading %d, tiles %lld)\n", ms, busy,
+                         page ? "made" : "none",
+                         page ? int(page->state().loading()) + (page->state().loadError() ? 10 : 0) : -1,
+                         page ? (long long)page->sidebar()->tiles().size() : -1LL);
+        };
+    settle(100);
+
+    // The first load: the panel made as the gate makes it after sign-in, until its list is drawn.
+    heartbeat.reset();
+    QElapsedTimer loadClock;
+    loadClock.start();
+    QTimer::singleShot(0, qApp, [&] {
+        auto store = std::make_shared<SupabaseCoachStore>(*coach.client, coach.userId);
+        page = std::make_unique<CoachPanelPage>(store, [] {});
+        page->resize(1366, 768);
+        page->show();
+    });
+    const auto loaded = [&] {
+        return page && !page->state().loading() && !page->sidebar()->isFillingList() &&
+               page->sidebar()->tiles().size() == kStudents;
+    };
+    while (!loaded()) {
+        settle(5);
+        if (loadClock.elapsed() > 120'000)
+            qFatal("the panel did not load within two minutes");
+    }
+    settle(100);
+    const double firstLoadGap = heartbeat.longestMs();
+    const double firstLoadBusy = heartbeat.longestBusyMs();
+    const double firstLoadWall = double(loadClock.elapsed()) - 100;
+
+    Results results;
+    CoachPanelPageState &state = page->state();
+    StudentSidebar *sidebar = page->sidebar();
+    const auto clickTile = [&](int index) {
+        const QList<StudentTile *> tiles = sidebar->tiles();
+        StudentTile *tile = tiles[index % tiles.size()];
+        return [tile] { QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center()); };
+    };
+
+    for (int i = 0; i < 40; ++i)
+        results.add("choose a student", measure(heartbeat, clickTile(i * 7)));
+    for (int s = 0; s < 5; ++s) {
+        measure(heartbeat, clickTile(s * 31 + 3));
+        for (const auto &text : kCoachModuleTexts) {
+            const CoachModule module = text.value;
+            ModuleRailEntry *entry = page->rail()->entry(module);
+            results.add("module " + text.name.toString().toStdString(), measure(heartbeat, [entry] {
+                QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+            }));
+        }
+    }
+    QLineEdit *search = sidebar->searchField();
+    search->setFocus();
+    // Typed through QTest, which takes ASCII keys only: "renci 1" finds "Öğrenci 1", "Öğrenci 10" ...
+    for (const QString &text : {u"renci 1"_s, u"tyt"_s, u"19"_s}) {
+        for (const QChar c : text)
+            results.add("type in the search", measure(heartbeat, [search, c] { QTest::keyClicks(search, QString(c)); }));
+        for (qsizetype i = 0; i < text.size(); ++i)
+            results.add("type in the search", measure(heartbeat, [search] { QTest::keyClick(search, Qt::Key_Backspace); }));
+    }
+    for (int i = 0; i < 3; ++i) {
+        results.add("open the calendar or library", measure(heartbeat, [&] { state.openCalendar(); }));
+        results.add("open the calendar or library", measure(heartbeat, [&] { state.openLibrary(); }));
+        results.add("choose a student", measure(heartbeat, clickTile(i * 13 + 5)));
+    }
+    for (int i = 0; i < 5; ++i) {
+        results.add("a student changes", measure(heartbeat, [&state, i] {
+            CoachStudent student = *state.selectedStudent();
+            CoachStudent::Changes changes;
+            changes.note = u"not "_s + QString::number(i);
+            state.updateStudent(student.copyWith(changes));
+        }));
+        results.add("the minute's redraw", measure(heartbeat, [&state] { state.tick(); }));
+    }
+    // Let the queued writes end before the panel goes.
+    while (state.saveQueue().isBusy())
+        settle(20);
+
+    std::printf("\nCoach panel, %d students with full files (target: every gap under 16 ms)\n", kStudents);
+    std::printf("  gap = longest stretch between two beats of the UI thread; busy = the processor time the UI\n"
+                "  thread spent within one gap (the rest of a gap it waited for a processor)\n");
+    std::printf("  first load: %.0f ms until the list was drawn; longest gap %.1f ms, busy %.1f ms\n", firstLoadWall,
+                firstLoadGap, firstLoadBusy);
+    double worst = 0;
+    double worstBusy = 0;
+    int actions = 0;
+    for (const auto &[kind, gaps] : results.byKind) {
+        std::vector<double> walls;
+        std::vector<double> busies;
+        for (const Gap &gap : gaps) {
+            walls.push_back(gap.wall);
+            busies.push_back(gap.busy);
+        }
+        std::printf("  %-28s %3zu actions: gap median %5.1f, 90%% %5.1f, longest %5.1f ms; busy median %5.1f, "
+                    "longest %5.1f ms\n",
+                    kind.c_str(), gaps.size(), percentile(walls, 0.5), percentile(walls, 0.9),
+                    *std::max_element(walls.begin(), walls.end()), percentile(busies, 0.5),
+                    *std::max_element(busies.begin(), busies.end()));
+        worst = std::max(worst, *std::max_element(walls.begin(), walls.end()));
+        worstBusy = std::max(worstBusy, *std::max_element(busies.begin(), busies.end()));
+        actions += int(gaps.size());
+    }
+    std::printf("  all %d actions: longest gap %.1f ms, longest busy stretch %.1f ms\n", actions, worst, worstBusy);
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) > 0)
+        std::printf("  (machine load average %.1f on %d processors)\n", load[0], QThread::idealThreadCount());
+    page.reset();
+    return 0;
+}
