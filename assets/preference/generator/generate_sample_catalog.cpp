@@ -376,12 +376,13 @@ std::vector<Json> makePrograms(Random &random, const std::vector<University> &un
             };
             if (isState) {
                 emit("", "Ücretsiz", "Türkçe", false);
-                if (!department.associate && random.chance(0.18))
+                if (!department.associate && department.name.find('(') == std::string::npos && random.chance(0.18))
                     emit(" (İngilizce)", "Ücretsiz", "İngilizce", true);
                 if (random.chance(0.3))
                     emit(" (İÖ)", "Ücretsiz", "Türkçe", false);
             } else {
-                const bool english = university.type != "state" && random.chance(0.45);
+                // A department whose name already says its language gets no second remark.
+                const bool english = department.name.find('(') == std::string::npos && random.chance(0.45);
                 const std::string language = english ? "İngilizce" : "Türkçe";
                 const std::string languageSuffix = english ? " (İngilizce)" : "";
                 if (university.type == "abroad") {
