@@ -191,7 +191,6 @@ void MultiSelectFilter::refreshList()
         item->setFlags(Qt::ItemIsEnabled);
         item->setCheckState(m_chosen.contains(index) ? Qt::Checked : Qt::Unchecked);
         item->setFont(font);
-        item->setToolTip(m_labels.at(index));
     }
     m_list->verticalScrollBar()->setValue(scroll);
 }

@@ -461,7 +461,11 @@ void PreferenceCounselingPage::setFilter(const CatalogFilter &filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
-    refresh();
+    // A keystroke or a filter touches only the catalogue card.
+    if (!m_catalog)
+        return;
+    refreshFilters();
+    refreshCatalogRows();
 }
 
 void PreferenceCounselingPage::clearFilters()
@@ -505,25 +509,23 @@ void PreferenceCounselingPage::openProgramDetails(const PreferenceProgram &progr
 
 QCoro::Task<> PreferenceCounselingPage::printReport()
 {
-    if (m_workspace.preferenceList.items.isEmpty() || m_printing)
+    // A second press while a print runs starts a second, independent print.
+    if (m_workspace.preferenceList.items.isEmpty())
         co_return;
     if (!m_reportPrinter) {
         SnackBar::showMessage(this, reportNotReadyText());
         co_return;
     }
-    QPointer<PreferenceCounselingPage> self(this);
+    // Copies: the print outlives a page closed meanwhile.
     ReportPrinter printer = m_reportPrinter;
     CoachStudent student = m_student;
     PreferenceWorkspace workspace = m_workspace;
-    m_printing = true;
     try {
         QCoro::Task<> print = printer(student, workspace);
         co_await print;
     } catch (const std::exception &) {
         // The report's failures are not the page's to show.
     }
-    if (self)
-        m_printing = false;
 }
 
 QList<PreferenceProgram> PreferenceCounselingPage::visiblePrograms() const

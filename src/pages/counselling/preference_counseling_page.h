@@ -102,7 +102,6 @@ private:
     std::optional<QString> m_loadError;
     CatalogFilter m_filter;
     bool m_loading = false;
-    bool m_printing = false;
 
     ScrollSurface *m_surface = nullptr;
     PanelCard *m_loadCard = nullptr;

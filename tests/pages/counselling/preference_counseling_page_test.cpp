@@ -3,6 +3,7 @@
 #include "pages/counselling/preference_list_view.h"
 #include "pages/counselling/program_catalog_view.h"
 #include "pages/counselling/program_detail_dialog.h"
+#include "pages/panel/module_pages.h"
 #include "widgets/panel_card.h"
 #include "widgets/snack_bar.h"
 
@@ -325,6 +326,8 @@ private slots:
         auto *dialog = t.page->findChild<ProgramDetailDialog *>();
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLabel *>(u"detailPlace"_s)->text(), CounselingCatalog::missingUniversityName() + u" · Van"_s);
+        // Texts from the catalogue files are never read as markup.
+        QCOMPARE(dialog->findChild<QLabel *>(u"detailName"_s)->textFormat(), Qt::PlainText);
         dialog->close();
     }
 
@@ -419,6 +422,29 @@ private slots:
         });
         QTest::mouseClick(t.find<QPushButton>(u"pdfReportButton"_s), Qt::LeftButton);
         QTRY_COMPARE(printed, 1);
+    }
+
+    void thePanelBuildsThePageAndRefreshesItInPlace()
+    {
+        CatalogFolder folder;
+        folder.writePrograms(fixtureCatalogue());
+        ModulePageInputs inputs;
+        inputs.student = page_testing::student(u"TYT"_s);
+        inputs.workspace = workspaceWith({});
+        QList<PreferenceWorkspace> handed;
+        ModulePageCallbacks callbacks;
+        callbacks.onWorkspaceChanged = [&handed](const PreferenceWorkspace &w) { handed.append(w); };
+        const ModulePageFactory factory = modulePageFactory(CoachModule::preferenceCounseling);
+        std::unique_ptr<QWidget> widget(factory.create(inputs, callbacks, nullptr));
+        auto *page = qobject_cast<PreferenceCounselingPage *>(widget.get());
+        QVERIFY(page);
+        QTRY_VERIFY(page->catalog().has_value());
+        page->addProgram(*page->catalog()->programForCode(u"100000003"_s));
+        QCOMPARE(handed.size(), 1);
+        inputs.workspace = handed.constFirst();
+        factory.refresh(page, inputs);
+        QCOMPARE(listCodes(page->workspace()), QStringList{u"100000003"_s});
+        widget.reset();
     }
 
     void theCardsStandSideBySideFrom1080()
