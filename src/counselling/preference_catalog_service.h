@@ -1,5 +1,8 @@
 #pragma once
 
+// src/counselling: the programme catalogue and its reader, the validator, placement risk, and the
+// counselling page's filtering, option lists and list editing rules.
+
 #include "base/app_error.h"
 #include "models/preference_records.h"
 

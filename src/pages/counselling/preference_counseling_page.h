@@ -1,5 +1,8 @@
 #pragma once
 
+// src/pages/counselling: the preference counselling page, its catalogue rows, filters, preference
+// list, programme detail dialog and risk badge.
+
 #include "counselling/counseling_catalog.h"
 #include "pages/module_page.h"
 
