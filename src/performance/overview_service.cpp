@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "catalog/exam_config_service.h"
 #include "catalog/topic_presentation_service.h"
+#include "performance/exam_analysis_figures.h"
 #include "performance/topic_tracking_service.h"
 
 #include <algorithm>
@@ -157,14 +158,7 @@ int completedTopicCount(const CoachStudent &student)
 
 IssueOverview issueOverview(const ExamAnalysisRecord &record)
 {
-    IssueOverview out;
-    for (const LessonAnalysis &lesson : record.lessons) {
-        for (const TopicIssue &topic : lesson.selectedTopics) {
-            out.wrongCount += topic.wrong ? 1 : 0;
-            out.blankCount += topic.blank ? 1 : 0;
-        }
-    }
-    return out;
+    return {recordWrongCount(record), recordBlankCount(record)};
 }
 
 IssueOverview issueOverviewForRecords(const QList<ExamAnalysisRecord> &records)
