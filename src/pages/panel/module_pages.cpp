@@ -5,6 +5,7 @@
 #include "pages/performance/exam_analysis_page.h"
 #include "pages/performance/net_analysis_page.h"
 #include "pages/performance/nets_page.h"
+#include "pages/performance/overview_page.h"
 #include "pages/performance/smart_analysis_page.h"
 #include "pages/performance/topics_page.h"
 #include "pages/programme/weekly_program_page.h"
@@ -45,6 +46,11 @@ PageFactory<Inputs, Callbacks> pendingFactory(const QString &title)
 ModulePageFactory modulePageFactory(CoachModule module)
 {
     switch (module) {
+    case CoachModule::overview:
+        return studentPageFactory<OverviewPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new OverviewPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
     case CoachModule::smartAnalysis:
         return studentPageFactory<SmartAnalysisPage>(
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
@@ -75,7 +81,6 @@ ModulePageFactory modulePageFactory(CoachModule module)
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
                 return new ExamAnalysisPage(in.student, cb.onStudentChanged, parent);
             });
-    case CoachModule::overview:
     case CoachModule::manualProgram:
     case CoachModule::resources:
         break;
