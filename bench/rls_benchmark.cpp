@@ -93,23 +93,35 @@ private:
 
 // Makes `copies` more coaches, each with a copy of every row of `coachId` under ids of its own.
 // Works on every version of the schema: a child table without its own coach column finds the
-// coach's rows through the students.
+// coach's rows through the students. The copies are consistent by construction, so the foreign
+// keys are not checked row by row, and the secondary indexes are built once at the end.
 void copyCoach(const Database &db, const QString &coachId, int copies)
 {
     db.run(uR"(
 select set_config('bench.coach', '%1', false), set_config('bench.copies', '%2', false);
+set session_replication_role = replica;
+set maintenance_work_mem = '512MB';
 do $$
 declare
     coach uuid := current_setting('bench.coach')::uuid;
     copies int := current_setting('bench.copies')::int;
+    tables text[] := array['students', 'coach_resources'] || %3;
     t text;
     cols text;
     vals text;
     owner text;
+    secondary record;
 begin
+    create temp table bench_indexes on commit drop as
+        select i.indexname, i.indexdef from pg_indexes i
+        where i.schemaname = 'public' and i.tablename = any(tables)
+          and not exists (select 1 from pg_constraint c where c.conname = i.indexname);
+    for secondary in select * from bench_indexes loop
+        execute format('drop index public.%I', secondary.indexname);
+    end loop;
     insert into auth.users (id, email)
     select md5('bench-coach:' || g)::uuid, 'bench-copy-' || g || '@test.local' from generate_series(1, copies) g;
-    foreach t in array array['students', 'coach_resources'] || %3 loop
+    foreach t in array tables loop
         select string_agg(quote_ident(column_name), ', ' order by ordinal_position),
                string_agg(case column_name
                               when 'id' then 'md5(x.id::text || '':'' || g)::uuid'
@@ -123,6 +135,9 @@ begin
         execute format('insert into public.%I (%s) select %s from generate_series(1, $2) g cross join public.%I x where %s',
                        t, cols, vals, t, owner)
             using coach, copies;
+    end loop;
+    for secondary in select * from bench_indexes loop
+        execute secondary.indexdef;
     end loop;
 end
 $$;
