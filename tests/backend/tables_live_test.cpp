@@ -7,6 +7,8 @@
 #include "support/live_client.h"
 #include "support/test_support.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 #include <QUuid>
 
@@ -155,7 +157,8 @@ void TablesLiveTest::insertTakesOneRowOrAList()
     auto a = signIn();
     const QString studentId = newId();
     awaitTask(a.client->insert(QStringLiteral("students"), studentRow(studentId, a.coach.userId, QStringLiteral("Ali"))));
-    // Rows of a list may leave out different keys: those become null, as the official clients ask.
+    // Rows of a list may leave out different keys: the client names the list's columns, and a key
+    // a row lacks becomes null there, as with the official clients.
     Json notes = json(R"([{"title":"Bir","priority":"important"},{"title":"İki"}])");
     for (Json &note : notes) {
         note["id"] = toStd(newId());
@@ -166,7 +169,22 @@ void TablesLiveTest::insertTakesOneRowOrAList()
     ofStudent.eq(QStringLiteral("student_id"), studentId);
     const auto rows = awaitTask(a.client->select(QStringLiteral("coach_notes"), ofStudent));
     QCOMPARE(rows.size(), size_t(2));
-    QVERIFY(rows.at(1).at("priority").is_null() || rows.at(0).at("priority").is_null());
+    for (const Json &row : rows)
+        QCOMPARE(dump(row.at("priority")), dump(row.at("title") == "Bir" ? Json("important") : Json(nullptr)));
+
+    // The same kind of list without its column list is refused, as the hosted service refuses it.
+    for (Json &note : notes)
+        note["id"] = toStd(newId());
+    QUrl url = localBackendSettings().restUrl();
+    url.setPath(url.path() + QStringLiteral("/coach_notes"));
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.post(a.client->restRequest(url), QByteArray::fromStdString(notes.dump()));
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
+    QCOMPARE(dump(json(reply->readAll().toStdString().c_str())),
+             dump(json(R"({"code":"PGRST102","message":"All object keys must match","details":null,"hint":null})")));
+    reply->deleteLater();
+    QCOMPARE(awaitTask(a.client->select(QStringLiteral("coach_notes"), ofStudent)).size(), size_t(2));
 
     // The same id again is a conflict, not a silent overwrite.
     try {
