@@ -1,5 +1,8 @@
 #pragma once
 
+// src/pages/calendar: the appointment calendar page, its painted week grid, its toolbar and the
+// appointment dialog.
+
 #include "base/clock.h"
 #include "calendar/appointment_edits.h"
 #include "pages/module_page.h"
