@@ -1,6 +1,7 @@
 #include "pages/panel/module_pages.h"
 
 #include "pages/calendar/appointment_calendar_page.h"
+#include "pages/counselling/preference_counseling_page.h"
 #include "pages/notes/coach_notes_page.h"
 #include "pages/performance/exam_analysis_page.h"
 #include "pages/performance/net_analysis_page.h"
@@ -78,8 +79,13 @@ ModulePageFactory modulePageFactory(CoachModule module)
     case CoachModule::overview:
     case CoachModule::manualProgram:
     case CoachModule::resources:
-    case CoachModule::preferenceCounseling:
         break;
+    case CoachModule::preferenceCounseling:
+        return makePageFactory<PreferenceCounselingPage, ModulePageInputs, ModulePageCallbacks>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new PreferenceCounselingPage(in.student, in.workspace, cb.onWorkspaceChanged, parent);
+            },
+            [](PreferenceCounselingPage &page, const ModulePageInputs &in) { page.setInputs(in.student, in.workspace); });
     case CoachModule::coachNotes:
         return studentPageFactory<CoachNotesPage>(
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
