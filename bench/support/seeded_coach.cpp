@@ -84,13 +84,6 @@ int restRequests(const Facts &facts, const QString &userId)
     return controlCall(facts, u"stats"_s, body).at("rest_requests").get<int>();
 }
 
-double processCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 CoachStudent fullStudent(int index)
 {
     static const Json plan = weekPlan().toJson();

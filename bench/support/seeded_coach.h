@@ -4,7 +4,7 @@
 #include "models/coach_appointment.h"
 #include "models/coach_resource.h"
 #include "models/coach_student.h"
-#include "support/async_support.h"
+#include "support/live_bench.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,17 +33,13 @@ struct Facts {
     QByteArray controlToken;
 };
 
-// Runs one task to its end in a local event loop (the tests' helper, with room for a slow machine).
-template <class T> T run(QCoro::Task<T> task) { return testing_support::await(std::move(task), 600'000); }
-inline void run(QCoro::Task<> task) { testing_support::await(std::move(task), 600'000); }
+// run() and processCpuMs() come from live_bench.h.
 
 Facts readFacts();
 // A call of the local backend's test hooks ("coaches", "stats").
 Json controlCall(const Facts &facts, const QString &endpoint, const Json &body);
 // The table requests the backend counted for the coach so far.
 int restRequests(const Facts &facts, const QString &userId);
-// This process's processor time so far, all threads.
-double processCpuMs();
 
 // One full student of the benchmark coach.
 CoachStudent fullStudent(int index);

@@ -1,5 +1,8 @@
 #pragma once
 
+// src/backend: the client of the hosted backend: sign-in, the kept session, token refresh and
+// the table requests.
+
 #include "backend/backend_session.h"
 #include "backend/backend_settings.h"
 #include "backend/credential_store.h"
@@ -94,6 +97,7 @@ public:
     // The same read's answer as it came, for a caller that reads its rows one by one.
     QCoro::Task<QByteArray> selectText(QString table, TableQuery query = {});
     // Inserts one row (an object) or several (an array of objects); an empty array sends nothing.
+    // The rows of a list may differ in their keys: a key a row lacks is written as null there.
     QCoro::Task<void> insert(QString table, Json rows);
     // Inserts or, for an existing primary key, updates (merge-duplicates).
     QCoro::Task<void> upsert(QString table, Json rows);

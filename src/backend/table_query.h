@@ -23,6 +23,9 @@ struct TableQuery {
     // The column's value is one of the list ("in"); an empty list matches no row.
     std::vector<std::pair<QString, QStringList>> memberships;
     std::optional<Order> order;
+    // For writes of a list: the columns the rows give ("columns="); the hosted service refuses a
+    // list whose rows have different keys without it, and writes null for a listed key a row lacks.
+    std::vector<QString> columns;
 
     TableQuery &eq(QString column, QString value);
     TableQuery &in(QString column, QStringList values);

@@ -1,5 +1,8 @@
 #pragma once
 
+// src/base, the value layer every other folder stands on: errors, DateTime, clocks and random
+// sources, ordered maps, JSON readers and writers, enumeration tables, number and date texts.
+
 #include "base/app_error.h"
 #include "base/date_time.h"
 #include "base/ordered_map.h"
@@ -82,7 +85,7 @@ std::optional<double> strictNumber(const Json &object, std::string_view key);
 std::optional<bool> strictBool(const Json &object, std::string_view key);
 const Json *strictList(const Json &object, std::string_view key);
 const Json *strictObject(const Json &object, std::string_view key);
-[[noreturn]] void failType(std::string_view key, std::string_view expected);
+[[noreturn]] void failType(std::string_view key, std::u16string_view expected);
 
 // Writing helpers.
 inline Json value(const QString &text) { return Json(toStd(text)); }
