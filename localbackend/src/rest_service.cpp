@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -235,17 +236,16 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
     } catch (const Json::exception &) {
         return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
     }
-    if (payload.is_object())
-        payload = Json::array({payload});
-    if (!payload.is_array())
+    const bool single = payload.is_object();
+    if (!single && !payload.is_array())
         return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
-    if (payload.empty())
+    if (!single && payload.empty())
         return HttpAnswer::empty(201);
     // The union of the rows' keys; a key that some rows lack becomes NULL there, keys no row has
     // keep their column default (what the official clients ask for with "columns=").
     std::vector<std::string> columns;
     std::set<std::string> seen;
-    for (const Json &row : payload) {
+    auto takeColumns = [&](const Json &row) -> std::optional<HttpAnswer> {
         if (!row.is_object())
             return HttpAnswer::restError(400, "PGRST102", "All array elements must be objects");
         for (const auto &item : row.items()) {
@@ -255,6 +255,15 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
             if (seen.insert(item.key()).second)
                 columns.push_back(item.key());
         }
+        return std::nullopt;
+    };
+    if (single) {
+        if (auto refused = takeColumns(payload))
+            return *refused;
+    } else {
+        for (const Json &row : payload)
+            if (auto refused = takeColumns(row))
+                return *refused;
     }
     const QByteArray prefer = call.header("prefer");
     const std::string resolution = preference(prefer, "resolution");
@@ -287,7 +296,9 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
     sql += " returning *, (xmax = 0) as pgrst_inserted) "
            "select count(*) filter (where pgrst_inserted)::text, "
            "coalesce(json_agg(to_jsonb(ins) - 'pgrst_inserted'), '[]')::text from ins";
-    const auto rows = inTransaction(call, role, false, sql, {payload.dump()});
+    // The body goes to the database as it came: checked above, never copied or written again.
+    const std::string body = call.body.toStdString();
+    const auto rows = inTransaction(call, role, false, sql, {single ? "[" + body + "]" : body});
     const bool inserted = rows.front().at(0).value_or("0") != "0";
     // A merge that only updated answers 200, anything that inserted 201.
     const int status = resolution.empty() || inserted ? 201 : 200;

@@ -139,9 +139,17 @@ private slots:
         QCOMPARE(testing_support::dump(jsonio::real(0.1)), QStringLiteral("0.1"));
     }
 
+    void malformedJsonIsADataFormatError_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("a cut-off object") << QByteArray(R"({"a":)");
+        QTest::newRow("a number beyond a double") << QByteArray("1e400");
+        QTest::newRow("a negative number beyond a double inside a record") << QByteArray(R"({"targetNet":-1e400})");
+    }
     void malformedJsonIsADataFormatError()
     {
-        QVERIFY_THROWS_EXCEPTION(DataFormatError, jsonio::parse("{\"a\":"));
+        QFETCH(QByteArray, text);
+        QVERIFY_THROWS_EXCEPTION(DataFormatError, jsonio::parse(text.toStdString()));
     }
 };
 
