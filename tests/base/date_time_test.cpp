@@ -68,6 +68,7 @@ private slots:
         QTest::newRow("words") << QStringLiteral("yarın");
         QTest::newRow("month 13") << QStringLiteral("2026-13-01");
         QTest::newRow("30 February") << QStringLiteral("2026-02-30");
+        QTest::newRow("29 February of a century that is no leap year") << QStringLiteral("2100-02-29");
         QTest::newRow("trailing text") << QStringLiteral("2026-03-01T09:30:00abc");
         QTest::newRow("minute 60") << QStringLiteral("2026-03-01T09:60");
         QTest::newRow("a six-digit year the type cannot hold") << QStringLiteral("894000-02-02T20");

@@ -79,6 +79,8 @@ private slots:
         QTest::newRow("true has a text form but no number") << QStringLiteral("true") << -1.0 << QStringLiteral("true")
                                                             << QStringLiteral("none");
         QTest::newRow("null is missing") << QStringLiteral("null") << -1.0 << QStringLiteral("none") << QStringLiteral("none");
+        QTest::newRow("a real beyond 64 bits is no whole number")
+            << QStringLiteral("1e19") << 1e19 << QStringLiteral("1e+19") << QStringLiteral("none");
     }
     void lenientReaders()
     {

@@ -463,6 +463,20 @@ private slots:
         COMPARE_FORMS(comparable(loaded.first(), true), comparable(original, true));
     }
 
+    void studentDeletedThenAddedAgainIsWrittenAgain()
+    {
+        SignedInCoach coach = signInNewCoach();
+        SupabaseCoachStore store(*coach.client, coach.account.userId);
+        const CoachStudent original = uuidStudent();
+        await(store.saveStudents({original}));
+        await(store.saveStudents({}));
+        // The very student the store last wrote, but the backend no longer holds it.
+        await(store.saveStudents({original}));
+        const QList<CoachStudent> loaded = freshLoad(coach);
+        QCOMPARE(loaded.size(), 1);
+        COMPARE_FORMS(comparable(loaded.first(), true), comparable(original, true));
+    }
+
     void studentWrittenInAFailedSaveIsDeletedLater()
     {
         SignedInCoach coach = signInNewCoach();
