@@ -20,9 +20,12 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-# -O1 keeps the sanitizers' reports readable; assertions stay on.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DCMAKE_CXX_COMPILER=clang++ -DVESTREL_BUILD_FUZZ=ON -DVESTREL_BUILD_TESTS=OFF -DVESTREL_BUILD_BENCH=OFF >/dev/null
+# -O1 keeps the sanitizers' reports readable; assertions stay on. Line tables are all the reports
+# need and cost far less to build than full debug information. Only the fuzz targets are built:
+# no app, interface, tests, benchmarks or local backend.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+    -DCMAKE_CXX_COMPILER=clang++ -DVESTREL_BUILD_FUZZ=ON -DVESTREL_BUILD_TESTS=OFF -DVESTREL_BUILD_BENCH=OFF \
+    -DVESTREL_BUILD_LOCAL_BACKEND=OFF >/dev/null
 cmake --build "$build" --target vestrel_fuzz -j "${VESTREL_JOBS:-$(nproc)}"
 
 declare -A seeds=()
@@ -39,10 +42,14 @@ run_target() {
     local corpus="$build/corpus/$target" seed="$build/seeds/$target" findings="$build/findings/$target"
     rm -rf "$seed"
     mkdir -p "$corpus" "$seed" "$findings" "$build/logs"
-    (cd "$root" && for file in ${seeds[$target]}; do [ -f "$file" ] && cp "$file" "$seed/"; done)
+    (cd "$root" && for file in ${seeds[$target]}; do if [ -f "$file" ]; then cp "$file" "$seed/"; fi; done)
     # A fixed zone, as the tests use: readers of local times must not depend on the machine's.
+    # libFuzzer ends a slow input itself (-timeout) and the run after -max_total_time; the outer
+    # limit ends a target that hangs anywhere else (start-up, the corpus read, the exit), so the
+    # step always ends, and such an end counts as a failure.
     local status=0
     TZ=Europe/Istanbul UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
+        timeout --kill-after=10 "$((seconds * 2 + 120))" \
         "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" "$seed" >"$build/logs/$target.log" 2>&1 || status=$?
     echo "$status" >"$build/logs/$target.status"
@@ -65,14 +72,19 @@ for target in "${wanted[@]}"; do
 done
 wait
 for target in "${wanted[@]}"; do
-    if [ "$(cat "$build/logs/$target.status" 2>/dev/null)" = 0 ]; then
+    status="$(cat "$build/logs/$target.status" 2>/dev/null || echo none)"
+    if [ "$status" = 0 ]; then
         runs="$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/$target.log" | grep -o '[0-9]*$' || echo '?')"
         echo "fuzz: $target: $runs inputs in ${seconds}s, no finding"
-    else
-        failed+=("$target")
-        echo "fuzz: $target: FINDING (input in $build/findings/$target/)" >&2
-        tail -n 40 "$build/logs/$target.log" >&2
+        continue
     fi
+    failed+=("$target")
+    if [ "$status" = 124 ] || [ "$status" = 137 ]; then
+        echo "fuzz: $target: did not end within $((seconds * 2 + 120))s, stopped" >&2
+    else
+        echo "fuzz: $target: FINDING, status $status (input in $build/findings/$target/)" >&2
+    fi
+    tail -n 40 "$build/logs/$target.log" >&2
 done
 echo "fuzz: $((${#wanted[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
 [ ${#failed[@]} -eq 0 ]
