@@ -1,5 +1,7 @@
 #pragma once
 
+// src/app: start-up, the root view and the sign-in gate that builds a coach's workspace.
+
 #include "app/signed_in_workspace.h"
 
 #include <QMainWindow>

@@ -1,5 +1,8 @@
 #pragma once
 
+// src/backend: the client of the hosted backend: sign-in, the kept session, token refresh and
+// the table requests.
+
 #include "backend/backend_session.h"
 #include "backend/backend_settings.h"
 #include "backend/credential_store.h"

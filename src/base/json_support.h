@@ -1,5 +1,8 @@
 #pragma once
 
+// src/base, the value layer every other folder stands on: errors, DateTime, clocks and random
+// sources, ordered maps, JSON readers and writers, enumeration tables, number and date texts.
+
 #include "base/app_error.h"
 #include "base/date_time.h"
 #include "base/ordered_map.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// src/calendar: the rules of the appointment calendar: weeks, series, conflicts.
+
 #include "base/clock.h"
 #include "models/coach_appointment.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// src/catalog: the exam catalogue (lessons, question counts, fields, curricula, topic lists and
+// their presentation) as constant tables behind stateless lookups.
+
 #include "catalog/exam_lesson_config.h"
 
 #include <QList>

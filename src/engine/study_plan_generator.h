@@ -1,5 +1,8 @@
 #pragma once
 
+// src/engine: the planning engine: the priority analyzer, the plan generator and its steps
+// (plan_*), the study profile adapter, the plan editor and the repeated-topic report.
+
 #include "base/clock.h"
 #include "base/ordered_map.h"
 #include "models/user_study_profile.h"

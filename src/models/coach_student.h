@@ -1,5 +1,8 @@
 #pragma once
 
+// src/models: the records of a coach's data (students with their nets, analyses, notes, plans;
+// appointments, resources, preference workspaces) as values with their JSON forms.
+
 #include "base/clock.h"
 #include "models/coach_note.h"
 #include "base/date_time.h"

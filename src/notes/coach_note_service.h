@@ -1,5 +1,7 @@
 #pragma once
 
+// src/notes: the rules of coach notes: timing, completion, repetition, attention counts.
+
 #include "base/clock.h"
 #include "models/coach_note.h"
 #include "models/coach_student.h"

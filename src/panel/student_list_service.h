@@ -1,5 +1,7 @@
 #pragma once
 
+// src/panel: the coach panel's own rules: the student list's order, search and tile texts.
+
 #include "models/coach_student.h"
 
 #include <QList>

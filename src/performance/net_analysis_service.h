@@ -1,5 +1,8 @@
 #pragma once
 
+// src/performance: the rules of the student performance pages: net entry and analysis,
+// smart analysis form, study time check, topic tracking, exam analysis figures.
+
 #include "models/coach_student.h"
 
 #include <QList>

@@ -1,5 +1,8 @@
 #pragma once
 
+// src/platform: what differs between Windows and the systems we build on (temporary folder,
+// starting programs, opening a web page, the font folder), each with a Windows branch.
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>

@@ -1,5 +1,7 @@
 #pragma once
 
+// src/printing: PDF documents (fonts, the weekly programme) and the bridge to a printer.
+
 #include <QByteArray>
 #include <QString>
 

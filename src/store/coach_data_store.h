@@ -1,5 +1,8 @@
 #pragma once
 
+// src/store: where a coach's data is kept: the store interface, the cloud store over the
+// backend tables with their row forms and id rules, and the save queue.
+
 #include "models/coach_appointment.h"
 #include "models/coach_resource.h"
 #include "models/coach_student.h"

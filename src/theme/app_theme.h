@@ -1,5 +1,7 @@
 #pragma once
 
+// src/theme: the application's colours, fonts, style and icons.
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>

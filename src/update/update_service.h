@@ -1,5 +1,7 @@
 #pragma once
 
+// src/update: the update check, the installer download and its verification.
+
 #include "base/app_error.h"
 #include "base/json_support.h"
 

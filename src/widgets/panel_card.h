@@ -1,5 +1,8 @@
 #pragma once
 
+// src/widgets: view components shared by every page (cards, grids, banners, charts, dialogs,
+// the snack bar, the update gate).
+
 #include <QFrame>
 #include <QString>
 

@@ -11,10 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Json readWrite(const Json &input)
-{
-    return CoachNote::fromJson(input, readingClock()).toJson();
-}
+constexpr auto readWrite = record_testing::readWrite<CoachNote>;
 
 } // namespace
 
@@ -98,7 +95,7 @@ private slots:
             "completedAt":"2026-03-05 16:00:00+00","createdAt":"2026-03-01T06:00:00+00:00","updatedAt":"2026-03-01"})"_s;
         QTest::newRow("empty object") << u"{}"_s;
     }
-    void roundTripIsIdempotent() { record_testing::checkIdempotent(&readWrite); }
+    void roundTripIsIdempotent() { record_testing::checkIdempotent(readWrite); }
 
     void copyWith_data()
     {

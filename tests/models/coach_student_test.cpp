@@ -15,10 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Json readWrite(const Json &input)
-{
-    return CoachStudent::fromJson(input, readingClock()).toJson();
-}
+constexpr auto readWrite = record_testing::readWrite<CoachStudent>;
 
 CoachStudent student(const QString &examType, std::optional<QString> field = std::nullopt)
 {
@@ -95,7 +92,7 @@ private slots:
         row("a whole smart net is written as a real", uR"({"smartAnalysisNets":{"Türkçe":3}})"_s,
             u"smartAnalysisNets"_s, uR"({"Türkçe":3.0})"_s);
     }
-    void readsEachKeyByItsRule() { record_testing::checkReading(&readWrite); }
+    void readsEachKeyByItsRule() { record_testing::checkReading(readWrite); }
 
     void failsOnWhatANestedReaderRefuses_data()
     {
@@ -125,7 +122,7 @@ private slots:
     {
         QFETCH(QString, fixture);
         const Json input = record_testing::fixture(fixture);
-        const auto rounds = record_testing::twoRounds(input, &readWrite);
+        const auto rounds = record_testing::twoRounds(input, readWrite);
         QCOMPARE(rounds.second, rounds.first);
         // The value read back equals the value written, not only its text.
         const CoachStudent once = CoachStudent::fromJson(input, readingClock());
@@ -362,7 +359,7 @@ private slots:
         SeededRandom random(20260302);
         for (int i = 0; i < 500; ++i) {
             const Json written = record_testing::randomStudent(random).toJson();
-            const auto rounds = record_testing::twoRounds(written, &readWrite);
+            const auto rounds = record_testing::twoRounds(written, readWrite);
             QCOMPARE(rounds.first, testing_support::dump(written));
             QCOMPARE(rounds.second, rounds.first);
         }
@@ -374,7 +371,7 @@ private slots:
         s.availableTimes = {u" "_s};
         const Json out = s.toJson();
         QCOMPARE(record_testing::writtenAt(out, u"availableTimes"_s), uR"(["Akşam"])"_s);
-        QCOMPARE(record_testing::twoRounds(out, &readWrite).first, testing_support::dump(out));
+        QCOMPARE(record_testing::twoRounds(out, readWrite).first, testing_support::dump(out));
     }
 };
 

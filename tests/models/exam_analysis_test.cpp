@@ -10,10 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Json readWrite(const Json &input)
-{
-    return ExamAnalysisRecord::fromJson(input, readingClock()).toJson();
-}
+constexpr auto readWrite = record_testing::readWrite<ExamAnalysisRecord>;
 
 } // namespace
 
@@ -55,7 +52,7 @@ private slots:
             << uR"({"lessons":[{"lessonName":"A","selectedTopics":[{"topicName":"t","wrong":null,"struggled":true}]}]})"_s
             << u"lessons/0/selectedTopics/0/wrong"_s << u"false"_s;
     }
-    void readsEachKeyByItsRule() { record_testing::checkReading(&readWrite); }
+    void readsEachKeyByItsRule() { record_testing::checkReading(readWrite); }
 
     void refusesValuesOfTheWrongType_data()
     {
@@ -91,7 +88,7 @@ private slots:
         QCOMPARE(record.lessons.first().lessonName, u"Kimya"_s);
         QVERIFY(record.lessons.first().selectedTopics.isEmpty());
         // What is written is only what a reader keeps, so the text is stable from the first round on.
-        const auto rounds = record_testing::twoRounds(record.toJson(), &readWrite);
+        const auto rounds = record_testing::twoRounds(record.toJson(), readWrite);
         QCOMPARE(rounds.first, testing_support::dump(record.toJson()));
         QCOMPARE(record_testing::writtenAt(record.toJson(), u"lessons"_s), u"[]"_s);
     }
@@ -112,7 +109,7 @@ private slots:
             {"topicName":"x"},{"topicName":"y","wrong":true}]}]})"_s;
         QTest::newRow("empty object") << u"{}"_s;
     }
-    void roundTripIsIdempotent() { record_testing::checkIdempotent(&readWrite); }
+    void roundTripIsIdempotent() { record_testing::checkIdempotent(readWrite); }
 
     void writerKeepsOnlyWhatAReaderKeeps()
     {
@@ -127,7 +124,7 @@ private slots:
         QCOMPARE(record_testing::writtenAt(out, u"lessons/0/selectedTopics"_s),
                  uR"([{"topicName":"Mol","wrong":true,"blank":false,"struggled":false}])"_s);
         QCOMPARE(record_testing::writtenAt(out, u"lessons/1"_s), u"<missing>"_s);
-        QCOMPARE(record_testing::twoRounds(out, &readWrite).first, testing_support::dump(out));
+        QCOMPARE(record_testing::twoRounds(out, readWrite).first, testing_support::dump(out));
     }
 
     void countsAndDisplayName()

@@ -11,10 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Json readWrite(const Json &input)
-{
-    return ManualProgramBlock::fromJson(input, readingClock()).toJson();
-}
+constexpr auto readWrite = record_testing::readWrite<ManualProgramBlock>;
 
 } // namespace
 
@@ -111,7 +108,7 @@ private slots:
             << uR"({"id":"m1","dayName":"Cuma","startTime":"20:00","durationMinutes":60,
             "lessonName":"AYT Matematik","topicName":"Türev","studyType":"Soru çözümü","questionTarget":50,"note":"dikkat"})"_s;
     }
-    void roundTripIsIdempotent() { record_testing::checkIdempotent(&readWrite); }
+    void roundTripIsIdempotent() { record_testing::checkIdempotent(readWrite); }
 
     void targetOfZeroIsNeverWritten()
     {

@@ -13,10 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Json readWrite(const Json &input)
-{
-    return NetRecord::fromJson(input, readingClock()).toJson();
-}
+constexpr auto readWrite = record_testing::readWrite<NetRecord>;
 
 } // namespace
 
@@ -57,7 +54,7 @@ private slots:
         QTest::newRow("missing field is none") << u"{}"_s << u"field"_s << u"null"_s;
         QTest::newRow("missing note is empty") << u"{}"_s << u"note"_s << uR"("")"_s;
     }
-    void readsEachKeyByItsRule() { record_testing::checkReading(&readWrite); }
+    void readsEachKeyByItsRule() { record_testing::checkReading(readWrite); }
 
     void refusesMapsOfTheWrongType_data()
     {
@@ -85,7 +82,7 @@ private slots:
                 "details":{"Türkçe":{"correct":"30","wrong":0,"blank":10.0,"net":30}},"note":null,"total_net":42.5})"_s;
         QTest::newRow("empty object") << u"{}"_s;
     }
-    void roundTripIsIdempotent() { record_testing::checkIdempotent(&readWrite); }
+    void roundTripIsIdempotent() { record_testing::checkIdempotent(readWrite); }
 
     void totalNetAndDisplayName()
     {
@@ -111,7 +108,7 @@ private slots:
         const Json out = record.toJson();
         QCOMPARE(record_testing::writtenAt(out, u"scores/A"_s), u"0.0"_s);
         QCOMPARE(record_testing::writtenAt(out, u"details/A/net"_s), u"0.0"_s);
-        QCOMPARE(record_testing::twoRounds(out, &readWrite).first, testing_support::dump(out));
+        QCOMPARE(record_testing::twoRounds(out, readWrite).first, testing_support::dump(out));
     }
 };
 

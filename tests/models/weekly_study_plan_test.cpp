@@ -13,10 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Json readWrite(const Json &input)
-{
-    return WeeklyStudyPlan::fromJson(input, readingClock()).toJson();
-}
+constexpr auto readWrite = record_testing::readWrite<WeeklyStudyPlan>;
 
 StudyPlanBlock block(const QString &title, int minutes, bool isBreak = false)
 {
@@ -94,7 +91,7 @@ private slots:
         row("plan echoes the profile's exam and field",
             uR"("profile":{"examType":"AYT","selectedField":"Sözel"})"_s, "selectedField", uR"("Sözel")"_s);
     }
-    void readsEachKeyByItsRule() { record_testing::checkReading(&readWrite); }
+    void readsEachKeyByItsRule() { record_testing::checkReading(readWrite); }
 
     void refusesValuesOfTheWrongType_data()
     {
@@ -155,7 +152,7 @@ private slots:
                 "qualityScore":"71","coachEditedAt":"2026-03-02 11:00:00+03:00","weeklyMinutesByLesson":{"Yok":999}})"_s;
         QTest::newRow("bare plan with every default") << uR"({"profile":{}})"_s;
     }
-    void roundTripIsIdempotent() { record_testing::checkIdempotent(&readWrite); }
+    void roundTripIsIdempotent() { record_testing::checkIdempotent(readWrite); }
 
     void writesKeysInTheFixedOrder()
     {
@@ -181,7 +178,7 @@ private slots:
         const Json out = plan.toJson();
         QCOMPARE(record_testing::writtenAt(out, u"profile/targetNet"_s), u"0.0"_s);
         QCOMPARE(record_testing::writtenAt(out, u"profile/currentNets/Türkçe"_s), u"0.0"_s);
-        const auto rounds = record_testing::twoRounds(out, &readWrite);
+        const auto rounds = record_testing::twoRounds(out, readWrite);
         QCOMPARE(rounds.first, testing_support::dump(out));
     }
 

@@ -17,6 +17,12 @@ const FixedClock &readingClock();
 // microseconds.
 QString withClock(QString text);
 
+// What the record's reader and writer make of the input, read with the reading clock.
+template <class Record> Json readWrite(const Json &input)
+{
+    return Record::fromJson(input, readingClock()).toJson();
+}
+
 // The compact text of what a reader and writer make of the input, after one and after two rounds.
 struct Rounds {
     QString first;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/coach_student.h"
+#include "pages/programme/block_card.h"
 #include "pages/programme/weekly_program_grid.h"
 #include "printing/pdf_printing.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// src/pages/notes: the coach notes page, its note dialog and their pieces.
+
 #include "base/clock.h"
 #include "models/coach_note.h"
 #include "pages/module_page.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// src/pages/panel: the coach panel: student sidebar, module rail, module content, student
+// dialog, and the factories that build every page.
+
 #include "base/clock.h"
 #include "pages/panel/module_pages.h"
 #include "store/coach_data_store.h"

@@ -27,13 +27,6 @@ class ScrollSurface;
 class ScrollableWindow;
 class TopicIssueRow;
 
-// The figures of an analysis card, over all lessons of the record; only topics marked wrong or
-// blank count (a topic with both marks counts once in the topic count).
-int recordLessonCount(const ExamAnalysisRecord &record);
-int recordTopicCount(const ExamAnalysisRecord &record);
-int recordWrongCount(const ExamAnalysisRecord &record);
-int recordBlankCount(const ExamAnalysisRecord &record);
-
 // The module page on which the coach marks, after a trial exam, the topics answered wrongly or left
 // blank, saves them as an analysis of the student, and reviews the saved analyses with the topics
 // that recur in them. The page keeps its marks, date, open card, range and scroll position while the

@@ -1,5 +1,8 @@
 #pragma once
 
+// src/pages/performance: the student performance pages: nets, net analysis, exam analysis,
+// topic tracking, smart analysis.
+
 #include "base/clock.h"
 #include "catalog/exam_lesson_config.h"
 #include "pages/module_page.h"

@@ -1,8 +1,10 @@
 #include "pages/programme/program_block_dialog.h"
 
 #include "base/json_support.h"
-#include "pages/programme/weekly_program_grid.h"
-#include "catalog/topic_presentation_service.h"
+#include "programme/program_text_rules.h"
+#include "pages/programme/program_form_fields.h"
+#include "pages/programme/program_symbols.h"
+#include "programme/program_topic_choice.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 
@@ -11,8 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -34,7 +34,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kIndentRole = Qt::UserRole + 1;
 constexpr int kMinimumLength = 20;
 constexpr int kMaximumLength = 240;
 constexpr int kMinutesPerDay = 1440;
@@ -47,204 +46,7 @@ const QStringList &standardTypes()
     return types;
 }
 
-void paintSymbol(QPainter &painter, ProgramSymbol symbol, const QRectF &box, const QColor &colour)
-{
-    painter.save();
-    painter.translate(box.topLeft());
-    painter.scale(box.width() / 24.0, box.height() / 24.0);
-    QPen pen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    QPainterPath path;
-    switch (symbol) {
-    case ProgramSymbol::undo:
-        path.moveTo(9, 14);
-        path.lineTo(4, 9);
-        path.lineTo(9, 4);
-        path.moveTo(4, 9);
-        path.lineTo(14.5, 9);
-        path.cubicTo(18, 9, 20.5, 11.5, 20.5, 15);
-        path.cubicTo(20.5, 18.5, 18, 21, 14.5, 21);
-        path.lineTo(11, 21);
-        break;
-    case ProgramSymbol::trash:
-        path.moveTo(4, 6.5);
-        path.lineTo(20, 6.5);
-        path.moveTo(9, 6.5);
-        path.lineTo(9.5, 3.5);
-        path.lineTo(14.5, 3.5);
-        path.lineTo(15, 6.5);
-        path.moveTo(6, 6.5);
-        path.lineTo(7, 20.5);
-        path.lineTo(17, 20.5);
-        path.lineTo(18, 6.5);
-        path.moveTo(10, 10.5);
-        path.lineTo(10, 16.5);
-        path.moveTo(14, 10.5);
-        path.lineTo(14, 16.5);
-        break;
-    case ProgramSymbol::chevronUp:
-        path.moveTo(6, 15);
-        path.lineTo(12, 9);
-        path.lineTo(18, 15);
-        break;
-    case ProgramSymbol::chevronDown:
-        path.moveTo(6, 9);
-        path.lineTo(12, 15);
-        path.lineTo(18, 9);
-        break;
-    case ProgramSymbol::print:
-        path.moveTo(7, 8);
-        path.lineTo(7, 3.5);
-        path.lineTo(17, 3.5);
-        path.lineTo(17, 8);
-        path.addRoundedRect(QRectF(3.5, 8, 17, 8.5), 2, 2);
-        path.addRect(QRectF(7, 13.5, 10, 7));
-        break;
-    case ProgramSymbol::edit:
-        path.moveTo(4, 20);
-        path.lineTo(4.8, 16);
-        path.lineTo(15.5, 5.3);
-        path.lineTo(18.7, 8.5);
-        path.lineTo(8, 19.2);
-        path.closeSubpath();
-        path.moveTo(13.5, 7.3);
-        path.lineTo(16.7, 10.5);
-        break;
-    }
-    painter.drawPath(path);
-    painter.restore();
-}
-
-// Topic items under a subject heading are indented; the heading itself cannot be chosen.
-class TopicItemDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem shifted = option;
-        if (index.data(kIndentRole).toBool())
-            shifted.rect.adjust(18, 0, 0, 0);
-        QStyledItemDelegate::paint(painter, shifted, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(size.height(), 26));
-        if (index.data(kIndentRole).toBool())
-            size.rwidth() += 18;
-        return size;
-    }
-};
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(u"color: %1; font-size: 12px; font-weight: 600;"_s.arg(appColors().mutedText.name()));
-    return label;
-}
-
-QWidget *captioned(const QString &text, QWidget *field, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(5);
-    layout->addWidget(caption(text, box));
-    layout->addWidget(field);
-    return box;
-}
-
-int comboIndexOfValue(const QComboBox *combo, const QString &value)
-{
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemData(i).toString() == value && (combo->itemData(i, Qt::UserRole + 2).toBool() == false))
-            return i;
-    return -1;
-}
-
 } // namespace
-
-QIcon programSymbol(ProgramSymbol symbol, const QColor &colour)
-{
-    QIcon icon;
-    const QColor disabled = QColor(0x94, 0xA3, 0xB8);
-    for (int size : {16, 20, 24, 32}) {
-        for (const auto &[mode, tint] : {std::pair{QIcon::Normal, colour}, std::pair{QIcon::Disabled, disabled}}) {
-            QPixmap pixmap(size * 2, size * 2);
-            pixmap.setDevicePixelRatio(2);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            paintSymbol(painter, symbol, QRectF(0, 0, size, size), tint);
-            painter.end();
-            icon.addPixmap(pixmap, mode);
-        }
-    }
-    return icon;
-}
-
-QList<TopicDropdownItem> weeklyTopicDropdownItems(const QString &lessonName, const QStringList &topics)
-{
-    QList<TopicDropdownItem> items;
-    if (TopicPresentationService::isGroupedLesson(lessonName)) {
-        for (const auto &[group, members] : TopicPresentationService::groupedTopics(lessonName, topics)) {
-            items.append({group, QString(), true, false});
-            for (const QString &topic : members)
-                items.append({TopicPresentationService::displayName(lessonName, topic), topic, false, true});
-        }
-        return items;
-    }
-    for (const QString &topic : topics)
-        items.append({TopicPresentationService::displayName(lessonName, topic), topic, false, false});
-    return items;
-}
-
-// ---- stepper ----------------------------------------------------------------------------------
-
-ProgramStepperField::ProgramStepperField(const QString &label, std::function<void()> onIncrement,
-                                         std::function<void()> onDecrement, QWidget *parent)
-    : QFrame(parent), m_value(new QLabel(this))
-{
-    setStyleSheet(u"ProgramStepperField { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-        appColors().fieldFill.name(), appColors().outline.name()));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(12, 6, 6, 6);
-    layout->setSpacing(4);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    auto *small = new QLabel(label, this);
-    small->setTextFormat(Qt::PlainText);
-    small->setStyleSheet(u"color: %1; font-size: 11px; font-weight: 600; background: transparent; border: none;"_s.arg(
-        appColors().mutedText.name()));
-    m_value->setObjectName(u"stepperValue"_s);
-    m_value->setTextFormat(Qt::PlainText);
-    m_value->setStyleSheet(u"font-size: 17px; font-weight: 800; background: transparent; border: none;"_s);
-    texts->addWidget(small);
-    texts->addWidget(m_value);
-    layout->addLayout(texts, 1);
-    auto *arrows = new QVBoxLayout;
-    arrows->setSpacing(0);
-    const auto arrow = [this](const QString &name, ProgramSymbol symbol, std::function<void()> action) {
-        auto *button = new QToolButton(this);
-        button->setObjectName(name);
-        button->setProperty(kThemeRoleProperty, u"icon"_s);
-        button->setIcon(programSymbol(symbol, appColors().primary));
-        button->setIconSize(QSize(16, 16));
-        button->setFixedSize(26, 20);
-        button->setAutoRepeat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
-        return button;
-    };
-    arrows->addWidget(arrow(u"incrementButton"_s, ProgramSymbol::chevronUp, std::move(onIncrement)));
-    arrows->addWidget(arrow(u"decrementButton"_s, ProgramSymbol::chevronDown, std::move(onDecrement)));
-    layout->addLayout(arrows);
-}
-
-void ProgramStepperField::setValue(const QString &value) { m_value->setText(value); }
-QString ProgramStepperField::value() const { return m_value->text(); }
 
 // ---- dialog -----------------------------------------------------------------------------------
 
@@ -328,29 +130,29 @@ ProgramBlockDialog::ProgramBlockDialog(const CoachStudent &student, const Weekly
     m_dayField->setObjectName(u"dayField"_s);
     for (const DailyStudyPlan &day : plan.days)
         m_dayField->addItem(day.dayName, day.dayName);
-    choices->addWidget(captioned(u"Gün"_s, m_dayField, content), 2);
+    choices->addWidget(program_form::captioned(u"Gün"_s, m_dayField, content), 2);
     m_typeField = new QComboBox(content);
     m_typeField->setObjectName(u"typeField"_s);
     m_typeField->addItems(m_types);
-    choices->addWidget(captioned(u"Tür"_s, m_typeField, content), 3);
+    choices->addWidget(program_form::captioned(u"Tür"_s, m_typeField, content), 3);
     m_lessonField = new QComboBox(content);
     m_lessonField->setObjectName(u"lessonField"_s);
     m_lessonField->addItem(u"Derse bağlı değil"_s, QString());
     for (const QString &lesson : std::as_const(m_lessonChoices))
         m_lessonField->addItem(lesson, lesson);
-    choices->addWidget(captioned(u"Ders"_s, m_lessonField, content), 3);
+    choices->addWidget(program_form::captioned(u"Ders"_s, m_lessonField, content), 3);
     layout->addLayout(choices);
 
     m_topicField = new QComboBox(content);
     m_topicField->setObjectName(u"topicField"_s);
-    m_topicField->setItemDelegate(new TopicItemDelegate(m_topicField));
+    m_topicField->setItemDelegate(new program_form::TopicItemDelegate(m_topicField));
     m_topicField->setMaxVisibleItems(14);
-    m_topicBox = captioned(u"Konu"_s, m_topicField, content);
+    m_topicBox = program_form::captioned(u"Konu"_s, m_topicField, content);
     layout->addWidget(m_topicBox);
 
     m_activityField = new QLineEdit(activity, content);
     m_activityField->setObjectName(u"activityField"_s);
-    layout->addWidget(captioned(u"İçerik / çalışma"_s, m_activityField, content));
+    layout->addWidget(program_form::captioned(u"İçerik / çalışma"_s, m_activityField, content));
 
     auto *timing = new QHBoxLayout;
     timing->setSpacing(10);
@@ -370,7 +172,7 @@ ProgramBlockDialog::ProgramBlockDialog(const CoachStudent &student, const Weekly
     m_questionField->setInputMethodHints(Qt::ImhDigitsOnly);
     m_questionField->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,5}"_s), m_questionField));
     m_questionField->setMaximumWidth(130);
-    m_questionBox = captioned(u"Soru hedefi"_s, m_questionField, content);
+    m_questionBox = program_form::captioned(u"Soru hedefi"_s, m_questionField, content);
     timing->addWidget(m_questionBox, 0, Qt::AlignBottom);
     m_clockBox = new QLabel(content);
     m_clockBox->setObjectName(u"clockBox"_s);
@@ -614,7 +416,7 @@ void ProgramBlockDialog::refreshTopics()
     for (const TopicDropdownItem &item : weeklyTopicDropdownItems(m_lessonName, topicsFor(m_lessonName))) {
         m_topicField->addItem(item.text, item.value);
         const int row = m_topicField->count() - 1;
-        m_topicField->setItemData(row, item.indented, kIndentRole);
+        m_topicField->setItemData(row, item.indented, program_form::kTopicIndentRole);
         m_topicField->setItemData(row, item.text, Qt::ToolTipRole);
         if (item.isHeading && model) {
             m_topicField->setItemData(row, true, Qt::UserRole + 2);
@@ -638,7 +440,7 @@ void ProgramBlockDialog::refresh()
     m_refreshing = true;
     m_dayField->setCurrentIndex(m_dayField->findData(m_dayName));
     m_typeField->setCurrentIndex(int(m_types.indexOf(m_studyType)));
-    m_lessonField->setCurrentIndex(std::max(0, comboIndexOfValue(m_lessonField, m_lessonName)));
+    m_lessonField->setCurrentIndex(std::max(0, program_form::comboIndexOfValue(m_lessonField, m_lessonName)));
     const bool lessonLocked =
         program_text::isParagraphPracticeType(m_studyType) && program_text::findTurkishLesson(m_examLessons).has_value();
     m_lessonField->setEnabled(!lessonLocked);
@@ -647,7 +449,7 @@ void ProgramBlockDialog::refresh()
     if (withLesson) {
         if (m_topicsShownFor != m_lessonName || m_topicField->count() == 0)
             refreshTopics();
-        m_topicField->setCurrentIndex(std::max(0, comboIndexOfValue(m_topicField, m_topicName)));
+        m_topicField->setCurrentIndex(std::max(0, program_form::comboIndexOfValue(m_topicField, m_topicName)));
     }
     m_questionBox->setVisible(program_text::typeAllowsQuestionTarget(m_studyType));
     m_hourStepper->setValue(u"%1"_s.arg(m_hour, 2, 10, QLatin1Char('0')));

@@ -3,6 +3,7 @@
 #include "models/coach_student.h"
 #include "models/weekly_study_plan.h"
 #include "engine/weekly_plan_editor_service.h"
+#include "programme/program_topic_choice.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -16,47 +17,18 @@
 #include <functional>
 #include <optional>
 
+class ProgramStepperField;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-// The few symbols of the weekly programme that the shared icon set lacks, painted the same way.
-enum class ProgramSymbol { undo, trash, chevronUp, chevronDown, print, edit };
-QIcon programSymbol(ProgramSymbol symbol, const QColor &colour);
-
 // What the block dialog closes with; no result at all means "change nothing".
 struct ProgramBlockDialogResult {
     QString dayName;
     std::optional<StudyPlanBlock> block; // none for a delete
     bool deleteRequested = false;
-};
-
-// One entry of the topic choice: a disabled group heading, or a topic (indented under a heading).
-struct TopicDropdownItem {
-    QString text;
-    QString value;
-    bool isHeading = false;
-    bool indented = false;
-    bool operator==(const TopicDropdownItem &) const = default;
-};
-
-// The topics of a lesson as the choice lists them: grouped lessons under their subjects' headings.
-QList<TopicDropdownItem> weeklyTopicDropdownItems(const QString &lessonName, const QStringList &topics);
-
-// A small label over a value with an up and a down arrow.
-class ProgramStepperField : public QFrame {
-    Q_OBJECT
-
-public:
-    ProgramStepperField(const QString &label, std::function<void()> onIncrement, std::function<void()> onDecrement,
-                        QWidget *parent = nullptr);
-    void setValue(const QString &value);
-    QString value() const;
-
-private:
-    QLabel *m_value;
 };
 
 // Adds a block to the plan being edited, or changes or deletes one of its blocks. Before it closes

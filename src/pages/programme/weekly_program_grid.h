@@ -1,110 +1,26 @@
 #pragma once
 
-#include "models/weekly_study_plan.h"
-#include "engine/weekly_plan_editor_service.h"
+// The week of the weekly programme: a column per day, each with its morning, afternoon and evening
+// sections of block cards, and the drop targets that move and swap blocks while editing.
 
-#include <QColor>
+#include "pages/programme/program_drag.h"
+#include "pages/programme/program_grid_pieces.h"
+#include "programme/program_text_rules.h"
+
 #include <QFrame>
 #include <QList>
-#include <QPixmap>
-#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
 
-class QMimeData;
-class QVariantAnimation;
 class QBoxLayout;
 class QHBoxLayout;
-class QVBoxLayout;
+class QMimeData;
+class BlockCard;
 class ElidedLabel;
-
-// Text rules of the weekly programme page, shared by its grid and its block dialog.
-namespace program_text {
-
-// Folds a text for keyword tests: Turkish letters read in the wrong code page ("Ã¼") and the Turkish
-// letters themselves become plain Latin letters, in lower case. Spaces stay; nothing is trimmed.
-QString normalize(const QString &text);
-
-struct TitleParts {
-    QString heading;
-    QString detail;
-};
-// "<heading> - <detail>" at the first " - "; a title without one, or starting with one, is all heading.
-TitleParts splitBlockTitle(const QString &title);
-
-// The block's trimmed title, else its trimmed study type, else "Ders".
-QString displayTitle(const StudyPlanBlock &block);
-
-bool typeAllowsQuestionTarget(const QString &type);
-bool isParagraphPracticeType(const QString &type);
-// General exams and their analyses belong to no single lesson.
-bool typeUsesNoLesson(const QString &type);
-// The first lesson whose folded name contains "turkce".
-std::optional<QString> findTurkishLesson(const QStringList &lessons);
-
-} // namespace program_text
-
-// The colours of a lesson family: card and tile fill, their border, and their coloured texts.
-struct Tone {
-    QColor background;
-    QColor border;
-    QColor accent;
-    bool operator==(const Tone &) const = default;
-};
-
-// The tone of the first lesson family whose keyword the folded text contains (trial exams first).
-Tone toneForText(const QString &text);
-// Breaks are grey; any other block by its lesson, title and study type.
-Tone toneFor(const StudyPlanBlock &block);
-
-// One part of a day with the blocks that start in it, in the day's order.
-struct TimeSection {
-    QString label;
-    ProgramTimePeriod period;
-    QList<StudyPlanBlock> blocks;
-};
-
-// Morning, afternoon and evening by start minute; in view mode only the parts that hold a block.
-QList<TimeSection> timeSections(const QList<StudyPlanBlock> &blocks, bool isEditing);
-
-// What a dragged block card carries.
-struct DraggedProgramBlock {
-    QString dayName;
-    QString blockId;
-    bool operator==(const DraggedProgramBlock &) const = default;
-
-    static QString mimeType();
-    QMimeData *toMimeData() const;
-    // None for data of any other kind or shape (drags from other applications included).
-    static std::optional<DraggedProgramBlock> fromMimeData(const QMimeData *data);
-};
-
-// Where a drop lands: into a section (a move) or onto another block (a swap).
-struct ProgramDrop {
-    enum class Kind { move, swap };
-    Kind kind = Kind::move;
-    QString dayName;
-    ProgramTimePeriod period = ProgramTimePeriod::morning;
-    QString targetBlockId; // swap only
-    bool operator==(const ProgramDrop &) const = default;
-};
-
-// A card takes every dragged block but itself.
-bool cardAcceptsDrop(const DraggedProgramBlock &dragged, const DraggedProgramBlock &card);
-// The innermost target under the pointer that accepts the block: the card under it (`cardUnderPointer`,
-// none over a break strip or between cards) when it accepts, else the section of `dayName`.
-ProgramDrop resolveProgramDrop(const DraggedProgramBlock &dragged, const QString &dayName, ProgramTimePeriod period,
-                               const std::optional<DraggedProgramBlock> &cardUnderPointer);
-// Where the drag image is held: at the point where the card was grabbed, kept inside the image.
-QPoint dragHotSpot(const QPoint &grabPoint, const QSize &imageSize);
-
-// The width of the drag image that follows the pointer.
-inline constexpr int kDragImageWidth = 165;
 
 // The callbacks of the grid, bound by the page to its editing state.
 struct ProgramGridCallbacks {
@@ -116,91 +32,6 @@ struct ProgramGridCallbacks {
 };
 
 class WeeklyProgramGrid;
-
-// A rounded pill with one line of text, cut with an ellipsis when narrow (time pills, question
-// chips, a day's minutes).
-class PillLabel : public QWidget {
-    Q_OBJECT
-
-public:
-    PillLabel(const QString &text, const QColor &textColour, const QColor &fill, QWidget *parent = nullptr);
-    QString text() const { return m_text; }
-    void setOutline(const QColor &colour);
-
-    // The text as painted at a width: one line, or broken after its last " | " when too narrow.
-    QStringList lines(int width) const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QColor m_textColour;
-    QColor m_fill;
-    QColor m_outline;
-};
-
-// A fade of 120 ms between 0 and 1 for the drop highlights.
-class HighlightFade : public QObject {
-    Q_OBJECT
-
-public:
-    explicit HighlightFade(QWidget *target);
-    void setOn(bool on);
-    bool isOn() const { return m_on; }
-    double value() const { return m_value; }
-
-private:
-    QWidget *m_target;
-    QVariantAnimation *m_animation;
-    bool m_on = false;
-    double m_value = 0;
-};
-
-// One block: a coloured card, or a grey strip for a break. In editing mode a card can be dragged and
-// tapped; it paints its own frame so that its drop outline can fade in.
-class BlockCard : public QFrame {
-    Q_OBJECT
-
-public:
-    BlockCard(const StudyPlanBlock &block, const QString &dayName, bool isEditing, WeeklyProgramGrid *grid,
-              QWidget *parent = nullptr);
-
-    const StudyPlanBlock &block() const { return m_block; }
-    // None for a break.
-    std::optional<DraggedProgramBlock> dragData() const;
-    bool isDropHighlighted() const { return m_outline->isOn(); }
-    void setDropHighlighted(bool on) { m_outline->setOn(on); }
-    bool isDragSource() const { return m_dragSource; }
-    // Drawn at 35 % while the card itself is being dragged.
-    void setDragSource(bool on);
-
-    // The compact copy that follows the pointer: the whole display title in up to two lines.
-    QPixmap dragImage() const;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    void startDrag(const QPoint &grabPoint);
-
-    StudyPlanBlock m_block;
-    QString m_dayName;
-    bool m_editing;
-    Tone m_tone;
-    QPointer<WeeklyProgramGrid> m_grid;
-    HighlightFade *m_outline;
-    std::optional<QPoint> m_pressPoint;
-    bool m_dragSource = false;
-};
 
 // One section of one day: its header with the add button (editing mode) and its cards. In editing
 // mode it is the drop target of its day's part and resolves which card, if any, takes a drop.

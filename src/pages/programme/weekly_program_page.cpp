@@ -2,6 +2,7 @@
 
 #include "base/app_error.h"
 #include "pages/programme/program_block_dialog.h"
+#include "pages/programme/program_symbols.h"
 #include "base/formatters.h"
 #include "printing/weekly_program_pdf_service.h"
 #include "theme/app_theme.h"

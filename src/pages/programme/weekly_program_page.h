@@ -1,5 +1,7 @@
 #pragma once
 
+// src/pages/programme: the weekly programme page, its grid and block dialog.
+
 #include "base/clock.h"
 #include "base/ordered_map.h"
 #include "pages/module_page.h"

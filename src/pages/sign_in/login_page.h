@@ -1,5 +1,7 @@
 #pragma once
 
+// src/pages/sign_in: the login page.
+
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>

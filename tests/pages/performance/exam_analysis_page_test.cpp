@@ -1,4 +1,5 @@
 #include "pages/performance/exam_analysis_page.h"
+#include "performance/exam_analysis_figures.h"
 #include "pages/panel/module_pages.h"
 #include "pages/performance/recurring_topics_panel.h"
 #include "catalog/topic_presentation_service.h"

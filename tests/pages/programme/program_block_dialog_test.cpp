@@ -1,4 +1,5 @@
 #include "pages/programme/program_block_dialog.h"
+#include "pages/programme/program_form_fields.h"
 #include "support/ui_test_support.h"
 #include "support/weekly_program_test_support.h"
 
@@ -186,19 +187,6 @@ private slots:
         QVERIFY(d.dialog->result());
         QVERIFY(d.dialog->result()->deleteRequested);
         QCOMPARE(d.dialog->result()->dayName, u"Pazar"_s);
-    }
-
-    void groupedLessonsListTheirTopicsUnderSubjects()
-    {
-        const QList<TopicDropdownItem> items =
-            weeklyTopicDropdownItems(u"Fen Bilimleri"_s, {u"Fizik - Kuvvet"_s, u"Kimya - Atom"_s, u"Fizik - Enerji"_s});
-        QCOMPARE(items, (QList<TopicDropdownItem>{{u"Fizik"_s, QString(), true, false},
-                                                   {u"Kuvvet"_s, u"Fizik - Kuvvet"_s, false, true},
-                                                   {u"Enerji"_s, u"Fizik - Enerji"_s, false, true},
-                                                   {u"Kimya"_s, QString(), true, false},
-                                                   {u"Atom"_s, u"Kimya - Atom"_s, false, true}}));
-        QCOMPARE(weeklyTopicDropdownItems(u"Matematik"_s, {u"Türev"_s}),
-                 (QList<TopicDropdownItem>{{u"Türev"_s, u"Türev"_s, false, false}}));
     }
 
     void theBlockDialogLooksFinished()

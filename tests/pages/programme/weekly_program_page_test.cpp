@@ -1,5 +1,6 @@
 #include "pages/panel/module_pages.h"
 #include "pages/programme/program_block_dialog.h"
+#include "pages/programme/program_form_fields.h"
 #include "pages/programme/weekly_program_page.h"
 #include "support/async_support.h"
 #include "support/ui_test_support.h"

@@ -1,0 +1,57 @@
+#pragma once
+
+// The pieces of the exam analysis page: a topic row with its "Yanlış" and "Boş" chips, and the card
+// of a saved analysis with its figures and, when open, its lessons.
+
+#include "models/exam_analysis.h"
+#include "pages/performance/recurring_topics_panel.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace exam_analysis_ui {
+
+inline const QColor kWrongColor(0xD64545);
+inline const QColor kBlankColor(0x7455C3);
+inline const QColor kNeutralColor(0x64748B);
+inline const QColor kLineColor(0xE2E8F0);
+inline const QColor kDarkText(0x0F172A);
+
+// The analysis's exam and date, as its card's title reads.
+QString recordTitle(const ExamAnalysisRecord &record);
+// "Konu 12": the word, a blank and the number, as the pills and tags read.
+QString labelled(const QString &label, qsizetype count);
+// A small grey pill of plain text.
+QLabel *grayPill(const QString &text, QWidget *parent);
+QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent);
+
+// One saved analysis: a head with its figures that opens and closes the card, and when open the
+// lessons with their marked topics.
+QFrame *analysisRecordCard(const ExamAnalysisRecord &record, bool expanded, std::function<void()> onToggle,
+                           std::function<void()> onDelete, QWidget *parent);
+
+} // namespace exam_analysis_ui
+
+// One topic with its "Yanlış" and "Boş" chips; the look follows the topic's marks.
+class TopicIssueRow : public QFrame {
+public:
+    TopicIssueRow(const QString &lesson, const QString &topic, QWidget *parent);
+
+    QString topic() const { return m_topic; }
+    QPushButton *wrongChip() const { return m_wrong; }
+    QPushButton *blankChip() const { return m_blank; }
+
+    void setIssue(const TopicIssue &issue);
+
+private:
+    QString m_topic;
+    QFrame *m_bar = nullptr;
+    QPushButton *m_wrong = nullptr;
+    QPushButton *m_blank = nullptr;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+// The form pieces of the programme dialogs: captions over fields, the indented topic choice and the
+// stepper with its two arrows.
+
+#include <QFrame>
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+
+namespace program_form {
+
+// The item data role that marks a topic indented under its subject heading.
+inline constexpr int kTopicIndentRole = Qt::UserRole + 1;
+
+// Topic items under a subject heading are indented; the heading itself cannot be chosen.
+class TopicItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem shifted = option;
+        if (index.data(kTopicIndentRole).toBool())
+            shifted.rect.adjust(18, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, shifted, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), 26));
+        if (index.data(kTopicIndentRole).toBool())
+            size.rwidth() += 18;
+        return size;
+    }
+};
+
+// A small muted caption over a field.
+QLabel *caption(const QString &text, QWidget *parent);
+QWidget *captioned(const QString &text, QWidget *field, QWidget *parent);
+// The first entry whose data is the value and that is no heading (Qt::UserRole + 2), or -1.
+int comboIndexOfValue(const QComboBox *combo, const QString &value);
+
+} // namespace program_form
+
+// A small label over a value with an up and a down arrow.
+class ProgramStepperField : public QFrame {
+    Q_OBJECT
+
+public:
+    ProgramStepperField(const QString &label, std::function<void()> onIncrement, std::function<void()> onDecrement,
+                        QWidget *parent = nullptr);
+    void setValue(const QString &value);
+    QString value() const;
+
+private:
+    QLabel *m_value;
+};
