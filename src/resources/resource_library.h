@@ -1,5 +1,8 @@
 #pragma once
 
+// src/resources: the rules of the resource library and of students' resource assignments: lists,
+// sorts, figures, the duplicate rule, the dialogs' checks and the automatic status, row texts.
+
 #include "base/clock.h"
 #include "models/coach_resource.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// src/pages/resources: the resource library and student resources pages, their editor, assignment
+// and progress dialogs, the record row with its progress ring, and their pieces.
+
 #include "base/clock.h"
 #include "pages/module_page.h"
 #include "resources/student_resource_views.h"
