@@ -13,6 +13,7 @@
 #include "support/ui_test_support.h"
 
 #include <QApplication>
+#include <QPrintDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -448,6 +449,14 @@ private slots:
         inputs.workspace = handed.constFirst();
         factory.refresh(page, inputs);
         QCOMPARE(listCodes(page->workspace()), QStringList{u"100000003"_s});
+        // "PDF Raporu" of the panel's page opens the system print dialog; cancelling it is no failure.
+        widget->show();
+        QTest::mouseClick(page->findChild<QPushButton *>(u"pdfReportButton"_s), Qt::LeftButton);
+        QPrintDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = page->findChild<QPrintDialog *>()) && dialog->isVisible());
+        dialog->reject();
+        QTRY_VERIFY(!page->findChild<QPrintDialog *>());
+        QVERIFY(!SnackBar::of(page));
         widget.reset();
     }
 
