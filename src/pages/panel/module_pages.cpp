@@ -1,10 +1,12 @@
 #include "pages/panel/module_pages.h"
 
+#include "pages/calendar/appointment_calendar_page.h"
 #include "pages/counselling/preference_counseling_page.h"
 #include "pages/notes/coach_notes_page.h"
 #include "pages/performance/exam_analysis_page.h"
 #include "pages/performance/net_analysis_page.h"
 #include "pages/performance/nets_page.h"
+#include "pages/performance/overview_page.h"
 #include "pages/performance/smart_analysis_page.h"
 #include "pages/performance/topics_page.h"
 #include "pages/programme/weekly_program_page.h"
@@ -45,6 +47,11 @@ PageFactory<Inputs, Callbacks> pendingFactory(const QString &title)
 ModulePageFactory modulePageFactory(CoachModule module)
 {
     switch (module) {
+    case CoachModule::overview:
+        return studentPageFactory<OverviewPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new OverviewPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
     case CoachModule::smartAnalysis:
         return studentPageFactory<SmartAnalysisPage>(
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
@@ -75,7 +82,6 @@ ModulePageFactory modulePageFactory(CoachModule module)
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
                 return new ExamAnalysisPage(in.student, cb.onStudentChanged, parent);
             });
-    case CoachModule::overview:
     case CoachModule::manualProgram:
     case CoachModule::resources:
         break;
@@ -96,7 +102,11 @@ ModulePageFactory modulePageFactory(CoachModule module)
 
 CalendarPageFactory calendarPageFactory()
 {
-    return pendingFactory<CalendarPageInputs, CalendarPageCallbacks>(u"Randevu Takvimi"_s);
+    return makePageFactory<AppointmentCalendarPage, CalendarPageInputs, CalendarPageCallbacks>(
+        [](const CalendarPageInputs &in, const CalendarPageCallbacks &cb, QWidget *parent) {
+            return new AppointmentCalendarPage(in.students, in.appointments, cb.onSaveAppointments, parent);
+        },
+        [](AppointmentCalendarPage &page, const CalendarPageInputs &in) { page.setInputs(in.students, in.appointments); });
 }
 
 LibraryPageFactory libraryPageFactory()
