@@ -11,7 +11,8 @@
 #   models       the records of a student's coaching file
 #   notes calendar resources panel   record services of one module each
 #   engine       analyzer, plan generator and its steps, plan editor, repeated-topic report
-#   printing     PDF fonts, the weekly programme PDF and the print bridge
+#   printing     PDF fonts, page/box/text painting of printed documents, the weekly programme PDF
+#                and the print bridge
 #   backend      the backend client: sign-in, session, token refresh, table requests
 #   update       update check and installer download
 #   performance programme counselling   module rules on top of the engine and printing

@@ -23,3 +23,7 @@ class DataFormatError : public AppError {
 public:
     using AppError::AppError;
 };
+
+// The text a page shows for a caught failure: an AppError's message, another exception's own text,
+// or "Bilinmeyen hata".
+QString describeFailure(std::exception_ptr failure);

@@ -1,7 +1,7 @@
 #pragma once
 
-// src/counselling: the programme catalogue and its reader, the validator, placement risk, and the
-// counselling page's filtering, option lists and list editing rules.
+// src/counselling: the programme catalogue and its reader, the validator, placement risk, the
+// counselling page's filtering, option lists and list editing rules, and the counselling report PDF.
 
 #include "base/app_error.h"
 #include "models/preference_records.h"

@@ -2,6 +2,15 @@
 
 #include "models/preference_records.h"
 
+#include <QColor>
+
+// The colours of a risk level wherever it is shown: its text and the background of its badge.
+struct RiskColors {
+    QColor text;
+    QColor background;
+};
+RiskColors riskColors(PreferenceRiskLevel level);
+
 // The rule-based placement risk of one programme for one student. Pure; never fails.
 class PreferenceRiskService {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
-// src/printing: PDF documents (fonts, the weekly programme) and the bridge to a printer.
+// src/printing: PDF fonts, the pages, boxes and texts every printed document paints with, the weekly
+// programme PDF, and the bridge to a printer.
 
 #include <QByteArray>
 #include <QString>

@@ -1,18 +1,11 @@
 #include "printing/weekly_program_pdf_service.h"
 
-#include "platform/font_folder.h"
 #include "base/formatters.h"
+#include "platform/font_folder.h"
+#include "printing/pdf_canvas.h"
 
-#include <QBuffer>
 #include <QFont>
-#include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPdfWriter>
-#include <QRegularExpression>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -24,92 +17,10 @@ namespace {
 
 QColor hex(const char *rgb) { return QColor(QString::fromLatin1(rgb)); }
 
-// Device units per PDF point: the writer works at 720 dpi so small type keeps its exact size.
-constexpr int kResolution = 720;
-constexpr double kScale = kResolution / 72.0;
-
-// Paints in PDF points on a writer of kResolution.
-class Canvas {
-public:
-    Canvas(QPainter &painter, const PdfFonts &fonts) : m_painter(painter), m_fonts(fonts) {}
-
-    QFont font(double size, bool bold) const
-    {
-        QFont f(bold ? m_fonts.boldFamily : m_fonts.regularFamily);
-        f.setPointSizeF(size);
-        f.setBold(bold);
-        f.setKerning(true);
-        return f;
-    }
-    double lineHeight(const QFont &f) const { return QFontMetricsF(f, m_painter.device()).height() / kScale; }
-    double textWidth(const QFont &f, const QString &text) const
-    {
-        return QFontMetricsF(f, m_painter.device()).horizontalAdvance(text) / kScale;
-    }
-    QString elided(const QFont &f, const QString &text, double width) const
-    {
-        return QFontMetricsF(f, m_painter.device()).elidedText(text, Qt::ElideRight, width * kScale);
-    }
-    // Wraps text into at most maxLines lines of the width; the last kept line is elided.
-    QStringList wrap(const QFont &f, const QString &text, double width, int maxLines) const
-    {
-        QStringList lines;
-        QTextLayout layout(text, f, m_painter.device());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QList<QPair<int, int>> spans;
-        for (;;) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(width * kScale);
-            spans.append({line.textStart(), line.textLength()});
-        }
-        layout.endLayout();
-        for (int i = 0; i < spans.size() && i < maxLines; ++i) {
-            QString piece = text.mid(spans[i].first, spans[i].second).trimmed();
-            if (i == maxLines - 1 && spans.size() > maxLines)
-                piece = elided(f, text.mid(spans[i].first).trimmed(), width);
-            lines.append(piece);
-        }
-        if (lines.isEmpty())
-            lines.append(QString());
-        return lines;
-    }
-
-    void box(const QRectF &r, const QColor &fill, double radius, const QColor &border = QColor(), double borderWidth = 0)
-    {
-        QPainterPath path;
-        path.addRoundedRect(scaled(r), radius * kScale, radius * kScale);
-        m_painter.fillPath(path, fill);
-        if (border.isValid() && borderWidth > 0) {
-            QPen pen(border);
-            pen.setWidthF(borderWidth * kScale);
-            m_painter.strokePath(path, pen);
-        }
-    }
-    void text(const QRectF &r, const QFont &f, const QColor &color, const QString &text, int flags = Qt::AlignLeft | Qt::AlignTop)
-    {
-        m_painter.setFont(f);
-        m_painter.setPen(color);
-        m_painter.drawText(scaled(r), flags | Qt::TextSingleLine, text);
-    }
-    void clip(const QRectF &r) { m_painter.setClipRect(scaled(r)); }
-    void unclip() { m_painter.setClipping(false); }
-
-private:
-    static QRectF scaled(const QRectF &r) { return {r.x() * kScale, r.y() * kScale, r.width() * kScale, r.height() * kScale}; }
-    QPainter &m_painter;
-    const PdfFonts &m_fonts;
-};
-
 struct Page {
-    Canvas &canvas;
-    const PdfFonts &fonts;
+    PdfCanvas &canvas;
     const PrintDensity &density;
-    QString safe(const QString &text) const { return WeeklyProgramPdfService::safeText(text, fonts.unicode); }
+    QString safe(const QString &text) const { return canvas.safe(text); }
 };
 
 double badgeWidth(Page &page, const QString &text)
@@ -130,16 +41,14 @@ void drawBadge(Page &page, double x, double centreY, const QString &text, const 
 
 double drawHeader(Page &page, const WeeklyStudyPlan &plan, const QString &name, const QString &exam, double width)
 {
-    Canvas &c = page.canvas;
+    PdfCanvas &c = page.canvas;
     const QFont nameFont = c.font(13, true);
     const QFont subFont = c.font(7.5, false);
     const double textHeight = c.lineHeight(nameFont) + 2 + c.lineHeight(subFont);
     const double height = std::max({30.0, textHeight, badgeHeight(page)});
     const double centre = height / 2;
 
-    const QRectF mono(0, centre - 15, 30, 30);
-    c.box(mono, hex("#2563EB"), 5);
-    c.text(mono, c.font(16, true), Qt::white, QStringLiteral("V"), Qt::AlignCenter);
+    c.monogram(QPointF(0, centre - PdfCanvas::kMonogramSize / 2));
 
     const QString examText = page.safe(exam);
     const QString dateText = formatDate(plan.createdAt);
@@ -164,7 +73,7 @@ double drawHeader(Page &page, const WeeklyStudyPlan &plan, const QString &name, 
 // Draws one block or break at y and returns the y below it (its gap included).
 double drawBlock(Page &page, const StudyPlanBlock &block, double x, double y, double width)
 {
-    Canvas &c = page.canvas;
+    PdfCanvas &c = page.canvas;
     const PrintDensity &d = page.density;
     if (block.isBreak) {
         const QFont f = c.font(d.breakSize, false);
@@ -197,7 +106,7 @@ double drawBlock(Page &page, const StudyPlanBlock &block, double x, double y, do
 
 void drawDay(Page &page, const DailyStudyPlan &day, const QRectF &column)
 {
-    Canvas &c = page.canvas;
+    PdfCanvas &c = page.canvas;
     const PrintDensity &d = page.density;
     c.box(column, Qt::white, 4, hex("#E2E8F0"), 0.6);
     c.clip(column);
@@ -297,62 +206,49 @@ QString WeeklyProgramPdfService::blockDetail(const StudyPlanBlock &block)
     return detail;
 }
 
-QString WeeklyProgramPdfService::safeText(const QString &text, bool unicode) { return unicode ? text : foldPdfText(text); }
+QString WeeklyProgramPdfService::safeText(const QString &text, bool unicode) { return pdfSafeText(text, unicode); }
 
-QString WeeklyProgramPdfService::fileSafe(const QString &name)
-{
-    static const QRegularExpression others(QStringLiteral("[^a-z0-9]+"));
-    QString out = foldPdfText(name).replace(others, QStringLiteral("_"));
-    while (out.startsWith(u'_'))
-        out.remove(0, 1);
-    while (out.endsWith(u'_'))
-        out.chop(1);
-    return out.isEmpty() ? QStringLiteral("ogrenci") : out;
-}
+QString WeeklyProgramPdfService::fileSafe(const QString &name) { return pdfFileStem(name); }
 
 QString WeeklyProgramPdfService::jobName(const QString &studentName)
 {
     return fileSafe(studentName) + QStringLiteral("_haftalik_ders_programi.pdf");
 }
 
+void WeeklyProgramPdfService::paintPages(const PdfPages &pages, const WeeklyStudyPlan &plan, const QString &studentName,
+                                         const QString &examName, const PdfFonts &fonts)
+{
+    PdfCanvas canvas(pages.painter, fonts);
+    const QRectF &content = pages.content;
+    const PrintDensity density = densityFor(plan);
+    Page page{canvas, density};
+    canvas.painter().save();
+    canvas.translate(content.topLeft());
+    const double width = content.width();
+    const double height = content.height();
+    const double headerHeight = drawHeader(page, plan, studentName, examName, width);
+
+    const QFont footerFont = canvas.font(5.5, false);
+    const double footerHeight = canvas.lineHeight(footerFont);
+    const double rowTop = headerHeight + 8;
+    const double rowHeight = std::max(0.0, height - rowTop - 5 - footerHeight);
+    const qsizetype count = plan.days.size();
+    if (count > 0) {
+        const double columnWidth = (width - 3.0 * double(count - 1)) / double(count);
+        for (qsizetype i = 0; i < count; ++i)
+            drawDay(page, plan.days[i], QRectF(double(i) * (columnWidth + 3), rowTop, columnWidth, rowHeight));
+    }
+    canvas.text(QRectF(0, height - footerHeight, width, footerHeight), footerFont, hex("#64748B"),
+                page.safe(QStringLiteral("Vestrel | Haftalık ders programı")));
+    canvas.painter().restore();
+}
+
 QByteArray WeeklyProgramPdfService::buildDocument(const WeeklyStudyPlan &plan, const QString &studentName,
                                                   const QString &examName, const PdfFonts &fonts)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kResolution);
-        writer.setCreator(QStringLiteral("Vestrel"));
-        writer.setTitle(safeText(studentName + QStringLiteral(" - Haftalık Ders Programı"), fonts.unicode));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
-                                         QPageLayout::Point));
-        QPainter painter(&writer);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Canvas canvas(painter, fonts);
-        const PrintDensity density = densityFor(plan);
-        Page page{canvas, fonts, density};
-
-        const QRectF content = writer.pageLayout().paintRect(QPageLayout::Point);
-        const double width = content.width();
-        const double height = content.height();
-        const double headerHeight = drawHeader(page, plan, studentName, examName, width);
-
-        const QFont footerFont = canvas.font(5.5, false);
-        const double footerHeight = canvas.lineHeight(footerFont);
-        const double rowTop = headerHeight + 8;
-        const double rowHeight = std::max(0.0, height - rowTop - 5 - footerHeight);
-        const qsizetype count = plan.days.size();
-        if (count > 0) {
-            const double columnWidth = (width - 3.0 * double(count - 1)) / double(count);
-            for (qsizetype i = 0; i < count; ++i)
-                drawDay(page, plan.days[i], QRectF(double(i) * (columnWidth + 3), rowTop, columnWidth, rowHeight));
-        }
-        canvas.text(QRectF(0, height - footerHeight, width, footerHeight), footerFont, hex("#64748B"),
-                    page.safe(QStringLiteral("Vestrel | Haftalık ders programı")));
-    }
-    return bytes;
+    const QString title = safeText(studentName + QStringLiteral(" - Haftalık Ders Programı"), fonts.unicode);
+    return writeA4LandscapePdf(title, kMargin,
+                               [&](const PdfPages &pages) { paintPages(pages, plan, studentName, examName, fonts); });
 }
 
 QCoro::Task<PdfFonts> WeeklyProgramPdfService::loadFonts() { co_return co_await choosePdfFonts(platform::fontFolder()); }

@@ -2,6 +2,7 @@
 
 #include "models/coach_student.h"
 #include "models/weekly_study_plan.h"
+#include "printing/pdf_document.h"
 #include "printing/pdf_font_loader.h"
 #include "printing/pdf_printing.h"
 
@@ -56,6 +57,11 @@ public:
     // The document's bytes for the given texts and fonts.
     static QByteArray buildDocument(const WeeklyStudyPlan &plan, const QString &studentName,
                                     const QString &examName, const PdfFonts &fonts);
+    // Paints the document's one page on any paged device (the PDF writer, a printer).
+    static void paintPages(const PdfPages &pages, const WeeklyStudyPlan &plan, const QString &studentName,
+                           const QString &examName, const PdfFonts &fonts);
+    // The page's margin on every side, in points.
+    static constexpr double kMargin = 12;
     // The print job's name: fileSafe(name) + "_haftalik_ders_programi.pdf".
     static QString jobName(const QString &studentName);
 

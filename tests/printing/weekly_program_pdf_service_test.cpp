@@ -1,15 +1,12 @@
 #include "printing/weekly_program_pdf_service.h"
 #include "support/async_support.h"
+#include "support/pdf_test_support.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
+
+using namespace pdf_testing;
 
 namespace {
 
@@ -61,18 +58,6 @@ WeeklyStudyPlan week(int mondayBlocks)
     extras.createdAt = DateTime::fromParts(2026, 3, 5, 10, 0);
     return WeeklyStudyPlan(UserStudyProfile(), days, QString(), true, extras);
 }
-
-class CapturingPrinter final : public PdfPrinter {
-public:
-    QString jobName;
-    QByteArray document;
-    QCoro::Task<> layoutPdf(QString name, QByteArray bytes) override
-    {
-        jobName = name;
-        document = bytes;
-        co_return;
-    }
-};
 
 PdfFonts dejaVu()
 {
@@ -161,15 +146,15 @@ private slots:
 
     void documentIsOneA4LandscapePageWithItsTexts()
     {
-        CapturingPrinter printer;
+        CapturingPdfPrinter printer;
         CoachStudent student = CoachStudent::empty();
         student.name = QStringLiteral("Ayşe Yılmaz");
         student.examType = QStringLiteral("AYT");
         student.selectedField = QStringLiteral("Sayısal");
         testing_support::await(WeeklyProgramPdfService::printPlan(week(6), student, printer));
-        QCOMPARE(printer.jobName, QStringLiteral("ayse_yilmaz_haftalik_ders_programi.pdf"));
+        QCOMPARE(printer.jobNames, QStringList{QStringLiteral("ayse_yilmaz_haftalik_ders_programi.pdf")});
         // Without a font folder the built-in fall-back folds every text.
-        const QString text = pageText(printer.document);
+        const QString text = pageText(printer.documents.first());
         QVERIFY2(text.contains(QStringLiteral("ayse")) && text.contains(QStringLiteral("ilmaz")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("haftalikdersprogrami")));
         QVERIFY(text.contains(QStringLiteral("05.03.2026")));
@@ -182,7 +167,7 @@ private slots:
         const QByteArray pdf = WeeklyProgramPdfService::buildDocument(week(26), QStringLiteral("Ayşe Yılmaz"),
                                                                       QStringLiteral("TYT + AYT Sayısal"), dejaVu());
         if (qEnvironmentVariableIsSet("VESTREL_SAVE_PICTURES"))
-            render(pdf).save(QStringLiteral("/tmp/weekly_program_pdf.png"));
+            PdfReadBack(pdf).render(0, QSize(1684, 1190)).save(QStringLiteral("/tmp/weekly_program_pdf.png"));
         QVERIFY(pdf.contains("/FontFile2"));
         const QString text = pageText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Ayşe")) && text.contains(QStringLiteral("ılmaz")), qPrintable(text));
@@ -192,33 +177,17 @@ private slots:
     }
 
 private:
+    // The one page's text without white space, or what is wrong with the document.
     static QString pageText(const QByteArray &pdf)
     {
-        QBuffer buffer;
-        buffer.setData(pdf);
-        buffer.open(QIODevice::ReadOnly);
-        QPdfDocument document;
-        document.load(&buffer);
-        if (document.status() != QPdfDocument::Status::Ready)
+        const PdfReadBack document(pdf);
+        if (!document.isReady())
             return QStringLiteral("<unreadable>");
         if (document.pageCount() != 1)
             return QStringLiteral("<%1 pages>").arg(document.pageCount());
-        const QSizeF size = document.pagePointSize(0);
-        if (qAbs(size.width() - 841.89) > 1 || qAbs(size.height() - 595.28) > 1)
-            return QStringLiteral("<page %1 x %2>").arg(size.width()).arg(size.height());
-        // Text extraction breaks lines where glyphs jump; compare without white space.
-        QString text = document.getAllText(0).text();
-        text.remove(QRegularExpression(QStringLiteral("\\s")));
-        return text;
-    }
-    static QImage render(const QByteArray &pdf)
-    {
-        QBuffer buffer;
-        buffer.setData(pdf);
-        buffer.open(QIODevice::ReadOnly);
-        QPdfDocument document;
-        document.load(&buffer);
-        return document.render(0, QSize(1684, 1190));
+        if (!document.isA4Landscape(0))
+            return QStringLiteral("<page %1 x %2>").arg(document.pageSize(0).width()).arg(document.pageSize(0).height());
+        return document.compactText(0);
     }
 };
 

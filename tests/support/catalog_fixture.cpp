@@ -94,4 +94,16 @@ PreferenceCatalogSnapshot load()
     return testing_support::awaitTask(PreferenceCatalogService::loadCatalog());
 }
 
+PreferenceWorkspace workspaceWith(const QStringList &codes, PreferenceRankings ranks)
+{
+    PreferenceWorkspace workspace = PreferenceWorkspace::empty(QStringLiteral("s1"));
+    workspace.profile.examYear = 2026;
+    workspace.profile.rankings = ranks;
+    QList<PreferenceListItem> items;
+    for (const QString &code : codes)
+        items.append({code, QString()});
+    workspace.preferenceList = workspace.preferenceList.copyWith(items);
+    return workspace;
+}
+
 } // namespace catalog_testing

@@ -2,8 +2,10 @@
 
 #include "base/json_support.h"
 #include "counselling/preference_catalog_service.h"
+#include "models/preference_records.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A folder of catalogue asset files for one test. It points the catalogue service at itself and
@@ -33,6 +35,9 @@ private:
 Json catalogWith(const Json &programs);
 // A valid programme of u1 with one ranked year; `extra` overrides or adds keys.
 Json program(const QString &code, const Json &extra = Json::object());
+
+// The workspace of student "s1" for the 2026 exam with those ranks and a list of those codes, in order.
+PreferenceWorkspace workspaceWith(const QStringList &codes, PreferenceRankings ranks = {});
 
 // Loads the catalogue through the service and waits for it; rethrows its failure.
 PreferenceCatalogSnapshot load();

@@ -1,6 +1,5 @@
 #include "weekly_program_test_support.h"
 
-#include "base/app_error.h"
 #include "engine/smart_study_analyzer.h"
 #include "engine/study_plan_generator.h"
 #include "engine/weekly_plan_editor_service.h"
@@ -126,11 +125,3 @@ BlockCard *weekly_testing::cardOf(TimeSectionArea *section, const QString &title
     return nullptr;
 }
 
-QCoro::Task<> weekly_testing::CapturingPdfPrinter::layoutPdf(QString jobName, QByteArray document)
-{
-    if (failWith)
-        throw AppError(*failWith);
-    jobNames.append(jobName);
-    documents.append(document);
-    co_return;
-}

@@ -3,7 +3,6 @@
 #include "models/coach_student.h"
 #include "pages/programme/block_card.h"
 #include "pages/programme/weekly_program_grid.h"
-#include "printing/pdf_printing.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,7 +13,7 @@
 
 class QWidget;
 
-// Students, plans and a print dialog stand-in for the weekly programme page tests.
+// Students and plans for the weekly programme page tests.
 namespace weekly_testing {
 
 // A study block as the editor would make it.
@@ -44,14 +43,5 @@ void dragOver(TimeSectionArea *section, const DraggedProgramBlock &dragged, cons
 TimeSectionArea *sectionOf(WeeklyProgramGrid *grid, const QString &dayName, ProgramTimePeriod period);
 // The card of the block with that title prefix in a section, or nullptr.
 BlockCard *cardOf(TimeSectionArea *section, const QString &titleStart);
-
-// Records what the page prints, or fails with the given message.
-class CapturingPdfPrinter : public PdfPrinter {
-public:
-    QCoro::Task<> layoutPdf(QString jobName, QByteArray document) override;
-    QStringList jobNames;
-    QList<QByteArray> documents;
-    std::optional<QString> failWith;
-};
 
 } // namespace weekly_testing

@@ -1,6 +1,8 @@
 #include "pages/counselling/preference_counseling_page.h"
 
+#include "base/app_error.h"
 #include "counselling/preference_list_editing.h"
+#include "counselling/preference_pdf_service.h"
 #include "pages/counselling/counselling_symbols.h"
 #include "pages/counselling/filter_controls.h"
 #include "pages/counselling/preference_list_view.h"
@@ -13,6 +15,7 @@
 #include "widgets/notice_box.h"
 #include "widgets/page_pieces.h"
 #include "widgets/panel_card.h"
+#include "widgets/print_dialog_printer.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
 
@@ -138,11 +141,6 @@ PreferenceCounselingPage::PreferenceCounselingPage(const CoachStudent &student, 
 }
 
 PreferenceCounselingPage::~PreferenceCounselingPage() = default;
-
-QString PreferenceCounselingPage::reportNotReadyText()
-{
-    return u"Tercih raporu henüz hazır değil; bir sonraki sürümde yazdırılabilecek."_s;
-}
 
 void PreferenceCounselingPage::buildLoadCard(QWidget *body)
 {
@@ -509,23 +507,22 @@ void PreferenceCounselingPage::openProgramDetails(const PreferenceProgram &progr
 
 QCoro::Task<> PreferenceCounselingPage::printReport()
 {
-    // A second press while a print runs starts a second, independent print.
     if (m_workspace.preferenceList.items.isEmpty())
         co_return;
-    if (!m_reportPrinter) {
-        SnackBar::showMessage(this, reportNotReadyText());
-        co_return;
-    }
-    // Copies: the print outlives a page closed meanwhile.
-    ReportPrinter printer = m_reportPrinter;
+    QPointer<PreferenceCounselingPage> self(this);
+    // Copies, and a printer owned by this frame: the print outlives a page closed meanwhile.
+    std::shared_ptr<PdfPrinter> printer = m_printer ? m_printer : std::make_shared<DialogPdfPrinter>(this);
     CoachStudent student = m_student;
     PreferenceWorkspace workspace = m_workspace;
+    std::exception_ptr failure;
     try {
-        QCoro::Task<> print = printer(student, workspace);
+        QCoro::Task<> print = PreferencePdfService::printReport(student, workspace, *printer);
         co_await print;
-    } catch (const std::exception &) {
-        // The report's failures are not the page's to show.
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (self && failure && isVisible())
+        SnackBar::showMessage(this, u"Yazdırma başlatılamadı: "_s + describeFailure(failure));
 }
 
 QList<PreferenceProgram> PreferenceCounselingPage::visiblePrograms() const

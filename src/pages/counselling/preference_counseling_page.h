@@ -5,6 +5,7 @@
 
 #include "counselling/counseling_catalog.h"
 #include "pages/module_page.h"
+#include "printing/pdf_printing.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppInfoBanner;
@@ -48,9 +50,6 @@ class PreferenceCounselingPage : public ModulePage {
     Q_OBJECT
 
 public:
-    // Prints the counselling report of the student and workspace; fails when the print fails.
-    using ReportPrinter = std::function<QCoro::Task<>(CoachStudent, PreferenceWorkspace)>;
-
     PreferenceCounselingPage(const CoachStudent &student, const PreferenceWorkspace &workspace,
                              WorkspaceChangedCallback onWorkspaceChanged, QWidget *parent = nullptr);
     ~PreferenceCounselingPage() override;
@@ -58,8 +57,8 @@ public:
     void setStudent(const CoachStudent &student) override;
     // The panel's redraw: the student and the workspace it holds now. Typed ranks are kept.
     void setInputs(const CoachStudent &student, const PreferenceWorkspace &workspace);
-    // The report behind "PDF Raporu"; without one the button says that the report is not ready.
-    void setReportPrinter(ReportPrinter printer) { m_reportPrinter = std::move(printer); }
+    // Tests: the print dialog the report is handed to (the system's by default).
+    void setPrinter(std::shared_ptr<PdfPrinter> printer) { m_printer = std::move(printer); }
 
     const PreferenceWorkspace &workspace() const { return m_workspace; }
     const std::optional<CounselingCatalog> &catalog() const { return m_catalog; }
@@ -79,9 +78,9 @@ public:
     void removeProgram(const QString &code);
     void reorder(int oldIndex, int newIndex);
     void openProgramDetails(const PreferenceProgram &program);
+    // Prints the counselling report of the student and the workspace shown; a failure is shown in a
+    // snack bar. A second press while a print runs starts a second, independent print.
     QCoro::Task<> printReport();
-
-    static QString reportNotReadyText();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -100,7 +99,7 @@ private:
     CoachStudent m_student;
     PreferenceWorkspace m_workspace;
     WorkspaceChangedCallback m_onWorkspaceChanged;
-    ReportPrinter m_reportPrinter;
+    std::shared_ptr<PdfPrinter> m_printer;
     std::optional<CounselingCatalog> m_catalog;
     std::optional<QString> m_loadError;
     CatalogFilter m_filter;

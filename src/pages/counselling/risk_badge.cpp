@@ -4,23 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-RiskColors riskColors(PreferenceRiskLevel level)
-{
-    switch (level) {
-    case PreferenceRiskLevel::veryRisky:
-        return {QColor(0xB9, 0x1C, 0x1C), QColor(0xFF, 0xF0, 0xF0)};
-    case PreferenceRiskLevel::risky:
-        return {QColor(0xD9, 0x77, 0x06), QColor(0xFF, 0xF7, 0xE8)};
-    case PreferenceRiskLevel::realistic:
-        return {QColor(0x1D, 0x4E, 0xD8), QColor(0xEF, 0xF6, 0xFF)};
-    case PreferenceRiskLevel::safe:
-        return {QColor(0x16, 0x87, 0x6C), QColor(0xEC, 0xF8, 0xF4)};
-    case PreferenceRiskLevel::insufficient:
-        break;
-    }
-    return {QColor(0x64, 0x74, 0x8B), QColor(0xF8, 0xFA, 0xFC)};
-}
-
 QFont riskBadgeFont(const QFont &base, bool compact)
 {
     QFont font = base;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "counselling/preference_risk_service.h"
 #include "models/preference_records.h"
 
 #include <QColor>
@@ -8,13 +9,6 @@
 #include <QWidget>
 
 class QPainter;
-
-// The colours of a risk level: its text and the background of its badge.
-struct RiskColors {
-    QColor text;
-    QColor background;
-};
-RiskColors riskColors(PreferenceRiskLevel level);
 
 // The badge's font and size for a label: heaviest weight, 11 (normal) or 10 (compact), with
 // inner space 9 × 6 or 7 × 4.

@@ -85,19 +85,6 @@ protected:
     int preferredWidth() const override { return 4 * 240 + 3 * kTileGap; }
 };
 
-QString describeFailure(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const AppError &error) {
-        return error.message();
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-    }
-    return u"Bilinmeyen hata"_s;
-}
-
 } // namespace
 
 // ---- state ------------------------------------------------------------------------------------

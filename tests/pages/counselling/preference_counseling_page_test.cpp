@@ -9,9 +9,11 @@
 
 #include "support/catalog_fixture.h"
 #include "support/page_test_support.h"
+#include "support/pdf_test_support.h"
 #include "support/ui_test_support.h"
 
 #include <QApplication>
+#include <QPrintDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace catalog_testing;
+using namespace pdf_testing;
 
 namespace {
 
@@ -54,18 +57,6 @@ Json fixtureCatalogue()
     top["issueCount"] = 2;
     top["sourceLabel"] = "Deneme kataloğu";
     return top;
-}
-
-PreferenceWorkspace workspaceWith(const QStringList &codes, PreferenceRankings ranks = {})
-{
-    PreferenceWorkspace workspace = PreferenceWorkspace::empty(u"s1"_s);
-    workspace.profile.examYear = 2026;
-    workspace.profile.rankings = ranks;
-    QList<PreferenceListItem> items;
-    for (const QString &code : codes)
-        items.append({code, QString()});
-    workspace.preferenceList = workspace.preferenceList.copyWith(items);
-    return workspace;
 }
 
 QStringList codesOf(const QList<PreferenceProgram> &programs)
@@ -408,20 +399,34 @@ private slots:
         t.page->findChild<ProgramDetailDialog *>(u"programDetailDialog"_s, Qt::FindDirectChildrenOnly)->close();
     }
 
-    void thePdfButtonSaysTheReportIsNotReady()
+    void thePdfButtonPrintsTheReportThroughThePrintDialog()
+    {
+        PageUnderTest t(workspaceWith({u"100000001"_s, u"100000003"_s}));
+        auto printer = std::make_shared<CapturingPdfPrinter>();
+        t.page->setPrinter(printer);
+        QTRY_VERIFY(t.loaded());
+        QTest::mouseClick(t.find<QPushButton>(u"pdfReportButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(printer->jobNames, QStringList{u"elif_yilmaz_tercih_listesi.pdf"_s});
+        const PdfReadBack document(printer->documents.first());
+        QCOMPARE(document.pageCount(), 1);
+        QVERIFY(document.isA4Landscape(0));
+        QVERIFY(!SnackBar::of(t.page.get()));
+    }
+
+    void aFailedReportIsShownWithItsReason()
     {
         PageUnderTest t(workspaceWith({u"100000001"_s}));
+        auto printer = std::make_shared<CapturingPdfPrinter>();
+        printer->failWith = u"Yazıcı bulunamadı."_s;
+        t.page->setPrinter(printer);
         QTRY_VERIFY(t.loaded());
         QTest::mouseClick(t.find<QPushButton>(u"pdfReportButton"_s), Qt::LeftButton);
         QTRY_VERIFY(SnackBar::of(t.page.get()));
-        QCOMPARE(SnackBar::of(t.page.get())->text(), PreferenceCounselingPage::reportNotReadyText());
-        int printed = 0;
-        t.page->setReportPrinter([&printed](CoachStudent, PreferenceWorkspace workspace) -> QCoro::Task<> {
-            printed = int(workspace.preferenceList.items.size());
-            co_return;
-        });
+        QCOMPARE(SnackBar::of(t.page.get())->text(), u"Yazdırma başlatılamadı: Yazıcı bulunamadı."_s);
+        // The page can print again.
+        printer->failWith.reset();
         QTest::mouseClick(t.find<QPushButton>(u"pdfReportButton"_s), Qt::LeftButton);
-        QTRY_COMPARE(printed, 1);
+        QTRY_COMPARE(printer->jobNames.size(), 1);
     }
 
     void thePanelBuildsThePageAndRefreshesItInPlace()
@@ -444,6 +449,14 @@ private slots:
         inputs.workspace = handed.constFirst();
         factory.refresh(page, inputs);
         QCOMPARE(listCodes(page->workspace()), QStringList{u"100000003"_s});
+        // "PDF Raporu" of the panel's page opens the system print dialog; cancelling it is no failure.
+        widget->show();
+        QTest::mouseClick(page->findChild<QPushButton *>(u"pdfReportButton"_s), Qt::LeftButton);
+        QPrintDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = page->findChild<QPrintDialog *>()) && dialog->isVisible());
+        dialog->reject();
+        QTRY_VERIFY(!page->findChild<QPrintDialog *>());
+        QVERIFY(!SnackBar::of(page));
         widget.reset();
     }
 

@@ -3,6 +3,7 @@
 #include "pages/programme/program_form_fields.h"
 #include "pages/programme/weekly_program_page.h"
 #include "support/async_support.h"
+#include "support/pdf_test_support.h"
 #include "support/ui_test_support.h"
 #include "support/weekly_program_test_support.h"
 #include "widgets/choice_dialog.h"
@@ -23,6 +24,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace weekly_testing;
+using pdf_testing::CapturingPdfPrinter;
 
 namespace {
 
