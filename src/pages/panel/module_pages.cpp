@@ -6,6 +6,7 @@
 #include "pages/performance/nets_page.h"
 #include "pages/performance/smart_analysis_page.h"
 #include "pages/performance/topics_page.h"
+#include "pages/programme/manual_program_page.h"
 #include "pages/programme/weekly_program_page.h"
 #include "widgets/notice_box.h"
 
@@ -74,8 +75,12 @@ ModulePageFactory modulePageFactory(CoachModule module)
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
                 return new ExamAnalysisPage(in.student, cb.onStudentChanged, parent);
             });
-    case CoachModule::overview:
     case CoachModule::manualProgram:
+        return studentPageFactory<ManualProgramPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new ManualProgramPage(in.student, cb.onStudentChanged, parent);
+            });
+    case CoachModule::overview:
     case CoachModule::resources:
     case CoachModule::preferenceCounseling:
         break;

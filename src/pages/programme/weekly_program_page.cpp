@@ -1,6 +1,7 @@
 #include "pages/programme/weekly_program_page.h"
 
 #include "base/app_error.h"
+#include "pages/programme/plan_replacement_question.h"
 #include "pages/programme/program_block_dialog.h"
 #include "pages/programme/program_symbols.h"
 #include "base/formatters.h"
@@ -523,14 +524,8 @@ QCoro::Task<> WeeklyProgramPage::openRegenerate()
         co_return;
     if (plan->coachEdited) {
         QPointer<WeeklyProgramPage> self(this);
-        const QString title = u"Programı yeniden oluştur"_s;
-        const QString text =
-            u"Koç tarafından yapılan düzenlemeler yeni program kaydedildiğinde değiştirilecek. Devam edilsin mi?"_s;
-        QList<DialogChoice> choices;
-        choices.append(DialogChoice{u"Vazgeç"_s});
-        choices.append(DialogChoice{u"Devam Et"_s, false, true});
-        const std::optional<int> answer = co_await ChoiceDialog::ask(this, title, text, choices);
-        if (!self || answer != 1 || !isVisible())
+        const bool confirmed = co_await confirmReplacingCoachEditedPlan(this);
+        if (!self || !confirmed || !isVisible())
             co_return;
     }
     if (m_onOpenModule)
