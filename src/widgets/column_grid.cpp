@@ -4,8 +4,15 @@
 #include <cmath>
 
 ColumnGridLayout::ColumnGridLayout(ColumnRule columnsFor, int gap, int preferredWidth, QWidget *parent)
-    : ComputedLayout(parent), m_columnsFor(std::move(columnsFor)), m_gap(gap), m_preferredWidth(preferredWidth)
+    : ComputedLayout(parent), m_columnsFor(std::move(columnsFor)), m_gap(gap), m_rowGap(gap),
+      m_preferredWidth(preferredWidth)
 {
+}
+
+void ColumnGridLayout::setRowGap(int rowGap)
+{
+    m_rowGap = rowGap;
+    invalidate();
 }
 
 int ColumnGridLayout::columnsAt(int availableWidth) const
@@ -41,9 +48,9 @@ int ColumnGridLayout::arrange(const QRect &rect, bool apply) const
                 shown.at(i)->setGeometry(QRect(rect.x() + x, y, width, rowHeight));
             }
         }
-        y += rowHeight + m_gap;
+        y += rowHeight + m_rowGap;
     }
-    return y - m_gap - rect.y();
+    return y - m_rowGap - rect.y();
 }
 
 FlowRowLayout::FlowRowLayout(int gap, QWidget *parent) : ComputedLayout(parent), m_gap(gap) {}

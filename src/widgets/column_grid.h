@@ -6,7 +6,7 @@
 
 // A wrapping grid of equal columns whose count follows the available width: each item is
 // (width − gap × (columns − 1)) / columns wide, rows are as high as their highest item, `gap`
-// apart both ways. Hidden items take no place.
+// apart both ways unless setRowGap gives the rows a gap of their own. Hidden items take no place.
 class ColumnGridLayout final : public ComputedLayout {
 public:
     using ColumnRule = std::function<int(int availableWidth)>;
@@ -14,6 +14,7 @@ public:
     ColumnGridLayout(ColumnRule columnsFor, int gap, int preferredWidth, QWidget *parent = nullptr);
 
     int columnsAt(int availableWidth) const;
+    void setRowGap(int rowGap);
 
 protected:
     int arrange(const QRect &rect, bool apply) const override;
@@ -22,6 +23,7 @@ protected:
 private:
     ColumnRule m_columnsFor;
     int m_gap = 0;
+    int m_rowGap = 0;
     int m_preferredWidth = 0;
 };
 

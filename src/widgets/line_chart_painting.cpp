@@ -59,12 +59,12 @@ double axisTop(const QList<LineChartPoint> &points, double maxValue)
     return std::min(std::ceil(peak / 20.0) * 20.0, 1000.0);
 }
 
-double canvasWidth(qsizetype pointCount, double availableWidth)
+double canvasWidth(qsizetype pointCount, double availableWidth, double reserve)
 {
     if (!scrolls(pointCount))
         return availableWidth;
-    const double base = std::max(1.0, availableWidth - kWidthReserve);
-    return base / 5.0 * static_cast<double>(pointCount - 1) + kWidthReserve;
+    const double base = std::max(1.0, availableWidth - reserve);
+    return base / 5.0 * static_cast<double>(pointCount - 1) + reserve;
 }
 
 bool scrolls(qsizetype pointCount)
@@ -80,13 +80,17 @@ QRectF plotArea(const QSizeF &canvas)
 
 QList<QPointF> pointPositions(const QList<LineChartPoint> &points, double top, const QSizeF &canvas)
 {
-    const QRectF plot = plotArea(canvas);
+    return pointPositions(points, top, plotArea(canvas));
+}
+
+QList<QPointF> pointPositions(const QList<LineChartPoint> &points, double top, const QRectF &plot)
+{
     QList<QPointF> positions;
     positions.reserve(points.size());
     const qsizetype n = points.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const double x = n >= 2 ? kPlotLeft + (plot.right() - kPlotLeft) * static_cast<double>(i) /
-                                                  static_cast<double>(n - 1)
+        const double x = n >= 2 ? plot.left() + (plot.right() - plot.left()) * static_cast<double>(i) /
+                                                    static_cast<double>(n - 1)
                                 : (plot.left() + plot.right()) / 2.0;
         double ratio = top > 0 ? points.at(i).value / top : 0.0;
         ratio = std::isfinite(ratio) ? std::clamp(ratio, 0.0, 1.0) : 0.0;
@@ -131,6 +135,25 @@ QPainterPath smoothChartPath(const QList<QPointF> &p)
     return path;
 }
 
+void paintShadedCurve(QPainter &painter, const QList<QPointF> &positions, const QRectF &plot, const QColor &color,
+                      double width, double topOpacity, double bottomOpacity)
+{
+    if (positions.size() < 2)
+        return;
+    const QPainterPath curve = smoothChartPath(positions);
+    QPainterPath area = curve;
+    area.lineTo(positions.constLast().x(), plot.bottom());
+    area.lineTo(positions.constFirst().x(), plot.bottom());
+    area.closeSubpath();
+    QLinearGradient shade(0, plot.top(), 0, plot.bottom());
+    shade.setColorAt(0, withOpacity(color, topOpacity));
+    shade.setColorAt(1, withOpacity(color, bottomOpacity));
+    painter.fillPath(area, shade);
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(curve);
+}
+
 void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineChartPoint> &points,
                     double maxValue)
 {
@@ -163,20 +186,7 @@ void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineCha
     painter.drawText(QPointF(18, plot.bottom() - 10 + axisMetrics.ascent()), u"0"_s);
 
     const QList<QPointF> positions = line_chart::pointPositions(points, top, canvas);
-    if (positions.size() >= 2) {
-        const QPainterPath curve = smoothChartPath(positions);
-        QPainterPath area = curve;
-        area.lineTo(positions.constLast().x(), plot.bottom());
-        area.lineTo(positions.constFirst().x(), plot.bottom());
-        area.closeSubpath();
-        QLinearGradient shade(0, plot.top(), 0, plot.bottom());
-        shade.setColorAt(0, withOpacity(series, 0.18));
-        shade.setColorAt(1, withOpacity(series, 0.02));
-        painter.fillPath(area, shade);
-        painter.setPen(QPen(series, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(curve);
-    }
+    paintShadedCurve(painter, positions, plot, series, 3, 0.18, 0.02);
 
     const QFont valueFont = chartFont(QFont::Black);
     const QFontMetricsF valueMetrics(valueFont);

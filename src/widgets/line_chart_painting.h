@@ -33,8 +33,8 @@ inline constexpr int kVisiblePoints = 6;
 double axisTop(const QList<LineChartPoint> &points, double maxValue);
 
 // The canvas width for `pointCount` points in `availableWidth`: the available width for six points
-// or fewer, else five intervals of the visible width plus one interval for every further point.
-double canvasWidth(qsizetype pointCount, double availableWidth);
+// or fewer, else five intervals of the visible width less `reserve` per step, plus the reserve.
+double canvasWidth(qsizetype pointCount, double availableWidth, double reserve = kWidthReserve);
 
 // Whether the canvas needs its own sideways scroll view (more than six points).
 bool scrolls(qsizetype pointCount);
@@ -45,6 +45,8 @@ QRectF plotArea(const QSizeF &canvas);
 // Where the points stand: evenly spread over the plot width (one point in the middle), each value
 // divided by the axis top and clamped to 0..1 (above the top on the top line, negative on the bottom).
 QList<QPointF> pointPositions(const QList<LineChartPoint> &points, double axisTop, const QSizeF &canvas);
+// The same over any plot area: x from its left to its right, y from its bottom up to its top.
+QList<QPointF> pointPositions(const QList<LineChartPoint> &points, double axisTop, const QRectF &plot);
 
 // The top-left corner of a point's value text: x − 10 in 0..w − 28, y − 24 in 0..bottom − 18.
 // `textWidth` keeps a value wider than the usual 28 px (such as "28.35") whole at the right edge.
@@ -60,6 +62,12 @@ double labelLeft(double x, double labelWidth, double canvasWidth);
 // segments with the factor 1/6, each control point's y clamped between its segment's end points,
 // so the curve never overshoots a point. Fewer than two positions give a path with only a move.
 QPainterPath smoothChartPath(const QList<QPointF> &positions);
+
+// The smoothed curve through `positions` (two or more; fewer paint nothing) over its shaded area
+// down to the plot's bottom: a vertical gradient of the colour from `topOpacity` at the plot's top
+// to `bottomOpacity` at its bottom, then the curve stroked `width` wide with round caps and joins.
+void paintShadedCurve(QPainter &painter, const QList<QPointF> &positions, const QRectF &plot, const QColor &color,
+                      double width, double topOpacity, double bottomOpacity);
 
 // Paints the chart (grid, axes, axis texts, shaded area, curve, dots, values and labels) on a
 // canvas of `canvas` size at the painter's origin.

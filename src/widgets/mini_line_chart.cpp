@@ -4,13 +4,8 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
-#include <QResizeEvent>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -36,22 +31,13 @@ void MiniLineChartCanvas::paintEvent(QPaintEvent *)
     paintLineChart(painter, size(), m_points, m_maxValue);
 }
 
-MiniLineChartViewport::MiniLineChartViewport(QWidget *parent) : QScrollArea(parent)
+MiniLineChartViewport::MiniLineChartViewport(QWidget *parent)
+    : ChartScrollViewport(new MiniLineChartCanvas, int(line_chart::kCanvasHeight), kScrollbarRoom, parent)
 {
     setObjectName(u"miniLineChartViewport"_s);
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(false);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontalScrollBar()->setProperty(kThemeRoleProperty, u"chartScrollBar"_s);
     horizontalScrollBar()->setObjectName(u"miniLineChartScrollBar"_s);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_canvas = new MiniLineChartCanvas;
-    setWidget(m_canvas);
-    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-        if (m_jumpPending)
-            horizontalScrollBar()->setValue(maximum);
-    });
+    m_canvas = static_cast<MiniLineChartCanvas *>(widget());
     layoutCanvas();
 }
 
@@ -62,41 +48,9 @@ void MiniLineChartViewport::setPoints(const QList<LineChartPoint> &points, doubl
     scheduleJumpToEnd();
 }
 
-void MiniLineChartViewport::layoutCanvas()
+double MiniLineChartViewport::canvasWidth(qsizetype pointCount, double viewWidth) const
 {
-    const qsizetype count = m_canvas->points().size();
-    const bool scrolls = line_chart::scrolls(count);
-    setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const int height = static_cast<int>(line_chart::kCanvasHeight);
-    setFixedHeight(scrolls ? height + kScrollbarRoom : height);
-    const double width = line_chart::canvasWidth(count, this->width());
-    m_canvas->setFixedSize(static_cast<int>(std::ceil(width)), height);
-}
-
-void MiniLineChartViewport::scheduleJumpToEnd()
-{
-    m_jumpPending = true;
-    if (!isVisible())
-        return; // the first frame after showing takes it
-    // After the next frame's layout the range is final; jump then, once.
-    QTimer::singleShot(0, this, [this] {
-        m_jumpPending = false;
-        if (line_chart::scrolls(m_canvas->points().size()))
-            horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
-    });
-}
-
-void MiniLineChartViewport::resizeEvent(QResizeEvent *event)
-{
-    QScrollArea::resizeEvent(event);
-    layoutCanvas();
-}
-
-void MiniLineChartViewport::showEvent(QShowEvent *event)
-{
-    QScrollArea::showEvent(event);
-    if (m_jumpPending)
-        scheduleJumpToEnd();
+    return line_chart::canvasWidth(pointCount, viewWidth);
 }
 
 MiniLineChart::MiniLineChart(const QList<LineChartPoint> &points, double maxValue, const QString &emptyText,

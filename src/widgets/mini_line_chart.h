@@ -1,10 +1,10 @@
 #pragma once
 
+#include "widgets/chart_scroll_viewport.h"
 #include "widgets/line_chart_painting.h"
 
 #include <QFrame>
 #include <QList>
-#include <QScrollArea>
 #include <QString>
 
 class QLabel;
@@ -30,7 +30,7 @@ private:
 // The chart's sideways view: as wide as the card for six points or fewer, wider with its own
 // scrollbar for more, and opened at its right end (the newest points) after it is first shown and
 // after every new points list.
-class MiniLineChartViewport : public QScrollArea {
+class MiniLineChartViewport : public ChartScrollViewport {
     Q_OBJECT
 
 public:
@@ -39,15 +39,11 @@ public:
     MiniLineChartCanvas *canvas() const { return m_canvas; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    qsizetype pointCount() const override { return m_canvas->points().size(); }
+    double canvasWidth(qsizetype pointCount, double viewWidth) const override;
 
 private:
-    void layoutCanvas();
-    void scheduleJumpToEnd();
-
     MiniLineChartCanvas *m_canvas = nullptr;
-    bool m_jumpPending = false;
 };
 
 // The small line chart card of the net analysis page: the points as a smoothed curve over a shaded

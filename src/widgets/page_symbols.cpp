@@ -74,6 +74,18 @@ void drawSymbol(QPainter &p, PageSymbol symbol)
         p.drawLine(QPointF(5.5, 3.5), QPointF(5.5, 21));
         p.drawPolygon(QPolygonF({{5.5, 4.5}, {18.5, 4.5}, {15.5, 8.75}, {18.5, 13}, {5.5, 13}}));
         break;
+    case PageSymbol::OpenInNew:
+        p.drawPolyline(QPolygonF({{11, 4.5}, {4.5, 4.5}, {4.5, 19.5}, {19.5, 19.5}, {19.5, 13}}));
+        p.drawPolyline(QPolygonF({{14, 4}, {20, 4}, {20, 10}}));
+        p.drawLine(QPointF(20, 4), QPointF(11, 13));
+        break;
+    case PageSymbol::PriorityHigh: {
+        p.drawLine(QPointF(12, 4), QPointF(12, 14.5));
+        QPainterPath dot;
+        dot.addEllipse(QPointF(12, 19.5), 1.7, 1.7);
+        p.fillPath(dot, p.pen().color());
+        break;
+    }
     }
 }
 

@@ -20,6 +20,8 @@ enum class PageSymbol {
     TrendUp,
     History,
     Flag,
+    OpenInNew,
+    PriorityHigh,
 };
 
 QPixmap pageSymbolPixmap(PageSymbol symbol, const QColor &color, int size, qreal devicePixelRatio = 1.0);

@@ -21,47 +21,39 @@ ResponsiveColumnsGeometry responsiveColumnsGeometry(int availableWidth)
     return g;
 }
 
-namespace {
+TwoColumnLayout::TwoColumnLayout(GeometryRule geometry, int preferredWidth, QWidget *parent)
+    : ComputedLayout(parent), m_geometry(std::move(geometry)), m_preferredWidth(preferredWidth)
+{
+}
 
-class ResponsiveColumnsLayout final : public ComputedLayout {
-public:
-    using ComputedLayout::ComputedLayout;
-
-protected:
-    int arrange(const QRect &rect, bool apply) const override
-    {
-        if (m_items.size() < 2)
-            return 0;
-        QLayoutItem *left = m_items.at(0);
-        QLayoutItem *right = m_items.at(1);
-        const ResponsiveColumnsGeometry g = responsiveColumnsGeometry(rect.width());
-        const int leftHeight = itemHeightAt(left, g.leftWidth);
-        const int rightHeight = itemHeightAt(right, g.rightWidth);
-        if (g.sideBySide) {
-            if (apply) {
-                left->setGeometry(QRect(rect.x(), rect.y(), g.leftWidth, leftHeight));
-                right->setGeometry(QRect(rect.x() + g.rightX, rect.y(), g.rightWidth, rightHeight));
-            }
-            return std::max(leftHeight, rightHeight);
-        }
+int TwoColumnLayout::arrange(const QRect &rect, bool apply) const
+{
+    if (m_items.size() < 2)
+        return 0;
+    QLayoutItem *left = m_items.at(0);
+    QLayoutItem *right = m_items.at(1);
+    const ResponsiveColumnsGeometry g = m_geometry(rect.width());
+    const int leftHeight = itemHeightAt(left, g.leftWidth);
+    const int rightHeight = itemHeightAt(right, g.rightWidth);
+    if (g.sideBySide) {
         if (apply) {
             left->setGeometry(QRect(rect.x(), rect.y(), g.leftWidth, leftHeight));
-            right->setGeometry(
-                QRect(rect.x(), rect.y() + leftHeight + kResponsiveColumnsGap, g.rightWidth, rightHeight));
+            right->setGeometry(QRect(rect.x() + g.rightX, rect.y(), g.rightWidth, rightHeight));
         }
-        return leftHeight + kResponsiveColumnsGap + rightHeight;
+        return std::max(leftHeight, rightHeight);
     }
-
-    int preferredWidth() const override { return kResponsiveColumnsThreshold; }
-};
-
-} // namespace
+    if (apply) {
+        left->setGeometry(QRect(rect.x(), rect.y(), g.leftWidth, leftHeight));
+        right->setGeometry(QRect(rect.x(), rect.y() + leftHeight + kResponsiveColumnsGap, g.rightWidth, rightHeight));
+    }
+    return leftHeight + kResponsiveColumnsGap + rightHeight;
+}
 
 ResponsiveColumns::ResponsiveColumns(PanelCard *left, PanelCard *right, QWidget *parent)
     : QWidget(parent), m_left(left), m_right(right)
 {
     setObjectName(u"responsiveColumns"_s);
-    auto *layout = new ResponsiveColumnsLayout(this);
+    auto *layout = new TwoColumnLayout(&responsiveColumnsGeometry, kResponsiveColumnsThreshold, this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_left);
     layout->addWidget(m_right);

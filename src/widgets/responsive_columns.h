@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/layout_support.h"
+
 #include <QWidget>
+
+#include <functional>
 
 class PanelCard;
 
@@ -18,6 +22,24 @@ inline constexpr int kResponsiveColumnsLeftMax = 450;
 
 // At 900 or more: side by side, the left min(0.42 × width, 450) wide, 14 apart; below: stacked.
 ResponsiveColumnsGeometry responsiveColumnsGeometry(int availableWidth);
+
+// Two items side by side, top-aligned, or stacked 14 apart (the first above), where a geometry rule
+// of the available width puts them.
+class TwoColumnLayout final : public ComputedLayout {
+public:
+    using GeometryRule = std::function<ResponsiveColumnsGeometry(int availableWidth)>;
+
+    // `preferredWidth`: the width the layout asks for when nothing constrains it.
+    TwoColumnLayout(GeometryRule geometry, int preferredWidth, QWidget *parent = nullptr);
+
+protected:
+    int arrange(const QRect &rect, bool apply) const override;
+    int preferredWidth() const override { return m_preferredWidth; }
+
+private:
+    GeometryRule m_geometry;
+    int m_preferredWidth = 0;
+};
 
 // Two panel cards side by side from a width of 900, stacked (left first) below it, 14 apart.
 class ResponsiveColumns : public QWidget {

@@ -1,9 +1,11 @@
 #include "pages/panel/module_pages.h"
 
+#include "pages/counselling/preference_counseling_page.h"
 #include "pages/notes/coach_notes_page.h"
 #include "pages/performance/exam_analysis_page.h"
 #include "pages/performance/net_analysis_page.h"
 #include "pages/performance/nets_page.h"
+#include "pages/performance/overview_page.h"
 #include "pages/performance/smart_analysis_page.h"
 #include "pages/performance/topics_page.h"
 #include "pages/programme/manual_program_page.h"
@@ -45,6 +47,11 @@ PageFactory<Inputs, Callbacks> pendingFactory(const QString &title)
 ModulePageFactory modulePageFactory(CoachModule module)
 {
     switch (module) {
+    case CoachModule::overview:
+        return studentPageFactory<OverviewPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new OverviewPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
+            });
     case CoachModule::smartAnalysis:
         return studentPageFactory<SmartAnalysisPage>(
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
@@ -80,10 +87,14 @@ ModulePageFactory modulePageFactory(CoachModule module)
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
                 return new ManualProgramPage(in.student, cb.onStudentChanged, parent);
             });
-    case CoachModule::overview:
     case CoachModule::resources:
-    case CoachModule::preferenceCounseling:
         break;
+    case CoachModule::preferenceCounseling:
+        return makePageFactory<PreferenceCounselingPage, ModulePageInputs, ModulePageCallbacks>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new PreferenceCounselingPage(in.student, in.workspace, cb.onWorkspaceChanged, parent);
+            },
+            [](PreferenceCounselingPage &page, const ModulePageInputs &in) { page.setInputs(in.student, in.workspace); });
     case CoachModule::coachNotes:
         return studentPageFactory<CoachNotesPage>(
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {

@@ -1,0 +1,175 @@
+#include "pages/performance/overview_page.h"
+
+#include "base/formatters.h"
+#include "catalog/exam_config_service.h"
+#include "engine/exam_repetition_service.h"
+#include "notes/coach_note_service.h"
+#include "pages/performance/overview_charts.h"
+#include "pages/performance/overview_exam_digest.h"
+#include "pages/performance/overview_follow_up.h"
+#include "pages/performance/overview_panels.h"
+#include "performance/overview_service.h"
+#include "widgets/notice_box.h"
+#include "widgets/page_pieces.h"
+#include "widgets/page_symbols.h"
+#include "widgets/panel_card.h"
+#include "widgets/scroll_surface.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kLink(0x25, 0x63, 0xEB);
+
+// A text button of a card's title row.
+QPushButton *cardTextButton(const QString &text, PageSymbol symbol, const char *name)
+{
+    auto *button = new QPushButton(pageSymbolIcon(symbol, kLink, 16), text);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(16, 16));
+    button->setLayoutDirection(Qt::RightToLeft); // the symbol after the text
+    button->setStyleSheet(u"QPushButton { background: transparent; color: #2563EB; border: none; border-radius: 8px;"
+                          " padding: 6px 10px; font-weight: 700; } QPushButton:hover { background: #EFF6FF; }"_s);
+    return button;
+}
+
+QWidget *column(std::initializer_list<QWidget *> widgets, int spacing)
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget);
+    return box;
+}
+
+QList<LineChartPoint> chartPoints(const QList<NetChartPoint> &points)
+{
+    QList<LineChartPoint> out;
+    out.reserve(points.size());
+    for (const NetChartPoint &point : points)
+        out.append({point.label, point.value});
+    return out;
+}
+
+} // namespace
+
+OverviewPage::OverviewPage(const CoachStudent &student, StudentChangedCallback onStudentChanged,
+                           OpenModuleCallback onOpenModule, QWidget *parent, const Clock &clock)
+    : ModulePage(parent), m_student(student), m_onStudentChanged(std::move(onStudentChanged)),
+      m_onOpenModule(std::move(onOpenModule)), m_clock(clock)
+{
+    setObjectName(u"overviewPage"_s);
+    auto *body = new QWidget;
+    body->setObjectName(u"overviewBody"_s);
+    auto *blocks = new QVBoxLayout(body);
+    blocks->setContentsMargins(0, 0, 0, 0);
+    blocks->setSpacing(16);
+
+    // The header: the student's last update at the right.
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addStretch(1);
+    auto *updated = new QVBoxLayout;
+    updated->setSpacing(1);
+    QLabel *caption = styledLabel(u"Son güncelleme"_s, 11, QFont::DemiBold, state_colors::grey, body);
+    caption->setAlignment(Qt::AlignRight);
+    m_updatedAt = styledLabel(QString(), 14, QFont::ExtraBold, QColor(0x0F, 0x17, 0x2A), body);
+    m_updatedAt->setObjectName(u"lastUpdateText"_s);
+    m_updatedAt->setAlignment(Qt::AlignRight);
+    updated->addWidget(caption);
+    updated->addWidget(m_updatedAt);
+    header->addLayout(updated);
+    blocks->addLayout(header);
+
+    m_followUp = new CoachFollowUpStrip(m_clock, body);
+    m_followUp->onOpenNotes = [this] { openModule(CoachModule::coachNotes); };
+    m_followUp->onComplete = [this](const CoachNote &note) {
+        const CoachStudent changed = CoachNoteService::completeNote(m_student, note, m_clock);
+        if (changed == m_student || !m_onStudentChanged)
+            return; // nothing was completed, so nothing is handed up
+        m_onStudentChanged(changed);
+    };
+    blocks->addWidget(m_followUp);
+
+    m_trend = new TrendChart;
+    m_noTrend = new NoticeBox(u"Net kaydı eklendiğinde gelişim grafiği oluşur."_s);
+    m_noTrend->setObjectName(u"noTrendNotice"_s);
+    QPushButton *detail = cardTextButton(u"Detay"_s, PageSymbol::OpenInNew, "trendDetailButton");
+    connect(detail, &QPushButton::clicked, this, [this] { openModule(CoachModule::netAnalysis); });
+    m_trendCard = new PanelCard(u"Net Gelişimi"_s, QString(), column({m_trend, m_noTrend}, 0), detail);
+    m_trendCard->setObjectName(u"netTrendCard"_s);
+
+    m_topics = new TopicProgressPanel;
+    auto *topicCard = new PanelCard(u"Konu İlerlemesi"_s, u"Ders bazında tamamlanan ve kalan konular"_s, m_topics);
+    topicCard->setObjectName(u"topicProgressCard"_s);
+    blocks->addWidget(dashboardRow(m_trendCard, topicCard, body));
+
+    m_performance = new LessonPerformanceGrid;
+    m_noLessons = new NoticeBox(u"Ders verisi bulunamadı."_s);
+    m_noLessons->setObjectName(u"noLessonsNotice"_s);
+    QPushButton *nets = cardTextButton(u"Netler"_s, PageSymbol::NotePencil, "openNetsButton");
+    connect(nets, &QPushButton::clicked, this, [this] { openModule(CoachModule::nets); });
+    auto *performanceCard = new PanelCard(u"Ders Performansı"_s, u"Güncel netlerin ders maksimumlarına oranı"_s,
+                                          column({m_performance, m_noLessons}, 0), nets);
+    performanceCard->setObjectName(u"lessonPerformanceCard"_s);
+
+    m_analyses = new ExamAnalysisOverview;
+    auto *analysisCard = new PanelCard(u"Deneme Analizi"_s, u"Son kayıtlar, yanlışlar ve boşlar"_s, m_analyses);
+    analysisCard->setObjectName(u"examAnalysisCard"_s);
+    blocks->addWidget(dashboardRow(performanceCard, analysisCard, body));
+
+    m_surface = new ScrollSurface(body, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_surface);
+
+    refresh();
+}
+
+void OverviewPage::setStudent(const CoachStudent &student)
+{
+    m_student = student;
+    refresh();
+}
+
+void OverviewPage::openModule(CoachModule module)
+{
+    if (m_onOpenModule)
+        m_onOpenModule(module);
+}
+
+void OverviewPage::refresh()
+{
+    m_updatedAt->setText(formatDate(m_student.updatedAt));
+    m_followUp->setStudent(m_student);
+
+    const QList<NetChartPoint> points = OverviewService::overviewNetPoints(m_student);
+    m_trendCard->setSubtitle(OverviewService::netTrendSubtitle(points.size()));
+    m_trend->setVisible(!points.isEmpty());
+    m_noTrend->setVisible(points.isEmpty());
+    if (!points.isEmpty())
+        m_trend->setData(chartPoints(points),
+                         ExamConfigService::getTotalMaxNetForExamAndField(m_student.examType, m_student.selectedField),
+                         m_student.targetNet);
+
+    m_topics->setData(OverviewService::topicProgressRows(m_student), OverviewService::completedTopicCount(m_student),
+                      OverviewService::totalTopicCount(m_student));
+
+    const QList<LessonPerformance> performances =
+        OverviewService::lessonPerformances(m_student, OverviewService::effectiveCurrentNets(m_student));
+    m_performance->setPerformances(performances);
+    m_performance->setVisible(!performances.isEmpty());
+    m_noLessons->setVisible(performances.isEmpty());
+
+    const QList<ExamAnalysisRecord> analyses = ExamRepetitionService::relevantRecords(m_student);
+    m_analyses->setData(analyses, OverviewService::issueOverviewForRecords(analyses),
+                        ExamRepetitionService::buildReport(analyses).allTopics());
+}
