@@ -403,23 +403,45 @@ void WeeklyProgramPage::beginEditing()
     refresh();
 }
 
+QCoro::Task<bool> WeeklyProgramPage::confirmDroppingEdits()
+{
+    if (m_state.undoStack().isEmpty())
+        co_return true;
+    QPointer<WeeklyProgramPage> self(this);
+    const QString title = u"Düzenlemelerden vazgeç"_s;
+    const QString text = u"Kaydedilmemiş program değişiklikleri silinsin mi?"_s;
+    QList<DialogChoice> choices;
+    choices.append(DialogChoice{u"Düzenlemeye Dön"_s});
+    choices.append(DialogChoice{u"Vazgeç"_s, false, true});
+    const std::optional<int> answer = co_await ChoiceDialog::ask(this, title, text, choices);
+    co_return self && answer == 1 && isVisible();
+}
+
 QCoro::Task<> WeeklyProgramPage::cancelEditing()
 {
     if (!m_state.isEditing())
         co_return;
-    if (!m_state.undoStack().isEmpty()) {
-        QPointer<WeeklyProgramPage> self(this);
-        const QString title = u"Düzenlemelerden vazgeç"_s;
-        const QString text = u"Kaydedilmemiş program değişiklikleri silinsin mi?"_s;
-        QList<DialogChoice> choices;
-        choices.append(DialogChoice{u"Düzenlemeye Dön"_s});
-        choices.append(DialogChoice{u"Vazgeç"_s, false, true});
-        const std::optional<int> answer = co_await ChoiceDialog::ask(this, title, text, choices);
-        if (!self || answer != 1 || !isVisible())
-            co_return;
-    }
+    QPointer<WeeklyProgramPage> self(this);
+    const bool drop = co_await confirmDroppingEdits();
+    if (!self || !drop)
+        co_return;
     m_state.clear();
     refresh();
+}
+
+QCoro::Task<bool> WeeklyProgramPage::mayLeave()
+{
+    if (!m_state.isEditing())
+        co_return true;
+    QPointer<WeeklyProgramPage> self(this);
+    const bool drop = co_await confirmDroppingEdits();
+    if (!self)
+        co_return true;
+    if (drop) {
+        m_state.clear();
+        refresh();
+    }
+    co_return drop;
 }
 
 void WeeklyProgramPage::saveEditing()

@@ -3,6 +3,7 @@
 #include "pages/programme/program_form_fields.h"
 #include "pages/programme/weekly_program_page.h"
 #include "support/async_support.h"
+#include "support/await_task.h"
 #include "support/ui_test_support.h"
 #include "support/weekly_program_test_support.h"
 #include "widgets/choice_dialog.h"
@@ -322,6 +323,31 @@ private slots:
         f.click(u"cancelEditingButton"_s);
         QTRY_VERIFY(!f.page->state().isEditing());
         QVERIFY(ChoiceDialog::askedTitles().isEmpty());
+    }
+
+    void leavingWithUnsavedEditsAsksFirst()
+    {
+        Fixture f(studentWith(samplePlan()));
+        QVERIFY(testing_support::await(f.page->mayLeave()));
+        f.click(u"editButton"_s);
+        QVERIFY(testing_support::await(f.page->mayLeave()));
+        QVERIFY(ChoiceDialog::askedTitles().isEmpty());
+
+        f.click(u"editButton"_s);
+        f.drop(u"Pazartesi"_s, u"Türkçe - Soru çözümü"_s, f.section(u"Pazar"_s, ProgramTimePeriod::evening));
+        QTRY_COMPARE(f.page->state().undoStack().size(), 1);
+        const WeeklyStudyPlan edited = f.working();
+        ChoiceDialog::scriptAnswers({0}); // "Düzenlemeye Dön"
+        QVERIFY(!testing_support::await(f.page->mayLeave()));
+        QCOMPARE(ChoiceDialog::askedTitles(), QStringList{u"Düzenlemelerden vazgeç"_s});
+        QVERIFY(f.page->state().isEditing());
+        QCOMPARE(f.working(), edited);
+        QCOMPARE(f.page->state().undoStack().size(), 1);
+
+        ChoiceDialog::scriptAnswers({1}); // "Vazgeç"
+        QVERIFY(testing_support::await(f.page->mayLeave()));
+        QVERIFY(!f.page->state().isEditing());
+        QVERIFY(f.changed.isEmpty());
     }
 
     void theDistributionFollowsTheWorkingCopy()
