@@ -119,8 +119,10 @@ CoachPanelPage::CoachPanelPage(std::shared_ptr<CoachDataStore> store, std::funct
             }
         },
         [state] {
-            if (state)
-                state->saveQueue().retryUnsaved();
+            if (state) {
+                QCoro::Task<> retry = state->retrySaving();
+                Q_UNUSED(retry);
+            }
         },
         m_frame);
     column->addWidget(m_topBar);
@@ -281,7 +283,9 @@ void CoachPanelPage::redraw()
     sidebar.storageNote = CoachPanelPageState::kStorageNote;
     sidebar.shortWindow = m_short;
     m_sidebar->setInputs(sidebar);
-    m_topBar->setUnsaved(state.saveQueue().hasUnsaved());
+    const CoachPanelPageState::SaveMark saveMark = state.saveMark();
+    m_topBar->setSaving(saveMark == CoachPanelPageState::SaveMark::saving);
+    m_topBar->setUnsaved(saveMark == CoachPanelPageState::SaveMark::unsaved);
 
     const QPointer<CoachPanelPageState> statePointer = m_state;
     if (state.libraryOpen()) {
