@@ -1,16 +1,16 @@
 #include "printing/weekly_program_pdf_service.h"
 
 #include "platform/font_folder.h"
+#include "base/app_error.h"
 #include "base/formatters.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
+#include <QPagedPaintDevice>
 #include <QRegularExpression>
 #include <QTextLayout>
 
@@ -315,26 +315,25 @@ QString WeeklyProgramPdfService::jobName(const QString &studentName)
     return fileSafe(studentName) + QStringLiteral("_haftalik_ders_programi.pdf");
 }
 
-QByteArray WeeklyProgramPdfService::buildDocument(const WeeklyStudyPlan &plan, const QString &studentName,
-                                                  const QString &examName, const PdfFonts &fonts)
+PrintJob WeeklyProgramPdfService::printJob(const WeeklyStudyPlan &plan, const QString &studentName,
+                                           const QString &examName, const PdfFonts &fonts)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kResolution);
-        writer.setCreator(QStringLiteral("Vestrel"));
-        writer.setTitle(safeText(studentName + QStringLiteral(" - Haftalık Ders Programı"), fonts.unicode));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
-                                         QPageLayout::Point));
-        QPainter painter(&writer);
+    PrintJob job;
+    job.name = jobName(studentName);
+    job.title = safeText(studentName + QStringLiteral(" - Haftalık Ders Programı"), fonts.unicode);
+    job.resolution = kResolution;
+    job.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
+                             QPageLayout::Point);
+    job.paint = [plan, studentName, examName, fonts](QPagedPaintDevice &device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            throw AppError(QStringLiteral("Yazıcı başlatılamadı."));
         painter.setRenderHint(QPainter::Antialiasing);
         Canvas canvas(painter, fonts);
         const PrintDensity density = densityFor(plan);
         Page page{canvas, fonts, density};
 
-        const QRectF content = writer.pageLayout().paintRect(QPageLayout::Point);
+        const QRectF content = device.pageLayout().paintRect(QPageLayout::Point);
         const double width = content.width();
         const double height = content.height();
         const double headerHeight = drawHeader(page, plan, studentName, examName, width);
@@ -351,15 +350,23 @@ QByteArray WeeklyProgramPdfService::buildDocument(const WeeklyStudyPlan &plan, c
         }
         canvas.text(QRectF(0, height - footerHeight, width, footerHeight), footerFont, hex("#64748B"),
                     page.safe(QStringLiteral("Vestrel | Haftalık ders programı")));
-    }
-    return bytes;
+    };
+    return job;
+}
+
+QByteArray WeeklyProgramPdfService::buildDocument(const WeeklyStudyPlan &plan, const QString &studentName,
+                                                  const QString &examName, const PdfFonts &fonts)
+{
+    return pdfOf(printJob(plan, studentName, examName, fonts));
 }
 
 QCoro::Task<PdfFonts> WeeklyProgramPdfService::loadFonts() { co_return co_await choosePdfFonts(platform::fontFolder()); }
 
-QCoro::Task<> WeeklyProgramPdfService::printPlan(WeeklyStudyPlan plan, CoachStudent student, PdfPrinter &printer)
+QCoro::Task<bool> WeeklyProgramPdfService::printPlan(WeeklyStudyPlan plan, CoachStudent student, PdfPrinter &printer)
 {
     const PdfFonts fonts = co_await loadFonts();
-    const QByteArray document = buildDocument(plan, student.name, student.displayExamName(), fonts);
-    co_await printer.layoutPdf(jobName(student.name), document);
+    const PrintJob job = printJob(plan, student.name, student.displayExamName(), fonts);
+    QCoro::Task<bool> printing = printer.print(job);
+    const bool started = co_await printing;
+    co_return started;
 }

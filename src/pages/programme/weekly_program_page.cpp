@@ -565,14 +565,20 @@ QCoro::Task<> WeeklyProgramPage::printProgram()
     const CoachStudent student = m_student;
     m_printing = true;
     std::exception_ptr failure;
+    bool started = false;
     try {
-        co_await WeeklyProgramPdfService::printPlan(*plan, student, *printer);
+        QCoro::Task<bool> printing = WeeklyProgramPdfService::printPlan(*plan, student, *printer);
+        started = co_await printing;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return;
     m_printing = false;
-    if (failure && isVisible())
+    if (!isVisible())
+        co_return;
+    if (failure)
         showMessage(u"Yazdırma başlatılamadı: "_s + describeFailure(failure));
+    else if (started)
+        showMessage(u"Program yazıcıya gönderildi."_s);
 }

@@ -477,7 +477,7 @@ private slots:
         f.click(u"printButton"_s);
         QTRY_COMPARE(f.printer->jobNames, QStringList{u"ayse_yilmaz_haftalik_ders_programi.pdf"_s});
         QVERIFY(f.printer->documents.first().startsWith("%PDF"));
-        QVERIFY(f.snack().isEmpty());
+        QTRY_COMPARE(f.snack(), u"Program yazıcıya gönderildi."_s);
     }
 
     void aFailedPrintIsReportedWithItsReason()
