@@ -126,6 +126,35 @@ private slots:
         QVERIFY(statCard.height() >= statCard.minimumHeight());
     }
 
+    void accentedCapitalsArePaintedWhole_data()
+    {
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("one line of a stat label") << 1 << 13;
+        QTest::newRow("a two-line caption") << 2 << 12;
+        QTest::newRow("a large value") << 1 << 26;
+    }
+    void accentedCapitalsArePaintedWhole()
+    {
+        QFETCH(int, maxLines);
+        QFETCH(int, pixelSize);
+        // The dots of Ö stand above the top of O; a line box one line-spacing high cuts them off.
+        const auto inkTop = [&](const QString &text) {
+            ElidedLabel label(text, maxLines);
+            QFont font = label.font();
+            font.setPixelSize(pixelSize);
+            label.setFont(font);
+            label.resize(400, label.heightForWidth(400));
+            return ui_testing::firstInkRow(ui_testing::paintedOnWhite(label));
+        };
+        const int dotted = inkTop(u"Önceki denemeye göre"_s);
+        const int plain = inkTop(u"Onceki denemeye gore"_s);
+        QVERIFY2(plain > 0, qPrintable(QString::number(plain)));
+        QVERIFY2(dotted > 0 && dotted < plain - 1,
+                 qPrintable(u"Ö from row %1, O from row %2"_s.arg(dotted).arg(plain)));
+        QVERIFY(inkTop(u"İnkılap Ğ Ü"_s) > 0);
+    }
+
     void responsiveColumnsGeometryFollowsTheWidth_data()
     {
         QTest::addColumn<int>("width");
