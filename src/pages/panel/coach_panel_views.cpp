@@ -304,9 +304,13 @@ EmptyStudents::EmptyStudents(std::function<void()> onAdd, QWidget *parent) : QWi
     card->setMinimumWidth(320);
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    // Centred across only: a vertical alignment would hold the card to its size hint and cut the
-    // wrapped subtitle.
-    layout->addWidget(card, 0, Qt::AlignHCenter);
+    // Centred between stretches, not by alignment: an aligned card gets the height its text needs
+    // at the whole row's width, one line for the subtitle that wraps onto two at the card's own.
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card, 2);
+    row->addStretch(1);
+    layout->addLayout(row);
     layout->addStretch(2);
     connect(button, &QPushButton::clicked, this, [onAdd = std::move(onAdd)] {
         if (onAdd)
