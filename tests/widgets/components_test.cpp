@@ -10,6 +10,7 @@
 #include "widgets/snack_bar.h"
 #include "widgets/stat_grid.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -124,6 +125,34 @@ private slots:
         QCOMPARE(captionLines.size(), 2);
         QVERIFY(captionLines.last().endsWith(u'…'));
         QVERIFY(statCard.height() >= statCard.minimumHeight());
+    }
+
+    void aComboPopupShowsEveryItemWithoutScrolling_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("five exam types") << 5;
+        QTest::newRow("ten items") << 10;
+    }
+    void aComboPopupShowsEveryItemWithoutScrolling()
+    {
+        QFETCH(int, count);
+        QWidget window;
+        auto *combo = new QComboBox(&window);
+        for (int i = 0; i < count; ++i)
+            combo->addItem(u"Seçenek %1"_s.arg(i + 1));
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        QCoreApplication::processEvents();
+        const QModelIndex last = combo->model()->index(count - 1, 0);
+        const QRect lastRect = view->visualRect(last);
+        QVERIFY2(view->verticalScrollBar()->maximum() == 0,
+                 qPrintable(u"scrolls by %1"_s.arg(view->verticalScrollBar()->maximum())));
+        QVERIFY(view->viewport()->rect().contains(lastRect));
+        combo->hidePopup();
     }
 
     void accentedCapitalsArePaintedWhole_data()

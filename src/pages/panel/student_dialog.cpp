@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/choice_dialog.h"
+#include "widgets/dialog_frame.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -70,6 +71,7 @@ StudentDialog::StudentDialog(std::optional<CoachStudent> student, QWidget *paren
 {
     setObjectName(QStringLiteral("studentDialog"));
     setModal(true);
+    useDialogFrame(this);
     setWindowTitle(m_student ? QStringLiteral("Öğrenciyi Düzenle") : QStringLiteral("Öğrenci Ekle"));
     setFixedWidth(560);
     const CoachStudent initial = m_student ? *m_student : CoachStudent::empty(m_clock);

@@ -7,6 +7,7 @@
 #include "programme/program_topic_choice.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "widgets/dialog_frame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -60,6 +61,7 @@ ProgramBlockDialog::ProgramBlockDialog(const CoachStudent &student, const Weekly
     setObjectName(u"programBlockDialog"_s);
     setModal(true);
     const QString heading = isEditing() ? u"Ders Bloğunu Düzenle"_s : u"Ders Bloğu Ekle"_s;
+    useDialogFrame(this);
     setWindowTitle(heading);
 
     // The opening state.
