@@ -16,6 +16,7 @@
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -382,6 +383,17 @@ void WeeklyProgramPage::refresh()
     }
     m_planCard->setSubtitle(editing ? u"Düzenleme modu"_s
                                     : (plan->coachEdited ? u"Koç tarafından düzenlendi"_s : QString()));
+    // The focus moves across to the row that appears before the other one hides: a hidden button
+    // hands it on to the next control, deep in the grid, and the page scrolls away to that one,
+    // taking "Vazgeç" and "Kaydet" out of view.
+    QWidget *shown = editing ? m_editActions : m_viewActions;
+    QWidget *hidden = editing ? m_viewActions : m_editActions;
+    const QWidget *focused = QApplication::focusWidget();
+    if (hidden->isVisible() && focused && hidden->isAncestorOf(focused)) {
+        shown->setVisible(true);
+        if (auto *first = shown->findChild<QAbstractButton *>(editing ? u"saveEditingButton"_s : u"editButton"_s))
+            first->setFocus(Qt::OtherFocusReason);
+    }
     m_viewActions->setVisible(!editing);
     m_editActions->setVisible(editing);
     m_undoButton->setEnabled(!m_state.undoStack().isEmpty());

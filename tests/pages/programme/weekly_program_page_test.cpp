@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -323,6 +325,32 @@ private slots:
         f.click(u"cancelEditingButton"_s);
         QTRY_VERIFY(!f.page->state().isEditing());
         QVERIFY(ChoiceDialog::askedTitles().isEmpty());
+    }
+
+    void enteringAndLeavingEditModeKeepsTheActionsInView()
+    {
+        Fixture f(studentWith(samplePlan()));
+        f.page->resize(1100, 620);
+        f.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
+        auto *scroll = f.page->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        const auto inView = [&](const QString &name) {
+            auto *button = f.get<QAbstractButton>(name);
+            const QRect area(button->mapTo(scroll->viewport(), QPoint()), button->size());
+            return button->isVisible() && scroll->viewport()->rect().contains(area);
+        };
+        f.click(u"editButton"_s);
+        QTest::qWait(30);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        QVERIFY(inView(u"saveEditingButton"_s) && inView(u"cancelEditingButton"_s));
+        QVERIFY(f.get<QAbstractButton>(u"saveEditingButton"_s)->hasFocus());
+        ui_testing::saveScreenshot(f.page.get(), u"weekly_program_editing_1100x620"_s);
+
+        f.click(u"saveEditingButton"_s);
+        QTest::qWait(30);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        QVERIFY(inView(u"editButton"_s));
     }
 
     void leavingWithUnsavedEditsAsksFirst()
