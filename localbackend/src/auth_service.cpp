@@ -147,7 +147,9 @@ HttpAnswer AuthService::refreshGrant(const HttpCall &call, const Json &body)
         return sessionAnswer(userId, sessionId, next);
     }
     // A spent token: a client that lost the answer (recent reuse, or the parent of the active
-    // token) gets the active token again; any other reuse ends the session.
+    // token) gets the active token again. Any other reuse looks like theft: every refresh token of
+    // the session is revoked, so no one can refresh it any more, while the session itself stays
+    // until its access tokens expire, as on the hosted service.
     const auto active = db().exec(
         "select token from auth.refresh_tokens where session_id = $1::uuid and revoked = false order by id desc limit 1",
         {sessionId});
@@ -156,7 +158,7 @@ HttpAnswer AuthService::refreshGrant(const HttpCall &call, const Json &body)
         && db().scalar("select parent from auth.refresh_tokens where token = $1", {*active.front().at(0)}) == token;
     if (!active.empty() && (recent || parentOfActive))
         return sessionAnswer(userId, sessionId, *active.front().at(0));
-    db().exec("delete from auth.sessions where id = $1::uuid", {sessionId});
+    db().exec("update auth.refresh_tokens set revoked = true where session_id = $1::uuid and not revoked", {sessionId});
     return authError(call, 400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
 }
 

@@ -39,6 +39,41 @@ std::string preference(const QByteArray &prefer, const std::string &name)
     return {};
 }
 
+// What the hosted service serves and this subset does not: refused the way the hosted service
+// refuses a feature it lacks, never as a schema error.
+HttpAnswer notImplemented(const std::string &what)
+{
+    return HttpAnswer::restError(400, "PGRST127", "Feature not implemented", what + " is not served by the local backend",
+                                 "It serves select=*, eq filters, one order, insert, upsert on the primary key and "
+                                 "delete with a filter");
+}
+
+bool wantsObject(const HttpCall &call)
+{
+    return call.header("accept").trimmed().toLower().startsWith("application/vnd.pgrst.object+json");
+}
+
+// A request for one object whose statement gave another number of rows; rolls a write back.
+struct NotSingular {
+    std::string rows;
+};
+
+HttpAnswer notSingular(const std::string &rows)
+{
+    return HttpAnswer::restError(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                                 "The result contains " + rows + " rows");
+}
+
+HttpAnswer jsonBody(int status, const std::string &body, bool object)
+{
+    HttpAnswer answer;
+    answer.status = status;
+    answer.body = QByteArray::fromStdString(body);
+    answer.headers.emplace_back("Content-Type", object ? "application/vnd.pgrst.object+json; charset=utf-8"
+                                                       : "application/json; charset=utf-8");
+    return answer;
+}
+
 } // namespace
 
 HttpAnswer answerForDatabaseError(const PgError &error, bool anonymous)
@@ -121,6 +156,14 @@ const RestService::Table *RestService::table(const std::string &name)
         {name});
     for (const PgRow &row : keys)
         table.primaryKey.push_back(*row.at(0));
+    const auto defaults = db().exec(
+        "select a.attname, pg_get_expr(d.adbin, d.adrelid) from pg_attrdef d "
+        "join pg_attribute a on a.attrelid = d.adrelid and a.attnum = d.adnum "
+        "join pg_class c on c.oid = d.adrelid join pg_namespace n on n.oid = c.relnamespace "
+        "where n.nspname = 'public' and c.relname = $1",
+        {name});
+    for (const PgRow &row : defaults)
+        table.defaults.emplace(*row.at(0), *row.at(1));
     return &m_tables.emplace(name, std::move(table)).first->second;
 }
 
@@ -139,15 +182,23 @@ HttpAnswer RestService::handle(const HttpCall &call, const QString &tableName, c
             return erase(*found, call, role);
     } catch (const PgError &error) {
         return answerForDatabaseError(error, role.role == "anon");
+    } catch (const NotSingular &refused) {
+        return notSingular(refused.rows);
     }
     return HttpAnswer::restError(405, "PGRST117", "Unsupported HTTP method: " + call.method.toStdString());
 }
 
 bool RestService::parseFilters(const Table &table, const HttpCall &call, std::vector<Filter> &filters, HttpAnswer &error)
 {
+    static const QStringList shaping{QStringLiteral("limit"), QStringLiteral("offset"), QStringLiteral("or"),
+                                     QStringLiteral("and"), QStringLiteral("not.or"), QStringLiteral("not.and")};
     for (const auto &[key, value] : call.query) {
         if (isReserved(key))
             continue;
+        if (shaping.contains(key)) {
+            error = notImplemented("the " + key.toStdString() + " parameter");
+            return false;
+        }
         const std::string column = key.toStdString();
         if (!table.has(column)) {
             error = HttpAnswer::restError(400, "42703", "column " + table.name + "." + column + " does not exist");
@@ -155,7 +206,7 @@ bool RestService::parseFilters(const Table &table, const HttpCall &call, std::ve
         }
         // Everything after "eq." is the value, literally.
         if (!value.startsWith(QStringLiteral("eq."))) {
-            error = HttpAnswer::restError(400, "PGRST100", "only eq filters are supported here: " + column);
+            error = notImplemented("the " + value.section(QLatin1Char('.'), 0, 0).toStdString() + " operator (" + column + ")");
             return false;
         }
         filters.push_back({column, value.mid(3).toStdString()});
@@ -164,7 +215,8 @@ bool RestService::parseFilters(const Table &table, const HttpCall &call, std::ve
 }
 
 std::vector<PgRow> RestService::inTransaction(const HttpCall &call, const RequestRole &role, bool readOnly,
-                                              const std::string &sql, const std::vector<PgValue> &params)
+                                              const std::string &sql, const std::vector<PgValue> &params,
+                                              const std::function<void(const std::vector<PgRow> &)> &check)
 {
     PgConnection &conn = db();
     return conn.transaction(
@@ -173,7 +225,10 @@ std::vector<PgRow> RestService::inTransaction(const HttpCall &call, const Reques
                       "set_config('request.jwt.claims', $2, true), set_config('request.method', $3, true), "
                       "set_config('request.path', $4, true)",
                       {role.role, role.claims.dump(), call.method.toStdString(), call.path.toStdString()});
-            return conn.exec(sql, params);
+            std::vector<PgRow> rows = conn.exec(sql, params);
+            if (check)
+                check(rows);
+            return rows;
         },
         readOnly ? "begin read only" : "begin");
 }
@@ -182,12 +237,15 @@ HttpAnswer RestService::read(const Table &table, const HttpCall &call, const Req
 {
     const QString select = call.queryValue(QStringLiteral("select")).value_or(QStringLiteral("*"));
     if (select.trimmed() != QStringLiteral("*"))
-        return HttpAnswer::restError(400, "PGRST100", "only select=* is supported here");
+        return notImplemented("a column list in select");
+    if (!preference(call.header("prefer"), "count").empty())
+        return notImplemented("counting rows (Prefer: count)");
     std::vector<Filter> filters;
     HttpAnswer error;
     if (!parseFilters(table, call, filters, error))
         return error;
-    std::string sql = "select coalesce(json_agg(t), '[]')::text from (select * from public." + quoteIdentifier(table.name);
+    std::string sql = "select coalesce(json_agg(t), '[]')::text, count(*)::text, (json_agg(t) -> 0)::text "
+                      "from (select * from public." + quoteIdentifier(table.name);
     std::vector<PgValue> params;
     for (size_t i = 0; i < filters.size(); ++i) {
         sql += (i == 0 ? " where " : " and ") + quoteIdentifier(filters[i].column) + " = $" + std::to_string(i + 1);
@@ -220,11 +278,12 @@ HttpAnswer RestService::read(const Table &table, const HttpCall &call, const Req
     }
     sql += ") t";
     const auto rows = inTransaction(call, role, true, sql, params);
-    HttpAnswer answer;
-    answer.status = 200;
-    answer.body = QByteArray::fromStdString(*rows.front().at(0));
-    answer.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
-    return answer;
+    const PgRow &result = rows.front();
+    if (!wantsObject(call))
+        return jsonBody(200, *result.at(0), false);
+    if (*result.at(1) != "1")
+        return notSingular(*result.at(1));
+    return jsonBody(200, *result.at(2), true);
 }
 
 HttpAnswer RestService::write(const Table &table, const HttpCall &call, const RequestRole &role)
@@ -241,27 +300,28 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
         return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
     if (payload.empty())
         return HttpAnswer::empty(201);
-    // The union of the rows' keys; a key that some rows lack becomes NULL there, keys no row has
-    // keep their column default (what the official clients ask for with "columns=").
     std::vector<std::string> columns;
-    std::set<std::string> seen;
-    for (const Json &row : payload) {
-        if (!row.is_object())
-            return HttpAnswer::restError(400, "PGRST102", "All array elements must be objects");
-        for (const auto &item : row.items()) {
-            if (!table.has(item.key()))
-                return HttpAnswer::restError(400, "PGRST204", "Could not find the '" + item.key() + "' column of '"
-                                                                  + table.name + "' in the schema cache");
-            if (seen.insert(item.key()).second)
-                columns.push_back(item.key());
-        }
-    }
+    HttpAnswer refused;
+    if (!writeColumns(table, call, payload, columns, refused))
+        return refused;
     const QByteArray prefer = call.header("prefer");
     const std::string resolution = preference(prefer, "resolution");
     const bool representation = preference(prefer, "return") == "representation";
     const std::string target = "public." + quoteIdentifier(table.name);
+    std::string rowsFrom = "jsonb_populate_recordset(null::" + target + ", $1::jsonb) r";
+    if (preference(prefer, "missing") == "default") {
+        // A listed key that a row leaves out takes the column default, evaluated for each row; the
+        // expressions come from the catalogue.
+        std::string base;
+        for (const std::string &column : table.columns) {
+            const auto found = table.defaults.find(column);
+            base += (base.empty() ? "" : ", ") + (found == table.defaults.end() ? std::string("null") : found->second);
+        }
+        rowsFrom = "jsonb_array_elements($1::jsonb) e cross join lateral jsonb_populate_record(row(" + base + ")::"
+            + target + ", e.value) r";
+    }
     std::string sql = "with ins as (insert into " + target + " (" + joinColumns(columns) + ") select "
-        + joinColumns(columns, "r.") + " from jsonb_populate_recordset(null::" + target + ", $1::jsonb) r";
+        + joinColumns(columns, "r.") + " from " + rowsFrom;
     if (resolution == "merge-duplicates" || resolution == "ignore-duplicates") {
         std::vector<std::string> conflict = table.primaryKey;
         if (const auto onConflict = call.queryValue(QStringLiteral("on_conflict"))) {
@@ -286,19 +346,73 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
     }
     sql += " returning *, (xmax = 0) as pgrst_inserted) "
            "select count(*) filter (where pgrst_inserted)::text, "
-           "coalesce(json_agg(to_jsonb(ins) - 'pgrst_inserted'), '[]')::text from ins";
-    const auto rows = inTransaction(call, role, false, sql, {payload.dump()});
+           "coalesce(json_agg(to_jsonb(ins) - 'pgrst_inserted'), '[]')::text, count(*)::text, "
+           "(json_agg(to_jsonb(ins) - 'pgrst_inserted') -> 0)::text from ins";
+    const bool object = wantsObject(call);
+    const auto rows = inTransaction(call, role, false, sql, {payload.dump()}, [object](const std::vector<PgRow> &result) {
+        if (object && *result.front().at(2) != "1")
+            throw NotSingular{*result.front().at(2)};
+    });
     const bool inserted = rows.front().at(0).value_or("0") != "0";
     // A merge that only updated answers 200, anything that inserted 201.
     const int status = resolution.empty() || inserted ? 201 : 200;
     if (!representation)
         return HttpAnswer::empty(status);
-    HttpAnswer answer;
-    answer.status = status;
-    answer.body = QByteArray::fromStdString(*rows.front().at(1));
-    answer.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
+    HttpAnswer answer = jsonBody(status, *rows.front().at(object ? 3 : 1), object);
     answer.headers.emplace_back("Preference-Applied", "return=representation");
     return answer;
+}
+
+bool RestService::writeColumns(const Table &table, const HttpCall &call, const Json &payload,
+                               std::vector<std::string> &columns, HttpAnswer &error)
+{
+    const auto unknown = [&](const std::string &column) {
+        error = HttpAnswer::restError(400, "PGRST204", "Could not find the '" + column + "' column of '" + table.name
+                                                           + "' in the schema cache");
+        return false;
+    };
+    for (const Json &row : payload) {
+        if (!row.is_object()) {
+            error = HttpAnswer::restError(400, "PGRST102", "All array elements must be objects");
+            return false;
+        }
+    }
+    if (const auto listed = call.queryValue(QStringLiteral("columns"))) {
+        // columns="a","b": only these are written; a listed key a row lacks is null there (or its
+        // default with missing=default), a key not listed is ignored.
+        for (QString name : listed->split(QLatin1Char(','))) {
+            name = name.trimmed();
+            if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+                name = name.mid(1, name.size() - 2);
+            const std::string column = name.toStdString();
+            if (!table.has(column))
+                return unknown(column);
+            if (std::find(columns.begin(), columns.end(), column) == columns.end())
+                columns.push_back(column);
+        }
+    } else {
+        // Without it the first row's keys are the columns, and every row must have exactly those.
+        for (const auto &item : payload.front().items()) {
+            if (!table.has(item.key()))
+                return unknown(item.key());
+            columns.push_back(item.key());
+        }
+        const std::set<std::string> expected(columns.begin(), columns.end());
+        for (const Json &row : payload) {
+            std::set<std::string> keys;
+            for (const auto &item : row.items())
+                keys.insert(item.key());
+            if (keys != expected) {
+                error = HttpAnswer::restError(400, "PGRST102", "All object keys must match");
+                return false;
+            }
+        }
+    }
+    if (columns.empty()) {
+        error = notImplemented("a row without columns");
+        return false;
+    }
+    return true;
 }
 
 HttpAnswer RestService::erase(const Table &table, const HttpCall &call, const RequestRole &role)

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@ struct RequestRole {
 };
 
 // The table subset of the hosted REST interface: read with equality filters and one ordering,
-// insert, upsert merging on the primary key, and delete with a filter. Each request is one
+// insert, upsert merging on the primary key, and delete with a filter, each answering as the hosted
+// service does (a single object on request, the column list of a write, column defaults for keys a
+// row leaves out). What the subset does not serve is refused as a feature not implemented. Each request is one
 // transaction on a connection as `authenticator`, switched to the request's role and claims with
 // transaction-local settings, so row-level security decides what the coach sees and changes.
 // Table and column names are only those the catalogue knows; values travel as bound parameters.
@@ -36,6 +39,8 @@ private:
         std::string name;
         std::vector<std::string> columns;
         std::vector<std::string> primaryKey;
+        // Column defaults as the catalogue spells them, by column.
+        std::map<std::string, std::string> defaults;
         bool has(const std::string &column) const;
     };
     struct Filter {
@@ -49,8 +54,13 @@ private:
     HttpAnswer erase(const Table &table, const HttpCall &call, const RequestRole &role);
     // Splits the query into filters; fills `error` for anything outside the supported subset.
     bool parseFilters(const Table &table, const HttpCall &call, std::vector<Filter> &filters, HttpAnswer &error);
+    // The columns a write names and, without columns=, the check that its rows agree on their keys.
+    bool writeColumns(const Table &table, const HttpCall &call, const Json &payload, std::vector<std::string> &columns,
+                      HttpAnswer &error);
+    // `check` sees the statement's rows before the commit and may throw to roll the request back.
     std::vector<PgRow> inTransaction(const HttpCall &call, const RequestRole &role, bool readOnly,
-                                     const std::string &sql, const std::vector<PgValue> &params);
+                                     const std::string &sql, const std::vector<PgValue> &params,
+                                     const std::function<void(const std::vector<PgRow> &)> &check = {});
     PgConnection &db();
 
     std::string m_conninfo;

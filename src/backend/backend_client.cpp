@@ -8,6 +8,7 @@
 #include <QCoroSignal>
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <QSet>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -82,6 +83,29 @@ RestError restErrorFrom(int status, const Json &body)
 }
 
 QByteArray bearer(const QString &token) { return "Bearer " + token.toUtf8(); }
+
+// The URL of a write: a list names its columns, the union of its rows' keys in the order they first
+// appear, as the official clients do; the hosted service refuses a list whose rows differ in their
+// keys without it.
+QUrl writeUrl(const QUrl &restBase, const QString &table, const Json &rows)
+{
+    TableQuery query;
+    if (rows.is_array()) {
+        QSet<QString> seen;
+        for (const Json &row : rows) {
+            if (!row.is_object())
+                continue;
+            for (const auto &item : row.items()) {
+                const QString column = toQString(item.key());
+                if (!seen.contains(column)) {
+                    seen.insert(column);
+                    query.columns.push_back(column);
+                }
+            }
+        }
+    }
+    return query.url(restBase, table, false);
+}
 
 } // namespace
 
@@ -424,7 +448,7 @@ QCoro::Task<void> BackendClient::insert(QString table, Json rows)
 {
     if (rows.is_array() && rows.empty())
         co_return;
-    const QUrl url = TableQuery().url(m_settings.restUrl(), table, false);
+    const QUrl url = writeUrl(m_settings.restUrl(), table, rows);
     co_await sendRest(Method::post, url, QByteArray::fromStdString(rows.dump()), "return=minimal");
 }
 
@@ -432,7 +456,7 @@ QCoro::Task<void> BackendClient::upsert(QString table, Json rows)
 {
     if (rows.is_array() && rows.empty())
         co_return;
-    const QUrl url = TableQuery().url(m_settings.restUrl(), table, false);
+    const QUrl url = writeUrl(m_settings.restUrl(), table, rows);
     co_await sendRest(Method::post, url, QByteArray::fromStdString(rows.dump()),
                       "resolution=merge-duplicates,return=minimal");
 }

@@ -95,6 +95,7 @@ public:
     // BackendConnectionError without an answer.
     QCoro::Task<std::vector<Json>> select(QString table, TableQuery query = {});
     // Inserts one row (an object) or several (an array of objects); an empty array sends nothing.
+    // The rows of a list may differ in their keys: a key a row lacks is written as null there.
     QCoro::Task<void> insert(QString table, Json rows);
     // Inserts or, for an existing primary key, updates (merge-duplicates).
     QCoro::Task<void> upsert(QString table, Json rows);

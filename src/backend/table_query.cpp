@@ -55,6 +55,15 @@ QUrl TableQuery::url(const QUrl &restBase, const QString &table, bool withSelect
             throw BackendUsageError(u"Geçersiz sütun adı."_s);
         add(column.toLatin1(), "eq." + encodeQueryValue(value));
     }
+    if (!columns.empty()) {
+        QString list;
+        for (const QString &column : columns) {
+            if (!isPlainIdentifier(column))
+                throw BackendUsageError(u"Geçersiz sütun adı."_s);
+            list += (list.isEmpty() ? u"\""_s : u",\""_s) + column + u'"';
+        }
+        add("columns", encodeQueryValue(list));
+    }
     if (order) {
         if (!isPlainIdentifier(order->column))
             throw BackendUsageError(u"Geçersiz sütun adı."_s);

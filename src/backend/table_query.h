@@ -20,6 +20,9 @@ struct TableQuery {
 
     std::vector<std::pair<QString, QString>> equalities;
     std::optional<Order> order;
+    // For writes of a list: the columns the rows give ("columns="); the hosted service refuses a
+    // list whose rows have different keys without it, and writes null for a listed key a row lacks.
+    std::vector<QString> columns;
 
     TableQuery &eq(QString column, QString value);
     // Descending with missing values last unless told otherwise: what the store's loads use.

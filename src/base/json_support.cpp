@@ -153,11 +153,11 @@ std::optional<DateTime> date(const Json *value)
     return DateTime::parse(toStd(*text));
 }
 
-void failType(std::string_view key, std::string_view expected)
+void failType(std::string_view key, std::u16string_view expected)
 {
     throw DataFormatError(QStringLiteral("Veri biçimi hatalı: \"%1\" alanı %2 olmalı.")
                               .arg(QString::fromUtf8(key.data(), qsizetype(key.size())),
-                                   QString::fromUtf8(expected.data(), qsizetype(expected.size()))));
+                                   QString::fromUtf16(expected.data(), qsizetype(expected.size()))));
 }
 
 std::optional<QString> strictText(const Json &object, std::string_view key)
@@ -166,7 +166,7 @@ std::optional<QString> strictText(const Json &object, std::string_view key)
     if (isMissing(v))
         return std::nullopt;
     if (!v->is_string())
-        failType(key, "metin");
+        failType(key, u"metin");
     return toQString(v->get_ref<const std::string &>());
 }
 
@@ -176,7 +176,7 @@ std::optional<std::int64_t> strictInt(const Json &object, std::string_view key)
     if (isMissing(v))
         return std::nullopt;
     if (!v->is_number_integer())
-        failType(key, "tam sayı");
+        failType(key, u"tam sayı");
     return v->get<std::int64_t>();
 }
 
@@ -186,10 +186,10 @@ std::optional<double> strictNumber(const Json &object, std::string_view key)
     if (isMissing(v))
         return std::nullopt;
     if (!v->is_number())
-        failType(key, "sayı");
+        failType(key, u"sayı");
     const double out = v->get<double>();
     if (!std::isfinite(out))
-        failType(key, "sonlu sayı");
+        failType(key, u"sonlu sayı");
     return out;
 }
 
@@ -199,7 +199,7 @@ std::optional<bool> strictBool(const Json &object, std::string_view key)
     if (isMissing(v))
         return std::nullopt;
     if (!v->is_boolean())
-        failType(key, "doğru/yanlış");
+        failType(key, u"doğru/yanlış");
     return v->get<bool>();
 }
 
@@ -209,7 +209,7 @@ const Json *strictList(const Json &object, std::string_view key)
     if (isMissing(v))
         return nullptr;
     if (!v->is_array())
-        failType(key, "liste");
+        failType(key, u"liste");
     return v;
 }
 
@@ -219,7 +219,7 @@ const Json *strictObject(const Json &object, std::string_view key)
     if (isMissing(v))
         return nullptr;
     if (!v->is_object())
-        failType(key, "nesne");
+        failType(key, u"nesne");
     return v;
 }
 

@@ -84,7 +84,7 @@ std::optional<double> strictNumber(const Json &object, std::string_view key);
 std::optional<bool> strictBool(const Json &object, std::string_view key);
 const Json *strictList(const Json &object, std::string_view key);
 const Json *strictObject(const Json &object, std::string_view key);
-[[noreturn]] void failType(std::string_view key, std::string_view expected);
+[[noreturn]] void failType(std::string_view key, std::u16string_view expected);
 
 // Writing helpers.
 inline Json value(const QString &text) { return Json(toStd(text)); }

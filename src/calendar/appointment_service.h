@@ -1,6 +1,7 @@
 #pragma once
 
-// src/calendar: the rules of the appointment calendar: weeks, series, conflicts.
+// src/calendar: the rules of the appointment calendar: weeks, series, conflicts, the edits of the
+// list, the dialog's form, clock times and texts.
 
 #include "base/clock.h"
 #include "models/coach_appointment.h"

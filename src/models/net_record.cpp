@@ -27,7 +27,7 @@ OrderedMap<NetLessonResult> readDetails(const Json *value)
         return out;
     for (auto it = value->begin(); it != value->end(); ++it) {
         if (!it.value().is_object())
-            jsonio::failType(kDetails, "ders sonuçları nesnesi");
+            jsonio::failType(kDetails, u"ders sonuçları nesnesi");
         out.insert(toQString(it.key()), NetLessonResult::fromJson(it.value()));
     }
     return out;

@@ -38,13 +38,13 @@ std::optional<int> strictInt32(const Json &object, std::string_view key)
     if (isMissing(value))
         return std::nullopt;
     if (!value->is_number_integer())
-        failType(key, "tam sayı");
+        failType(key, u"tam sayı");
     if (value->is_number_unsigned() &&
         value->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
-        failType(key, "makul bir tam sayı");
+        failType(key, u"makul bir tam sayı");
     const std::int64_t number = value->get<std::int64_t>();
     if (!fitsInt(number))
-        failType(key, "makul bir tam sayı");
+        failType(key, u"makul bir tam sayı");
     return int(number);
 }
 

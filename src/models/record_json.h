@@ -35,7 +35,7 @@ QList<T> strictObjectList(const Json &object, std::string_view key, Reader reade
         return out;
     for (const Json &item : *items) {
         if (!item.is_object())
-            failType(key, "nesne listesi");
+            failType(key, u"nesne listesi");
         out.append(reader(item));
     }
     return out;

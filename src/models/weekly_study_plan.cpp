@@ -174,7 +174,7 @@ WeeklyStudyPlan WeeklyStudyPlan::fromJson(const Json &json, const Clock &clock)
     using namespace jsonio;
     const Json *profileJson = find(json, kProfile);
     if (isMissing(profileJson) || !profileJson->is_object())
-        failType(kProfile, "nesne");
+        failType(kProfile, u"nesne");
 
     Extras extras;
     extras.id = strictText(json, kId);

@@ -146,7 +146,7 @@ UpdateInfo UpdateInfo::fromJson(const Json &json, const QString &defaultDownload
     const Json *notes = jsonio::find(json, kReleaseNotes);
     if (!jsonio::isMissing(notes)) {
         if (!notes->is_array())
-            jsonio::failType(kReleaseNotes, "liste");
+            jsonio::failType(kReleaseNotes, u"liste");
         for (const Json &item : *notes) {
             const QString note = jsonio::text(&item).trimmed();
             if (!note.isEmpty())

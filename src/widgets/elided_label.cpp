@@ -45,29 +45,30 @@ void ElidedLabel::setMaxLines(int lines)
     update();
 }
 
-QStringList ElidedLabel::visibleLines(int width) const
+QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines)
 {
     QStringList lines;
-    if (m_text.isEmpty() || width <= 0)
+    maxLines = std::max(1, maxLines);
+    if (text.isEmpty() || width <= 0)
         return lines;
-    const QFontMetrics metrics(font());
-    QString flat = m_text;
+    const QFontMetrics metrics(font);
+    QString flat = text;
     flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (m_maxLines == 1) {
+    if (maxLines == 1) {
         lines << metrics.elidedText(flat, Qt::ElideRight, width);
         return lines;
     }
-    QTextLayout layout(flat, font());
+    QTextLayout layout(flat, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    while (lines.size() < m_maxLines) {
+    while (lines.size() < maxLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        if (lines.size() == m_maxLines - 1) {
+        if (lines.size() == maxLines - 1) {
             lines << metrics.elidedText(flat.mid(line.textStart()), Qt::ElideRight, width);
             break;
         }
@@ -75,6 +76,11 @@ QStringList ElidedLabel::visibleLines(int width) const
     }
     layout.endLayout();
     return lines;
+}
+
+QStringList ElidedLabel::visibleLines(int width) const
+{
+    return elidedLines(m_text, font(), width, m_maxLines);
 }
 
 int ElidedLabel::heightForWidth(int width) const

@@ -2,6 +2,13 @@
 
 #include <QFrame>
 #include <QString>
+#include <QStringList>
+
+class QFont;
+
+// The text wrapped at word boundaries onto at most `maxLines` lines of `width` in `font`, the last
+// cut with "…" when text is left; line breaks count as blanks. Nothing for an empty text.
+QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines);
 
 // A plain-text label that wraps its text onto at most `maxLines` lines and cuts the last one with
 // an ellipsis. Its height follows the lines the text needs at the width it is given.

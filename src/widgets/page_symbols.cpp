@@ -1,5 +1,7 @@
 #include "widgets/page_symbols.h"
 
+#include "theme/app_icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -86,10 +88,47 @@ void drawSymbol(QPainter &p, PageSymbol symbol)
         p.fillPath(dot, p.pen().color());
         break;
     }
+    case PageSymbol::ChevronLeft:
+        p.drawPolyline(QPolygonF({{14.5, 6.5}, {9, 12}, {14.5, 17.5}}));
+        break;
+    case PageSymbol::CrossCircle:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        p.drawLine(QPointF(9, 9), QPointF(15, 15));
+        p.drawLine(QPointF(15, 9), QPointF(9, 15));
+        break;
+    case PageSymbol::Repeat:
+        p.drawArc(QRectF(4.5, 4.5, 15, 15), 30 * 16, 150 * 16);
+        p.drawArc(QRectF(4.5, 4.5, 15, 15), 210 * 16, 150 * 16);
+        p.drawPolyline(QPolygonF({{15.5, 4}, {18.6, 8.2}, {14, 9.6}}));
+        p.drawPolyline(QPolygonF({{8.5, 20}, {5.4, 15.8}, {10, 14.4}}));
+        break;
+    case PageSymbol::Today:
+        // The application's calendar with a mark on one day.
+        paintAppIcon(p, AppIcon::Calendar, QRectF(0, 0, 24, 24), p.pen().color());
+        p.drawEllipse(QPointF(12, 15), 2.2, 2.2);
+        break;
+    case PageSymbol::PersonAdd:
+        p.drawEllipse(QPointF(9.5, 8), 3.8, 3.8);
+        p.drawArc(QRectF(2.5, 14, 14, 12), 0, 180 * 16);
+        p.drawLine(QPointF(19, 7), QPointF(19, 13));
+        p.drawLine(QPointF(16, 10), QPointF(22, 10));
+        break;
     }
 }
 
 } // namespace
+
+void paintPageSymbol(QPainter &painter, PageSymbol symbol, const QRectF &box, const QColor &color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / 24.0, box.height() / 24.0);
+    painter.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    drawSymbol(painter, symbol);
+    painter.restore();
+}
 
 QPixmap pageSymbolPixmap(PageSymbol symbol, const QColor &color, int size, qreal devicePixelRatio)
 {
@@ -97,11 +136,7 @@ QPixmap pageSymbolPixmap(PageSymbol symbol, const QColor &color, int size, qreal
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
-    painter.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    drawSymbol(painter, symbol);
+    paintPageSymbol(painter, symbol, QRectF(0, 0, size, size), color);
     return pixmap;
 }
 

@@ -22,7 +22,17 @@ enum class PageSymbol {
     Flag,
     OpenInNew,
     PriorityHigh,
+    ChevronLeft,
+    CrossCircle,
+    Repeat,
+    Today,
+    PersonAdd,
 };
 
+class QPainter;
+class QRectF;
+
+// Paints the symbol into `box` in `color`, with the stroke scaled to the box.
+void paintPageSymbol(QPainter &painter, PageSymbol symbol, const QRectF &box, const QColor &color);
 QPixmap pageSymbolPixmap(PageSymbol symbol, const QColor &color, int size, qreal devicePixelRatio = 1.0);
 QIcon pageSymbolIcon(PageSymbol symbol, const QColor &color, int size = 24);

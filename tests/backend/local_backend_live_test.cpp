@@ -79,7 +79,7 @@ private slots:
     void requestsWithoutTheKeyAreRefused();
     void errorShapeFollowsTheApiVersion();
     void accessTokenCarriesTheClaimsOfTheHostedService();
-    void spentRefreshTokenIsHonouredBrieflyThenEndsTheSession();
+    void spentRefreshTokenIsHonouredBrieflyThenRevokesTheSessionsTokens();
     void logoutEndsOnlyThisDevicesSession();
     void testHooksNeedTheControlToken();
 };
@@ -142,7 +142,7 @@ void LocalBackendLiveTest::accessTokenCarriesTheClaimsOfTheHostedService()
     QVERIFY(QRegularExpression(QStringLiteral("^[a-z0-9]{12}$")).match(toQString(text(answer.body, "refresh_token"))).hasMatch());
 }
 
-void LocalBackendLiveTest::spentRefreshTokenIsHonouredBrieflyThenEndsTheSession()
+void LocalBackendLiveTest::spentRefreshTokenIsHonouredBrieflyThenRevokesTheSessionsTokens()
 {
     const TestCoach coach = createCoach();
     const std::string first = text(passwordGrant(coach).body, "refresh_token");
@@ -154,7 +154,7 @@ void LocalBackendLiveTest::spentRefreshTokenIsHonouredBrieflyThenEndsTheSession(
     QCOMPARE(text(refreshGrant(first).body, "refresh_token"), second);
     const std::string third = text(refreshGrant(second).body, "refresh_token");
     // The first token is now neither recent nor the parent of the active one: a reuse that
-    // looks like theft ends the whole session.
+    // looks like theft revokes every refresh token of the session.
     QTest::qWait(1100);
     const Answer reused = refreshGrant(first);
     QCOMPARE(reused.status, 400);

@@ -16,6 +16,7 @@ private slots:
     void orderSpellings();
     void namesThatAreNotPlainIdentifiersAreRefused_data();
     void namesThatAreNotPlainIdentifiersAreRefused();
+    void writesOfAListNameTheirColumnsQuoted();
 };
 
 static const QUrl kRest(QStringLiteral("https://abcd.supabase.co/rest/v1"));
@@ -89,6 +90,18 @@ void TableQueryTest::namesThatAreNotPlainIdentifiersAreRefused()
     TableQuery query;
     query.eq(column, QStringLiteral("1"));
     QVERIFY_THROWS_EXCEPTION(BackendUsageError, query.url(kRest, table, true));
+}
+
+void TableQueryTest::writesOfAListNameTheirColumnsQuoted()
+{
+    TableQuery query;
+    query.columns = {QStringLiteral("id"), QStringLiteral("student_id")};
+    const QUrl url = query.url(kRest, QStringLiteral("net_records"), false);
+    QCOMPARE(url.toEncoded(), QByteArray("https://abcd.supabase.co/rest/v1/net_records?columns=%22id%22%2C%22student_id%22"));
+    QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("columns"), QUrl::FullyDecoded),
+             QStringLiteral("\"id\",\"student_id\""));
+    query.columns.push_back(QStringLiteral("name\",\"coach_id"));
+    QVERIFY_THROWS_EXCEPTION(BackendUsageError, query.url(kRest, QStringLiteral("net_records"), false));
 }
 
 QTEST_GUILESS_MAIN(TableQueryTest)

@@ -7,6 +7,8 @@
 #include "support/live_client.h"
 #include "support/test_support.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 #include <QUuid>
 
@@ -73,6 +75,12 @@ TableQuery byId(const Json &row)
     return query;
 }
 
+// The tables whose rows belong to a coach through their student.
+bool isChildTable(const QString &table)
+{
+    return table != QStringLiteral("students") && table != QStringLiteral("coach_resources");
+}
+
 } // namespace
 
 class TablesLiveTest : public QObject {
@@ -88,6 +96,8 @@ private slots:
     void filterValueWithSpecialCharactersIsOneLiteral();
     void deletingAStudentTakesItsRowsInEveryTable();
     void anotherCoachSeesAndChangesNoneOfTheRows();
+    void childRowsCarryTheCoachOfTheirStudent();
+    void noRowCanBePointedAtAnotherCoachsStudent();
     void refusalsAreRestErrors();
     void requestsWithoutSessionAreAnonymousAndSeeNothing();
 };
@@ -147,7 +157,8 @@ void TablesLiveTest::insertTakesOneRowOrAList()
     auto a = signIn();
     const QString studentId = newId();
     awaitTask(a.client->insert(QStringLiteral("students"), studentRow(studentId, a.coach.userId, QStringLiteral("Ali"))));
-    // Rows of a list may leave out different keys: those become null, as the official clients ask.
+    // Rows of a list may leave out different keys: the client names the list's columns, and a key
+    // a row lacks becomes null there, as with the official clients.
     Json notes = json(R"([{"title":"Bir","priority":"important"},{"title":"İki"}])");
     for (Json &note : notes) {
         note["id"] = toStd(newId());
@@ -158,7 +169,22 @@ void TablesLiveTest::insertTakesOneRowOrAList()
     ofStudent.eq(QStringLiteral("student_id"), studentId);
     const auto rows = awaitTask(a.client->select(QStringLiteral("coach_notes"), ofStudent));
     QCOMPARE(rows.size(), size_t(2));
-    QVERIFY(rows.at(1).at("priority").is_null() || rows.at(0).at("priority").is_null());
+    for (const Json &row : rows)
+        QCOMPARE(dump(row.at("priority")), dump(row.at("title") == "Bir" ? Json("important") : Json(nullptr)));
+
+    // The same kind of list without its column list is refused, as the hosted service refuses it.
+    for (Json &note : notes)
+        note["id"] = toStd(newId());
+    QUrl url = localBackendSettings().restUrl();
+    url.setPath(url.path() + QStringLiteral("/coach_notes"));
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.post(a.client->restRequest(url), QByteArray::fromStdString(notes.dump()));
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
+    QCOMPARE(dump(json(reply->readAll().toStdString().c_str())),
+             dump(json(R"({"code":"PGRST102","message":"All object keys must match","details":null,"hint":null})")));
+    reply->deleteLater();
+    QCOMPARE(awaitTask(a.client->select(QStringLiteral("coach_notes"), ofStudent)).size(), size_t(2));
 
     // The same id again is a conflict, not a silent overwrite.
     try {
@@ -310,6 +336,69 @@ void TablesLiveTest::anotherCoachSeesAndChangesNoneOfTheRows()
     const auto studentsOfB = awaitTask(b.client->select(QStringLiteral("students")));
     QCOMPARE(studentsOfB.size(), size_t(1));
     QCOMPARE(dump(studentsOfB.front().at("id")), dump(Json(toStd(studentOfB))));
+}
+
+void TablesLiveTest::childRowsCarryTheCoachOfTheirStudent()
+{
+    auto a = signIn();
+    const QString studentOfA = newId();
+    for (const auto &[table, row] : rowsOfEveryTable(a.coach.userId, studentOfA)) {
+        // The app leaves the column out: the backend fills in the signed-in coach.
+        QVERIFY(!isChildTable(table) || !row.contains("coach_id"));
+        awaitTask(a.client->insert(table, row));
+        const auto back = awaitTask(a.client->select(table, byId(row)));
+        QVERIFY2(back.size() == 1, qPrintable(table));
+        QCOMPARE(dump(back.front().at("coach_id")), dump(Json(toStd(a.coach.userId))));
+    }
+}
+
+void TablesLiveTest::noRowCanBePointedAtAnotherCoachsStudent()
+{
+    auto a = signIn();
+    auto b = signIn();
+    const QString studentOfA = newId(), studentOfB = newId();
+    awaitTask(a.client->insert(QStringLiteral("students"), studentRow(studentOfA, a.coach.userId, QStringLiteral("A"))));
+    const auto rowsOfB = rowsOfEveryTable(b.coach.userId, studentOfB);
+    for (const auto &[table, row] : rowsOfB)
+        awaitTask(b.client->insert(table, row));
+
+    for (const auto &[table, row] : rowsOfB) {
+        if (!isChildTable(table))
+            continue;
+        const char *name = qPrintable(table);
+        const Json before = awaitTask(b.client->select(table, byId(row))).at(0);
+
+        // B moves B's own row over to A's student: refused, the row stays where it was.
+        Json moved = row;
+        moved["student_id"] = toStd(studentOfA);
+        QVERIFY_THROWS_EXCEPTION(RestError, awaitTask(b.client->upsert(table, moved)));
+        // ... also when claiming to be A.
+        moved["coach_id"] = toStd(a.coach.userId);
+        QVERIFY_THROWS_EXCEPTION(RestError, awaitTask(b.client->upsert(table, moved)));
+        QCOMPARE(dump(awaitTask(b.client->select(table, byId(row))).at(0)), dump(before));
+
+        // A new row of B's under A's student, with the coach left out or named as A: refused.
+        Json planted = row;
+        planted["id"] = toStd(newId());
+        planted["student_id"] = toStd(studentOfA);
+        QVERIFY_THROWS_EXCEPTION(RestError, awaitTask(b.client->insert(table, planted)));
+        planted["coach_id"] = toStd(a.coach.userId);
+        QVERIFY_THROWS_EXCEPTION(RestError, awaitTask(b.client->insert(table, planted)));
+
+        // A row under B's own student that names A as its coach: refused, so B cannot hand rows
+        // to A either.
+        Json handedOver = row;
+        handedOver["id"] = toStd(newId());
+        handedOver["coach_id"] = toStd(a.coach.userId);
+        QVERIFY_THROWS_EXCEPTION(RestError, awaitTask(b.client->insert(table, handedOver)));
+        // Nor may B's existing row change its coach.
+        Json reassigned = row;
+        reassigned["coach_id"] = toStd(a.coach.userId);
+        QVERIFY_THROWS_EXCEPTION(RestError, awaitTask(b.client->upsert(table, reassigned)));
+
+        QVERIFY2(awaitTask(a.client->select(table)).empty(), name);
+        QCOMPARE(dump(awaitTask(b.client->select(table, byId(row))).at(0)), dump(before));
+    }
 }
 
 void TablesLiveTest::refusalsAreRestErrors()

@@ -1,5 +1,6 @@
 #include "pages/panel/module_pages.h"
 
+#include "pages/calendar/appointment_calendar_page.h"
 #include "pages/counselling/preference_counseling_page.h"
 #include "pages/notes/coach_notes_page.h"
 #include "pages/performance/exam_analysis_page.h"
@@ -106,7 +107,11 @@ ModulePageFactory modulePageFactory(CoachModule module)
 
 CalendarPageFactory calendarPageFactory()
 {
-    return pendingFactory<CalendarPageInputs, CalendarPageCallbacks>(u"Randevu Takvimi"_s);
+    return makePageFactory<AppointmentCalendarPage, CalendarPageInputs, CalendarPageCallbacks>(
+        [](const CalendarPageInputs &in, const CalendarPageCallbacks &cb, QWidget *parent) {
+            return new AppointmentCalendarPage(in.students, in.appointments, cb.onSaveAppointments, parent);
+        },
+        [](AppointmentCalendarPage &page, const CalendarPageInputs &in) { page.setInputs(in.students, in.appointments); });
 }
 
 LibraryPageFactory libraryPageFactory()
