@@ -297,6 +297,26 @@ private slots:
         QTRY_COMPARE(panel.page->moduleContent()->contentKey(), students.first().id + u"-CoachModule.weeklyProgram"_s);
     }
 
+    void aReplacedPageHandsTheFocusToTheNextPageNotToTheSidebar()
+    {
+        LivePanel panel(dozen(2));
+        opened(panel, QSize(1366, 768), probePages());
+        QTRY_VERIFY(panel.loaded());
+        panel.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel.page.get()));
+        auto *page = qobject_cast<ProbePage *>(panel.page->moduleContent()->page());
+        QVERIFY(page);
+        page->draft()->setFocus();
+        QTRY_VERIFY(page->draft()->hasFocus());
+        // As a page does when its own button opens another module.
+        panel.state().openModule(CoachModule::nets);
+        QTRY_VERIFY(panel.page->moduleContent()->page() != page);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QVERIFY2(panel.page->moduleContent()->isAncestorOf(focused), qPrintable(focused->objectName()));
+        QVERIFY(!panel.find<QPushButton>(u"calendarEntry"_s)->hasFocus());
+    }
+
     void theRedrawTimerRefreshesPagesWithoutChangingData()
     {
         LivePanel panel(dozen(3));
