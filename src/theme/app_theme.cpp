@@ -155,11 +155,14 @@ QPushButton { background: @surface; color: @primary; border: 1px solid @outline;
 QPushButton:hover { background: @container; }
 QPushButton:pressed { background: @border; }
 QPushButton:disabled { color: @outline; border-color: @border; background: @surface; }
+QPushButton:focus { outline: none; border: 2px solid @primary; padding: 7px 15px; }
 QPushButton[vestrelRole="primary"] { background: @primary; color: white; border: none; }
+QPushButton[vestrelRole="primary"]:focus { border: 2px solid @primaryPressed; padding: 6px 14px; }
 QPushButton[vestrelRole="primary"]:hover { background: @primaryHover; }
 QPushButton[vestrelRole="primary"]:pressed { background: @primaryPressed; }
 QPushButton[vestrelRole="primary"]:disabled { background: @primaryDisabled; color: white; }
 QPushButton[vestrelRole="destructive"] { background: #D64545; color: white; border: none; }
+QPushButton[vestrelRole="destructive"]:focus { border: 2px solid #A83232; padding: 6px 14px; }
 QPushButton[vestrelRole="destructive"]:hover { background: #C03A3A; }
 QPushButton[vestrelRole="destructive"]:pressed { background: #A83232; }
 QPushButton[vestrelRole="bannerAction"] { background: white; color: @banner; border: none; }
