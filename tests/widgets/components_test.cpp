@@ -2,6 +2,7 @@
 #include "support/ui_test_support.h"
 #include "theme/app_icons.h"
 #include "widgets/app_info_banner.h"
+#include "widgets/choice_chip.h"
 #include "widgets/elided_label.h"
 #include "widgets/notice_box.h"
 #include "widgets/panel_card.h"
@@ -125,6 +126,18 @@ private slots:
         QCOMPARE(captionLines.size(), 2);
         QVERIFY(captionLines.last().endsWith(u'…'));
         QVERIFY(statCard.height() >= statCard.minimumHeight());
+    }
+
+    void aChipThatKeepsTheTickRoomIsAsWideChosenAsNot()
+    {
+        ChoiceChip chip(u"Tamamlandı"_s, QColor(0x16876C), QColor(0xE8F6F1));
+        chip.setCompact(true);
+        const int plain = chip.sizeHint().width();
+        chip.setKeepsTickRoom(true);
+        const int idle = chip.sizeHint().width();
+        QVERIFY(idle > plain);
+        chip.setSelected(true);
+        QCOMPARE(chip.sizeHint().width(), idle);
     }
 
     void aComboPopupShowsEveryItemWithoutScrolling_data()
