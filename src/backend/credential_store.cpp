@@ -50,8 +50,8 @@ void reportStoreUnavailable(const QString &reason)
     if (reported)
         return;
     reported = true;
-    qCWarning(lcCredentials).noquote() << "No credential store answers (" + reason
-                                              + "): the sign-in is not kept, so the coach signs in at every start.";
+    qCWarning(lcCredentials).noquote() << u"No credential store answers (%1): the sign-in is not kept, so the coach "
+                                          u"signs in at every start."_s.arg(reason);
 }
 
 // Runs one keychain job to its end and disposes of it.
