@@ -47,6 +47,10 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 lb_start_db "$state"
 lb_stop_server "$state"
+# Another program on the app's port would make the server stop at start with a socket error.
+if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    lb_die "port $port on 127.0.0.1 is already in use by another program; stop it, or build the app for another port with -DVESTREL_BACKEND_URL=http://127.0.0.1:<port>"
+fi
 lb_start_server "$state" "$bin" "$port"
 
 email="demo@vestrel.local"
