@@ -31,7 +31,7 @@ if [ -z "$key" ]; then
     key="$(cat "$state/secrets/api_key")"
     echo "localbackend: building the app with the local backend's publishable key"
     cmake -S "$LB_ROOT" -B "$build" -DVESTREL_BACKEND_KEY="$key" >/dev/null
-    cmake --build "$build" -j "${VESTREL_JOBS:-$(nproc)}"
+    cmake --build "$build" -j "${VESTREL_JOBS:-$(nproc)}" --target vestrel
 elif [ "$key" != "$(cat "$state/secrets/api_key")" ]; then
     ( umask 077; printf '%s\n' "$key" >"$state/secrets/api_key" )
 fi
