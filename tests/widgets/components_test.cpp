@@ -164,7 +164,8 @@ private slots:
         const QRect lastRect = view->visualRect(last);
         QVERIFY2(view->verticalScrollBar()->maximum() == 0,
                  qPrintable(u"scrolls by %1"_s.arg(view->verticalScrollBar()->maximum())));
-        QVERIFY(view->viewport()->rect().contains(lastRect));
+        QVERIFY2(lastRect.top() >= 0 && lastRect.bottom() < view->viewport()->height(),
+                 qPrintable(u"last row %1..%2, viewport %3"_s.arg(lastRect.top()).arg(lastRect.bottom()).arg(view->viewport()->height())));
         combo->hidePopup();
     }
 
