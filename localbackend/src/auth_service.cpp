@@ -59,7 +59,8 @@ PgConnection &AuthService::db()
     return *m_db;
 }
 
-HttpAnswer AuthService::authError(const HttpCall &call, int status, const std::string &code, const std::string &message)
+HttpAnswer AuthService::authError(const HttpCall &call, int status, const std::string &code,
+                                  const std::string &message) const
 {
     // The error shape follows the API version the client asks for, as the hosted service does.
     const QByteArray version = call.header("x-supabase-api-version");

@@ -39,6 +39,9 @@ public:
 
     void setIssuer(QString issuer) { m_settings.issuer = std::move(issuer); }
 
+    // An error in the shape of the API version the request asks for.
+    HttpAnswer authError(const HttpCall &call, int status, const std::string &code, const std::string &message) const;
+
     // A shorter access-token lifetime for one user, so tests can see tokens expire.
     void setTokenLifetime(const std::string &userId, qint64 secs) { m_lifetimes[QString::fromStdString(userId)] = secs; }
 
@@ -49,7 +52,6 @@ private:
     Json userJson(const std::string &userId);
     // Checks the bearer token of a user endpoint and that its session still exists.
     std::optional<HttpAnswer> authenticate(const HttpCall &call, Json &claims);
-    HttpAnswer authError(const HttpCall &call, int status, const std::string &code, const std::string &message);
     PgConnection &db();
 
     AuthSettings m_settings;

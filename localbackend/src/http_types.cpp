@@ -44,3 +44,30 @@ HttpAnswer HttpAnswer::restError(int status, const std::string &code, const std:
     answer.headers.emplace_back("Proxy-Status", QByteArray("PostgREST; error=") + QByteArray::fromStdString(code));
     return answer;
 }
+
+bool nestsDeeperThan(const QByteArray &text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}

@@ -26,6 +26,11 @@ struct HttpCall {
     static std::vector<std::pair<QString, QString>> parseQuery(const QByteArray &rawQuery);
 };
 
+// Whether a JSON text nests arrays and objects deeper than `limit`, counted over the raw text
+// without building anything (strings and their escapes are skipped), so a hostile body is turned
+// away before any recursive step sees it.
+bool nestsDeeperThan(const QByteArray &text, int limit);
+
 struct HttpAnswer {
     int status = 200;
     QByteArray body;

@@ -51,10 +51,20 @@ Verified verify(const QByteArray &token, const QByteArray &secret, qint64 nowSec
     } catch (const nlohmann::ordered_json::exception &) {
         return {Failure::malformed, {}};
     }
-    if (!headerJson.is_object() || !claims.is_object() || headerJson.value("alg", std::string()) != "HS256")
+    // Types are checked before any value is taken: the header comes from whoever sent the request.
+    if (!headerJson.is_object() || !claims.is_object())
+        return {Failure::malformed, {}};
+    const auto alg = headerJson.find("alg");
+    if (alg == headerJson.end() || !alg->is_string() || alg->get_ref<const std::string &>() != "HS256")
         return {Failure::malformed, {}};
     if (!sameSecret(signature(parts.at(0) + '.' + parts.at(1), secret), parts.at(2)))
         return {Failure::badSignature, {}};
+    // The claims the servers read as texts are texts, or the token is no token of ours.
+    for (const char *key : {"sub", "role", "session_id"}) {
+        const auto claim = claims.find(key);
+        if (claim != claims.end() && !claim->is_string())
+            return {Failure::malformed, {}};
+    }
     const auto exp = claims.find("exp");
     if (exp == claims.end() || !exp->is_number() || exp->get<double>() + static_cast<double>(leewaySecs) <= static_cast<double>(nowSecs))
         return {Failure::expired, claims};

@@ -18,7 +18,9 @@ struct Verified {
     nlohmann::ordered_json claims;
 };
 
-// Checks form, signature and "exp" (with `leewaySecs` of clock skew) against `nowSecs`.
+// Checks form, signature and "exp" (with `leewaySecs` of clock skew) against `nowSecs`. Never
+// throws: any token that is not well formed is `malformed`. On success the claims "sub", "role"
+// and "session_id" are texts where present.
 Verified verify(const QByteArray &token, const QByteArray &secret, qint64 nowSecs, qint64 leewaySecs);
 
 // Compares two secrets in time that does not depend on where they differ.

@@ -1,14 +1,18 @@
 #include "local_backend_server.h"
 
+#include "http_framing.h"
 #include "jwt.h"
 
 #include <QDateTime>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -16,6 +20,112 @@ namespace {
 const QString kAuthPrefix = QStringLiteral("/auth/v1/");
 const QString kRestPrefix = QStringLiteral("/rest/v1/");
 const QString kControlPrefix = QStringLiteral("/__local/");
+
+// JSON nested deeper than any row the app writes is refused before a service parses it.
+constexpr int kMaxJsonDepth = 128;
+
+// Stands between one connection and the HTTP layer. Its first slot sees each piece of the stream
+// before the HTTP layer's reader does (it is connected first) and passes it through HttpFraming;
+// its second slot, connected after the HTTP layer's, notes what that reader left unread, so the
+// next piece is told from bytes already seen. A refused stream is cut off from the HTTP layer,
+// answered once and closed.
+class FramingGate : public QObject {
+public:
+    FramingGate(QTcpSocket *socket, const LocalBackendServer *server,
+                std::function<QByteArray(const FramingRefusal &)> answerFor)
+        : QObject(socket), m_socket(socket), m_server(server), m_answerFor(std::move(answerFor))
+    {
+        connect(socket, &QTcpSocket::readyRead, this, &FramingGate::beforeHttp);
+    }
+
+    // Called once the HTTP layer has taken the connection and connected its own reader.
+    void followHttp()
+    {
+        if (!m_following) {
+            m_following = true;
+            connect(m_socket, &QTcpSocket::readyRead, this, &FramingGate::afterHttp);
+        }
+    }
+
+private:
+    void beforeHttp()
+    {
+        if (m_refused)
+            return;
+        const qint64 available = m_socket->bytesAvailable();
+        const QByteArray buffered = m_socket->peek(available);
+        const QByteArray fresh = buffered.mid(qsizetype(std::min<qint64>(m_unread, buffered.size())));
+        m_unread = buffered.size();
+        const auto refused = m_framing.feed(fresh.constData(), fresh.size());
+        if (!refused)
+            return;
+        m_refused = true;
+        // The HTTP layer never reads these bytes.
+        QObject::disconnect(m_socket, &QTcpSocket::readyRead, m_server, nullptr);
+        m_socket->write(m_answerFor(*refused));
+        m_socket->disconnectFromHost();
+    }
+
+    void afterHttp()
+    {
+        if (!m_refused)
+            m_unread = m_socket->bytesAvailable();
+    }
+
+    QTcpSocket *m_socket;
+    const LocalBackendServer *m_server;
+    std::function<QByteArray(const FramingRefusal &)> m_answerFor;
+    HttpFraming m_framing;
+    qint64 m_unread = 0;
+    bool m_following = false;
+    bool m_refused = false;
+};
+
+// Hands each accepted connection to the HTTP layer with a FramingGate in front of it.
+class GatedTcpServer : public QTcpServer {
+public:
+    GatedTcpServer(const LocalBackendServer *server, std::function<QByteArray(const FramingRefusal &)> answerFor,
+                   QObject *parent)
+        : QTcpServer(parent), m_server(server), m_answerFor(std::move(answerFor))
+    {
+    }
+
+    // After the HTTP layer is bound: its handler of new connections runs first, then this one.
+    void followHttpLayer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            for (const QPointer<FramingGate> &gate : std::exchange(m_waiting, {}))
+                if (gate)
+                    gate->followHttp();
+        });
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        m_waiting.append(new FramingGate(socket, m_server, m_answerFor));
+        addPendingConnection(socket);
+    }
+
+private:
+    const LocalBackendServer *m_server;
+    std::function<QByteArray(const FramingRefusal &)> m_answerFor;
+    QList<QPointer<FramingGate>> m_waiting;
+};
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    default: return "Bad Request";
+    }
+}
 
 QByteArray methodName(QHttpServerRequest::Method method)
 {
@@ -79,6 +189,39 @@ LocalBackendServer::LocalBackendServer(ServerSettings settings, AuthService *aut
 {
 }
 
+quint16 LocalBackendServer::listenOn(const QHostAddress &address, quint16 port)
+{
+    auto *tcp = new GatedTcpServer(
+        this, [this](const FramingRefusal &refusal) { return framingAnswer(refusal); }, this);
+    if (!tcp->listen(address, port)) {
+        delete tcp;
+        return 0;
+    }
+    bind(tcp);
+    tcp->followHttpLayer();
+    return tcp->serverPort();
+}
+
+QByteArray LocalBackendServer::framingAnswer(const FramingRefusal &refusal) const
+{
+    HttpAnswer answer;
+    if (refusal.status == 413 && refusal.path.startsWith(kAuthPrefix)) {
+        HttpCall call;
+        call.method = refusal.method;
+        call.path = refusal.path;
+        call.headers = refusal.headers;
+        answer = m_auth->authError(call, 413, "request_entity_too_large", refusal.message);
+    } else {
+        // 08P01 is the database's own code for a protocol violation, 54000 for a limit exceeded.
+        answer = HttpAnswer::restError(refusal.status, refusal.status == 400 ? "08P01" : "54000", refusal.message);
+    }
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(refusal.status) + ' ' + reasonPhrase(refusal.status) + "\r\n";
+    for (const auto &[name, value] : answer.headers)
+        out += name + ": " + value + "\r\n";
+    out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+    return out + answer.body;
+}
+
 void LocalBackendServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     QHttpServerResponder responder = makeResponder(request, socket);
@@ -118,7 +261,7 @@ bool LocalBackendServer::handleRequest(const QHttpServerRequest &request, QTcpSo
         else if (fault)
             send(responder, HttpAnswer::restError(fault->status, "LOCAL_FAULT", "Injected failure"));
         else
-            send(responder, dispatch(call));
+            send(responder, answer(call));
         return true;
     }
     // Answer later without holding up anyone else's requests.
@@ -126,15 +269,15 @@ bool LocalBackendServer::handleRequest(const QHttpServerRequest &request, QTcpSo
     QPointer<QTcpSocket> alive(socket);
     const Fault delayed = *fault;
     QTimer::singleShot(delayed.delayMs, this, [this, responder, alive, call = std::move(call), delayed] {
-        HttpAnswer answer;
+        HttpAnswer reply;
         if (delayed.mode == Fault::Mode::drop)
-            answer.drop = true;
+            reply.drop = true;
         else if (delayed.mode == Fault::Mode::fail)
-            answer = HttpAnswer::restError(delayed.status, "LOCAL_FAULT", "Injected failure");
+            reply = HttpAnswer::restError(delayed.status, "LOCAL_FAULT", "Injected failure");
         else
-            answer = dispatch(call);
+            reply = answer(call);
         if (alive)
-            send(*responder, answer);
+            send(*responder, reply);
     });
     return true;
 }
@@ -220,6 +363,10 @@ std::optional<Fault> LocalBackendServer::takeFault(const HttpCall &call, const s
     const bool isAuth = call.path.startsWith(kAuthPrefix);
     if (!(it->scope == QStringLiteral("all") || (isAuth ? it->scope == QStringLiteral("auth") : it->scope == QStringLiteral("rest"))))
         return std::nullopt;
+    if (it->after > 0) {
+        --it->after;
+        return std::nullopt;
+    }
     Fault fault = *it;
     if (--it->remaining <= 0)
         m_faults.erase(it);
@@ -237,6 +384,37 @@ void LocalBackendServer::count(const HttpCall &call, const std::string &userId)
         ++stats.passwordGrants;
     else if (call.queryValue(QStringLiteral("grant_type")) == QStringLiteral("refresh_token"))
         ++stats.refreshGrants;
+}
+
+HttpAnswer LocalBackendServer::answer(const HttpCall &call)
+{
+    if (auto refused = refuseBody(call))
+        return *refused;
+    try {
+        return dispatch(call);
+    } catch (const std::exception &error) {
+        qWarning("request failed: %s", error.what());
+        return HttpAnswer::restError(500, "XX000", "Internal server error");
+    }
+}
+
+std::optional<HttpAnswer> LocalBackendServer::refuseBody(const HttpCall &call) const
+{
+    const bool isAuth = call.path.startsWith(kAuthPrefix);
+    const qsizetype limit = bodyLimitFor(call.path);
+    if (call.body.size() > limit) {
+        if (isAuth)
+            return m_auth->authError(call, 413, "request_entity_too_large", "Request body too large");
+        return HttpAnswer::restError(413, "54000", "Request body too large",
+                                     "The body may hold at most " + std::to_string(limit) + " bytes");
+    }
+    if (nestsDeeperThan(call.body, kMaxJsonDepth)) {
+        if (isAuth)
+            return m_auth->authError(call, 400, "bad_json", "Could not parse request body as JSON");
+        return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json",
+                                     "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
+    return std::nullopt;
 }
 
 HttpAnswer LocalBackendServer::dispatch(const HttpCall &call)
@@ -298,6 +476,7 @@ HttpAnswer LocalBackendServer::control(const HttpCall &call)
         const std::string mode = body.value("mode", std::string("fail"));
         fault.mode = mode == "stall" ? Fault::Mode::stall : mode == "drop" ? Fault::Mode::drop : Fault::Mode::fail;
         fault.remaining = body.value("count", 1);
+        fault.after = body.value("after", 0);
         fault.status = body.value("status", 503);
         fault.delayMs = body.value("delay_ms", 0);
         fault.scope = QString::fromStdString(body.value("scope", std::string("rest")));
@@ -316,7 +495,8 @@ HttpAnswer LocalBackendServer::control(const HttpCall &call)
         return HttpAnswer::json(200, Json{{"password_grants", stats.passwordGrants},
                                           {"refresh_grants", stats.refreshGrants},
                                           {"logouts", stats.logouts},
-                                          {"rest_requests", stats.restRequests}});
+                                          {"rest_requests", stats.restRequests},
+                                          {"pending_faults", m_faults.contains(userId) ? 1 : 0}});
     }
     return HttpAnswer::json(404, Json{{"message", "Not found"}});
 }

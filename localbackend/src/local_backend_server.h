@@ -12,6 +12,8 @@
 #include <optional>
 
 class QHttpServerResponder;
+class QHostAddress;
+struct FramingRefusal;
 
 struct ServerSettings {
     QByteArray apiKey;
@@ -26,6 +28,9 @@ struct Fault {
     enum class Mode { fail, stall, drop };
     Mode mode = Mode::fail;
     int remaining = 1;
+    // Requests of the scope that pass untouched before the fault starts: a test fails exactly the
+    // n-th request of a save, even among requests sent together.
+    int after = 0;
     int status = 503;
     int delayMs = 0;
     // "rest", "auth" or "all".
@@ -46,12 +51,21 @@ class LocalBackendServer : public QAbstractHttpServer {
 public:
     LocalBackendServer(ServerSettings settings, AuthService *auth, RestService *rest, QObject *parent = nullptr);
 
+    // Listens on the address with every connection's bytes checked by HttpFraming before the HTTP
+    // layer reads them: a connection whose framing is refused gets one answer and is closed.
+    // Returns the bound port, 0 on failure.
+    quint16 listenOn(const QHostAddress &address, quint16 port);
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    // dispatch, with every failure of a service turned into an answer: one bad request must never
+    // end the server.
+    HttpAnswer answer(const HttpCall &call);
     HttpAnswer dispatch(const HttpCall &call);
+    std::optional<HttpAnswer> refuseBody(const HttpCall &call) const;
     HttpAnswer control(const HttpCall &call);
     std::optional<HttpAnswer> checkApiKey(const HttpCall &call) const;
     std::optional<HttpAnswer> roleFor(const HttpCall &call, RequestRole &role) const;
@@ -59,6 +73,8 @@ private:
     void count(const HttpCall &call, const std::string &userId);
     std::optional<Fault> takeFault(const HttpCall &call, const std::string &userId);
     static void send(QHttpServerResponder &responder, const HttpAnswer &answer);
+    // The whole HTTP response to a refused byte stream, closing the connection.
+    QByteArray framingAnswer(const FramingRefusal &refusal) const;
 
     ServerSettings m_settings;
     AuthService *m_auth;

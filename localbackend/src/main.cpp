@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "database: %s\n", error.what());
         return 1;
     }
-    const quint16 bound = server->listen(QHostAddress::LocalHost, port);
+    const quint16 bound = server->listenOn(QHostAddress::LocalHost, port);
     if (bound == 0) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
         return 1;

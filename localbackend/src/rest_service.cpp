@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace {
@@ -294,15 +295,17 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
     } catch (const Json::exception &) {
         return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
     }
-    if (payload.is_object())
-        payload = Json::array({payload});
-    if (!payload.is_array())
+    const bool single = payload.is_object();
+    if (!single && !payload.is_array())
         return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
-    if (payload.empty())
+    if (!single && payload.empty())
         return HttpAnswer::empty(201);
     std::vector<std::string> columns;
+    // A single object is one row; the rows are looked at where they are, never copied.
+    const std::span<const Json> rows = single ? std::span<const Json>(&payload, 1)
+                                              : std::span<const Json>(payload.get_ref<const Json::array_t &>());
     HttpAnswer refused;
-    if (!writeColumns(table, call, payload, columns, refused))
+    if (!writeColumns(table, call, rows, columns, refused))
         return refused;
     const QByteArray prefer = call.header("prefer");
     const std::string resolution = preference(prefer, "resolution");
@@ -349,21 +352,24 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
            "coalesce(json_agg(to_jsonb(ins) - 'pgrst_inserted'), '[]')::text, count(*)::text, "
            "(json_agg(to_jsonb(ins) - 'pgrst_inserted') -> 0)::text from ins";
     const bool object = wantsObject(call);
-    const auto rows = inTransaction(call, role, false, sql, {payload.dump()}, [object](const std::vector<PgRow> &result) {
-        if (object && *result.front().at(2) != "1")
-            throw NotSingular{*result.front().at(2)};
-    });
-    const bool inserted = rows.front().at(0).value_or("0") != "0";
+    // The body goes to the database as it came: checked above, never copied or written again.
+    const std::string body = call.body.toStdString();
+    const auto written = inTransaction(call, role, false, sql, {single ? "[" + body + "]" : body},
+                                       [object](const std::vector<PgRow> &result) {
+                                           if (object && *result.front().at(2) != "1")
+                                               throw NotSingular{*result.front().at(2)};
+                                       });
+    const bool inserted = written.front().at(0).value_or("0") != "0";
     // A merge that only updated answers 200, anything that inserted 201.
     const int status = resolution.empty() || inserted ? 201 : 200;
     if (!representation)
         return HttpAnswer::empty(status);
-    HttpAnswer answer = jsonBody(status, *rows.front().at(object ? 3 : 1), object);
+    HttpAnswer answer = jsonBody(status, *written.front().at(object ? 3 : 1), object);
     answer.headers.emplace_back("Preference-Applied", "return=representation");
     return answer;
 }
 
-bool RestService::writeColumns(const Table &table, const HttpCall &call, const Json &payload,
+bool RestService::writeColumns(const Table &table, const HttpCall &call, std::span<const Json> rows,
                                std::vector<std::string> &columns, HttpAnswer &error)
 {
     const auto unknown = [&](const std::string &column) {
@@ -371,7 +377,7 @@ bool RestService::writeColumns(const Table &table, const HttpCall &call, const J
                                                            + "' in the schema cache");
         return false;
     };
-    for (const Json &row : payload) {
+    for (const Json &row : rows) {
         if (!row.is_object()) {
             error = HttpAnswer::restError(400, "PGRST102", "All array elements must be objects");
             return false;
@@ -392,13 +398,13 @@ bool RestService::writeColumns(const Table &table, const HttpCall &call, const J
         }
     } else {
         // Without it the first row's keys are the columns, and every row must have exactly those.
-        for (const auto &item : payload.front().items()) {
+        for (const auto &item : rows.front().items()) {
             if (!table.has(item.key()))
                 return unknown(item.key());
             columns.push_back(item.key());
         }
         const std::set<std::string> expected(columns.begin(), columns.end());
-        for (const Json &row : payload) {
+        for (const Json &row : rows) {
             std::set<std::string> keys;
             for (const auto &item : row.items())
                 keys.insert(item.key());

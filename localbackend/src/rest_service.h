@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,8 @@ private:
     // Splits the query into filters; fills `error` for anything outside the supported subset.
     bool parseFilters(const Table &table, const HttpCall &call, std::vector<Filter> &filters, HttpAnswer &error);
     // The columns a write names and, without columns=, the check that its rows agree on their keys.
-    bool writeColumns(const Table &table, const HttpCall &call, const Json &payload, std::vector<std::string> &columns,
-                      HttpAnswer &error);
+    bool writeColumns(const Table &table, const HttpCall &call, std::span<const Json> rows,
+                      std::vector<std::string> &columns, HttpAnswer &error);
     // `check` sees the statement's rows before the commit and may throw to roll the request back.
     std::vector<PgRow> inTransaction(const HttpCall &call, const RequestRole &role, bool readOnly,
                                      const std::string &sql, const std::vector<PgValue> &params,

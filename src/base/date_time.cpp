@@ -3,11 +3,32 @@
 #include <QTimeZone>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 constexpr std::int64_t kMicrosPerDay = 86'400 * kMicrosPerSecond;
+// Julian day number of 1970-01-01.
+constexpr std::int64_t kEpochJulianDay = 2'440'588;
+
+// Arithmetic on microseconds that stops at the ends of 64 bits instead of wrapping: a value pushed
+// that far is nonsense either way, but it stays on the side it was pushed to.
+std::int64_t addSaturating(std::int64_t a, std::int64_t b)
+{
+    std::int64_t out = 0;
+    if (__builtin_add_overflow(a, b, &out))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return out;
+}
+
+std::int64_t mulSaturating(std::int64_t a, std::int64_t b)
+{
+    std::int64_t out = 0;
+    if (__builtin_mul_overflow(a, b, &out))
+        return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return out;
+}
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {
@@ -24,11 +45,14 @@ std::int64_t localWallToInstant(std::int64_t wall)
 {
     const std::int64_t wallMillis = floorDiv(wall, 1000);
     const std::int64_t restMicros = floorMod(wall, 1000);
-    int y, m, d;
-    civilFromDays(floorDiv(wallMillis, 86'400'000), y, m, d);
+    // By day number, not by year: QDate has no year 0, so years before 1 would shift by one.
+    const QDate date = QDate::fromJulianDay(floorDiv(wallMillis, 86'400'000) + kEpochJulianDay);
     const std::int64_t msOfDay = floorMod(wallMillis, 86'400'000);
-    const QDateTime local(QDate(y, m, d), QTime::fromMSecsSinceStartOfDay(int(msOfDay)), Qt::LocalTime);
-    return local.toMSecsSinceEpoch() * 1000 + restMicros;
+    const QDateTime local(date, QTime::fromMSecsSinceStartOfDay(int(msOfDay)), Qt::LocalTime);
+    // Beyond the zone rules' reach the wall clock is taken as it is.
+    if (!local.isValid())
+        return wall;
+    return addSaturating(mulSaturating(local.toMSecsSinceEpoch(), 1000), restMicros);
 }
 
 std::int64_t instantToLocalWall(std::int64_t instant)
@@ -36,9 +60,11 @@ std::int64_t instantToLocalWall(std::int64_t instant)
     const std::int64_t millis = floorDiv(instant, 1000);
     const std::int64_t restMicros = floorMod(instant, 1000);
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(millis, Qt::LocalTime);
-    const QDate date = local.date();
-    const std::int64_t days = daysFromCivil(date.year(), date.month(), date.day());
-    return days * kMicrosPerDay + std::int64_t(local.time().msecsSinceStartOfDay()) * 1000 + restMicros;
+    if (!local.isValid())
+        return instant;
+    const std::int64_t days = local.date().toJulianDay() - kEpochJulianDay;
+    return addSaturating(mulSaturating(days, kMicrosPerDay),
+                         std::int64_t(local.time().msecsSinceStartOfDay()) * 1000 + restMicros);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -100,12 +126,12 @@ DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute,
                              int microsecond, bool utc)
 {
     // Out-of-range parts roll over the way calendar arithmetic does (month 13 is January next year).
-    std::int64_t monthIndex = std::int64_t(year) * 12 + (month - 1);
+    const std::int64_t monthIndex = std::int64_t(year) * 12 + (std::int64_t(month) - 1);
     const int y = int(floorDiv(monthIndex, 12));
     const int m = int(floorMod(monthIndex, 12)) + 1;
-    std::int64_t wall = (daysFromCivil(y, m, 1) + (day - 1)) * kMicrosPerDay;
-    wall += ((std::int64_t(hour) * 60 + minute) * 60 + second) * kMicrosPerSecond;
-    wall += std::int64_t(millisecond) * 1000 + microsecond;
+    std::int64_t wall = mulSaturating(daysFromCivil(y, m, 1) + (std::int64_t(day) - 1), kMicrosPerDay);
+    wall = addSaturating(wall, ((std::int64_t(hour) * 60 + minute) * 60 + second) * kMicrosPerSecond);
+    wall = addSaturating(wall, std::int64_t(millisecond) * 1000 + microsecond);
     return DateTime(wall, utc);
 }
 
@@ -114,10 +140,12 @@ DateTime DateTime::fromEpochMicros(std::int64_t micros, bool utc)
     return utc ? DateTime(micros, true) : DateTime(instantToLocalWall(micros), false);
 }
 
+DateTime DateTime::fromEpochMillis(std::int64_t millis, bool utc) { return fromEpochMicros(mulSaturating(millis, 1000), utc); }
+
 DateTime DateTime::fromQDateTime(const QDateTime &value)
 {
     const bool utc = value.timeSpec() == Qt::UTC;
-    return fromEpochMicros(value.toMSecsSinceEpoch() * 1000, utc);
+    return fromEpochMillis(value.toMSecsSinceEpoch(), utc);
 }
 
 std::optional<DateTime> DateTime::parse(std::string_view s)
@@ -139,6 +167,9 @@ std::optional<DateTime> DateTime::parse(std::string_view s)
     if (!digits(s, pos, compactDate ? 4 : int(yearDigits), year))
         return std::nullopt;
     year *= sign;
+    // A year the type cannot hold is no date rather than some other date.
+    if (year < kMinYear || year > kMaxYear)
+        return std::nullopt;
     if (!compactDate) {
         if (pos < s.size() && s[pos] == '-')
             ++pos;
@@ -221,6 +252,9 @@ std::optional<DateTime> DateTime::parse(std::string_view s)
     DateTime value = fromParts(year, month, day, hour, minute, second, 0, 0, utc).addMicros(fraction);
     if (utc && offsetMinutes != 0)
         value = value.addMins(-offsetMinutes);
+    // An offset can carry the instant past the last year; what is read must read back.
+    if (value.year() < kMinYear || value.year() > kMaxYear)
+        return std::nullopt;
     return value;
 }
 
@@ -295,11 +329,27 @@ int DateTime::weekday() const
 DateTime DateTime::addMicros(std::int64_t micros) const
 {
     if (m_utc)
-        return DateTime(m_wall + micros, true);
-    return DateTime(instantToLocalWall(localWallToInstant(m_wall) + micros), false);
+        return DateTime(addSaturating(m_wall, micros), true);
+    return DateTime(instantToLocalWall(addSaturating(localWallToInstant(m_wall), micros)), false);
 }
 
-DateTime DateTime::addDays(int days) const { return DateTime(m_wall + std::int64_t(days) * kMicrosPerDay, m_utc); }
+DateTime DateTime::addSecs(std::int64_t secs) const { return addMicros(mulSaturating(secs, kMicrosPerSecond)); }
+DateTime DateTime::addMins(std::int64_t mins) const { return addMicros(mulSaturating(mins, 60 * kMicrosPerSecond)); }
+
+DateTime DateTime::addDays(int days) const
+{
+    return DateTime(addSaturating(m_wall, std::int64_t(days) * kMicrosPerDay), m_utc);
+}
+
+std::int64_t DateTime::microsTo(const DateTime &other) const
+{
+    const std::int64_t from = epochMicros();
+    const std::int64_t to = other.epochMicros();
+    std::int64_t out = 0;
+    if (__builtin_sub_overflow(to, from, &out))
+        return to > from ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return out;
+}
 
 DateTime DateTime::startOfDay() const { return DateTime(floorDiv(m_wall, kMicrosPerDay) * kMicrosPerDay, m_utc); }
 

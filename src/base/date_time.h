@@ -15,18 +15,24 @@
 // Equality needs the same instant and the same kind (local or UTC); ordering is by instant.
 class DateTime {
 public:
+    // The years a text may name: well inside what 64-bit microseconds hold, so that no zone offset
+    // or fraction read with them can overflow.
+    static constexpr int kMinYear = -290'000;
+    static constexpr int kMaxYear = 290'000;
+
     DateTime() = default; // 1970-01-01T00:00:00.000 local
 
     static DateTime fromParts(int year, int month = 1, int day = 1, int hour = 0, int minute = 0,
                               int second = 0, int millisecond = 0, int microsecond = 0, bool utc = false);
     // The instant given as microseconds since the Unix epoch, as local time or as UTC.
     static DateTime fromEpochMicros(std::int64_t micros, bool utc = false);
-    static DateTime fromEpochMillis(std::int64_t millis, bool utc = false) { return fromEpochMicros(millis * 1000, utc); }
+    static DateTime fromEpochMillis(std::int64_t millis, bool utc = false);
     static DateTime fromQDateTime(const QDateTime &value);
 
     // Reads an ISO 8601 date or date and time: "2026-03-01", "2026-03-01T09:30", "...:00.123456",
     // with "T" or a space, and an optional zone ("Z", "+00:00", "+0300", "+03"). A time with a zone
-    // becomes that instant in UTC; without one it is local time. Anything else gives none.
+    // becomes that instant in UTC; without one it is local time. A year outside kMinYear to kMaxYear,
+    // and anything else, gives none.
     static std::optional<DateTime> parse(std::string_view text);
     static std::optional<DateTime> parse(const QString &text) { return parse(std::string_view(text.toStdString())); }
 
@@ -51,16 +57,17 @@ public:
     // 1 for Monday to 7 for Sunday.
     int weekday() const;
 
-    // Exact durations, added to the instant.
+    // Exact durations, added to the instant. Arithmetic that would leave 64 bits of microseconds
+    // (about 292,000 years either side of 1970) stops at the end it runs into.
     DateTime addMicros(std::int64_t micros) const;
-    DateTime addSecs(std::int64_t secs) const { return addMicros(secs * 1'000'000); }
-    DateTime addMins(std::int64_t mins) const { return addMicros(mins * 60'000'000); }
+    DateTime addSecs(std::int64_t secs) const;
+    DateTime addMins(std::int64_t mins) const;
     // Calendar days: the same wall-clock time on another day.
     DateTime addDays(int days) const;
     // Midnight at the start of the same day, same kind.
     DateTime startOfDay() const;
     bool isSameDay(const DateTime &other) const;
-    std::int64_t microsTo(const DateTime &other) const { return other.epochMicros() - epochMicros(); }
+    std::int64_t microsTo(const DateTime &other) const;
 
     bool operator==(const DateTime &other) const { return m_utc == other.m_utc && m_wall == other.m_wall; }
     std::strong_ordering operator<=>(const DateTime &other) const { return epochMicros() <=> other.epochMicros(); }

@@ -251,9 +251,11 @@ std::string dump(const Json &value) { return value.dump(-1, ' ', false, Json::er
 
 Json parse(std::string_view text)
 {
+    // Every failure of the JSON library counts, not only syntax: a number beyond a double's range
+    // ("1e400") fails with another of its exceptions.
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error &) {
+    } catch (const Json::exception &) {
         throw DataFormatError(QStringLiteral("Veri biçimi hatalı: geçersiz JSON."));
     }
 }

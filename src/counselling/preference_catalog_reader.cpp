@@ -191,9 +191,11 @@ YksScoreType scoreTypeOf(std::optional<std::string_view> text)
         return YksScoreType::say;
     if (text == "EA")
         return YksScoreType::ea;
-    if (text == "SÖZ")
+    // The file's texts are UTF-8 bytes; the Turkish letters are spelled as bytes so that no
+    // compiler's source character set can change them.
+    if (text == "S\xC3\x96Z") // SÖZ
         return YksScoreType::soz;
-    if (text == "DİL")
+    if (text == "D\xC4\xB0L") // DİL
         return YksScoreType::dil;
     return YksScoreType::tyt;
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QHashFunctions>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -115,6 +116,18 @@ bool isSecureAddress(const QUrl &url)
     return url.isValid() && url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 && !url.host().isEmpty();
 }
 
+// The manifest decides what the coach is offered to install, so it is read over https only; plain
+// http is allowed to this machine alone, where tests serve it.
+bool isAllowedManifestAddress(const QUrl &url)
+{
+    if (isSecureAddress(url))
+        return true;
+    if (!url.isValid() || url.scheme().compare(u"http"_s, Qt::CaseInsensitive) != 0)
+        return false;
+    const QHostAddress host(url.host());
+    return url.host().compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || (!host.isNull() && host.isLoopback());
+}
+
 // Names Windows reserves for devices, with any extension.
 bool isReservedDeviceName(const QString &stem)
 {
@@ -156,6 +169,17 @@ UpdateInfo UpdateInfo::fromJson(const Json &json, const QString &defaultDownload
     return info;
 }
 
+UpdateInfo UpdateInfo::fromManifestText(const QString &text, const QString &defaultDownloadPageUrl)
+{
+    const Json json = jsonio::parse(toStd(text));
+    if (!json.is_object())
+        throw UpdateException(updatemessages::manifestUnreadable());
+    UpdateInfo info = fromJson(json, defaultDownloadPageUrl);
+    if (info.latestVersion.isEmpty() || info.installerUrl.isEmpty())
+        throw UpdateException(updatemessages::manifestIncomplete());
+    return info;
+}
+
 QString UpdateInfo::safeInstallerFileName() const
 {
     // Keeps the installer inside the download folder and gives Windows a name it can create:
@@ -170,8 +194,10 @@ QString UpdateInfo::safeInstallerFileName() const
 
     QString stem = name.endsWith(u".exe"_s) ? name.chopped(4) : name;
     stem = stem.trimmed();
-    if (stem.size() > kMaxStemLength)
-        stem.truncate(kMaxStemLength);
+    if (stem.size() > kMaxStemLength) {
+        // Cut on a whole character: half of a surrogate pair is no character Windows can store.
+        stem.truncate(stem.at(kMaxStemLength - 1).isHighSurrogate() ? kMaxStemLength - 1 : kMaxStemLength);
+    }
     while (!stem.isEmpty() && (stem.endsWith(u'.') || stem.endsWith(u' ')))
         stem.chop(1);
     if (stem.isEmpty())
@@ -386,15 +412,11 @@ QCoro::Task<UpdateInfo> loadManifestWith(UpdateSettings settings)
 {
     // Tasks are named before they are awaited: GCC 12 may destroy temporaries of a co_await
     // expression twice.
+    if (!isAllowedManifestAddress(settings.manifestUrl))
+        throw UpdateException(updatemessages::insecureInstallerUrl());
     auto reading = readTextWith(settings, settings.manifestUrl);
     const QString text = co_await reading;
-    const Json json = jsonio::parse(toStd(text));
-    if (!json.is_object())
-        throw UpdateException(updatemessages::manifestUnreadable());
-    UpdateInfo info = UpdateInfo::fromJson(json, settings.defaultDownloadPageUrl);
-    if (info.latestVersion.isEmpty() || info.installerUrl.isEmpty())
-        throw UpdateException(updatemessages::manifestIncomplete());
-    co_return info;
+    co_return UpdateInfo::fromManifestText(text, settings.defaultDownloadPageUrl);
 }
 
 QCoro::Task<UpdateCheckResult> checkForUpdatesWith(UpdateSettings settings)

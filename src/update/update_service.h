@@ -30,7 +30,7 @@ QString manifestUnreadable();             // the manifest is not a JSON object (
 QString manifestIncomplete();             // no latest version or no installer address
 QString checkFailed(int httpStatus);      // the manifest request answered outside 2xx
 QString checkTimedOut();                  // a time-out of the manifest request
-QString insecureInstallerUrl();           // the installer address is not https
+QString insecureInstallerUrl();           // the installer or the manifest address is not https
 QString downloadFailed(int httpStatus);   // the installer request answered outside 2xx
 QString downloadTimedOut();               // a time-out of the installer request, or a stalled body
 QString verificationFailed();             // the downloaded file's digest differs
@@ -73,6 +73,9 @@ struct UpdateInfo {
     // Reads the manifest object with its defaults; never fails on a missing key, fails with
     // DataFormatError when "releaseNotes" is present and not a list.
     static UpdateInfo fromJson(const Json &json, const QString &defaultDownloadPageUrl);
+    // The manifest as the check reads its text: a JSON object with a latest version and an
+    // installer address. Fails with DataFormatError or UpdateException.
+    static UpdateInfo fromManifestText(const QString &text, const QString &defaultDownloadPageUrl);
 
     // installerFileName made safe as a single Windows file name ending in ".exe".
     QString safeInstallerFileName() const;
@@ -132,7 +135,8 @@ public:
     // Reads the manifest and compares the running version with it. Fails with UpdateException,
     // DataFormatError or a network AppError; nothing is cached.
     QCoro::Task<UpdateCheckResult> checkForUpdates() const;
-    // Reads and validates the manifest.
+    // Reads and validates the manifest; refuses a manifest address that is not https (plain http
+    // only to this machine).
     QCoro::Task<UpdateInfo> loadManifest() const;
     // One GET request within the manifest time limits; the body decoded as UTF-8.
     QCoro::Task<QString> readText(const QUrl &url) const;

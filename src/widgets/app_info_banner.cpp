@@ -11,6 +11,12 @@ using namespace Qt::StringLiterals;
 
 AppInfoBanner::AppInfoBanner(const QString &title, const QString &message, AppIcon icon,
                              QAbstractButton *action, QWidget *parent)
+    : AppInfoBanner(title, message, appIcon(icon, Qt::white), action, parent)
+{
+}
+
+AppInfoBanner::AppInfoBanner(const QString &title, const QString &message, const QIcon &icon,
+                             QAbstractButton *action, QWidget *parent)
     : QFrame(parent), m_action(action)
 {
     setObjectName(u"appInfoBanner"_s);
@@ -22,7 +28,7 @@ AppInfoBanner::AppInfoBanner(const QString &title, const QString &message, AppIc
     symbol->setProperty(kThemeRoleProperty, u"bannerIcon"_s);
     symbol->setFixedSize(46, 46);
     symbol->setAlignment(Qt::AlignCenter);
-    symbol->setPixmap(appIcon(icon, Qt::white).pixmap(QSize(24, 24), devicePixelRatioF()));
+    symbol->setPixmap(icon.pixmap(QSize(24, 24), devicePixelRatioF()));
 
     m_title = new QLabel(title, this);
     m_title->setObjectName(u"bannerTitle"_s);

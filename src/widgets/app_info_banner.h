@@ -16,6 +16,9 @@ class AppInfoBanner : public QFrame {
 public:
     AppInfoBanner(const QString &title, const QString &message, AppIcon icon,
                   QAbstractButton *action = nullptr, QWidget *parent = nullptr);
+    // With a symbol of another set, drawn in white.
+    AppInfoBanner(const QString &title, const QString &message, const QIcon &icon,
+                  QAbstractButton *action = nullptr, QWidget *parent = nullptr);
 
     void setTitle(const QString &title);
     void setMessage(const QString &message);

@@ -3,6 +3,21 @@
 #include <QLayout>
 #include <QList>
 
+class QDialog;
+class QHBoxLayout;
+class QVBoxLayout;
+
+// A row layout on `owner` without margins.
+QHBoxLayout *bareRow(QWidget *owner, int spacing);
+// Makes a dialog whose body scrolls as tall as its content wants at the dialog's width, plus
+// `chrome` for what stands outside the scrolling part, but never taller than the screen allows.
+void fitDialogHeight(QDialog *dialog, QWidget *content, int chrome);
+
+// Gives the dialog a body that scrolls vertically when the window is too low for it (never
+// sideways), with the margins of a form dialog; returns the body's top-to-bottom layout and the
+// body in `content`.
+QVBoxLayout *scrollingDialogBody(QDialog *dialog, QWidget *&content);
+
 // The height an item wants at a given width: its height-for-width when it has one, else its hint.
 int itemHeightAt(QLayoutItem *item, int width);
 
@@ -31,4 +46,22 @@ protected:
     virtual int preferredWidth() const = 0;
 
     QList<QLayoutItem *> m_items;
+};
+
+// A computed layout with two arrangements: the wide one while the laid-out width (margins
+// included) is at least `threshold`, the narrow one below it. Subclasses lay out both.
+class ThresholdLayout : public ComputedLayout {
+public:
+    ThresholdLayout(int threshold, QWidget *parent = nullptr) : ComputedLayout(parent), m_threshold(threshold) {}
+
+    // Whether a content width (margins left out) gets the wide arrangement.
+    bool isWide(int contentWidth) const;
+    // Whether the layout as it stands now has the wide arrangement.
+    bool isWideNow() const;
+
+protected:
+    int preferredWidth() const override { return m_threshold; }
+
+private:
+    int m_threshold;
 };

@@ -2,7 +2,11 @@
 
 #include "theme/app_theme.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -68,4 +72,38 @@ void setBoxStyle(QWidget *widget, const QColor &background, const QColor &border
     widget->setProperty("pageBox", true);
     widget->setStyleSheet(u"*[pageBox=\"true\"] { background: %1; border: 1px solid %2; border-radius: %3px; }"_s.arg(
         background.name(), border.name()).arg(radius));
+}
+
+QToolButton *iconButton(const QIcon &icon, const QString &tip, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(icon);
+    button->setIconSize(QSize(18, 18));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setProperty(kThemeRoleProperty, u"icon"_s);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(34, 34);
+    return button;
+}
+
+QPushButton *addDialogActions(QDialog *dialog, QBoxLayout *layout, const QIcon &icon, const QString &text,
+                              const QString &objectName, QWidget *parent)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(u"Vazgeç"_s, parent);
+    cancel->setObjectName(u"cancelButton"_s);
+    cancel->setAutoDefault(false);
+    auto *confirm = new QPushButton(icon, text, parent);
+    confirm->setObjectName(objectName);
+    confirm->setProperty(kThemeRoleProperty, u"primary"_s);
+    confirm->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    layout->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return confirm;
 }

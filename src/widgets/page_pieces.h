@@ -6,7 +6,11 @@
 #include <QFrame>
 #include <QString>
 
+class QBoxLayout;
+class QDialog;
 class QLabel;
+class QPushButton;
+class QToolButton;
 
 // Small view pieces shared by the performance pages.
 
@@ -47,3 +51,11 @@ void setBoxStyle(QWidget *widget, const QColor &background, const QColor &border
 
 // A caption above a field.
 QWidget *captionedField(const QString &caption, QWidget *field, QWidget *parent);
+
+// A 34-pixel icon button with a tooltip (also its accessible name).
+QToolButton *iconButton(const QIcon &icon, const QString &tip, const QString &objectName, QWidget *parent);
+
+// A dialog's actions on a new row at the right of `layout`: "Vazgeç", which rejects the dialog,
+// and the filled confirming button, which is returned for the caller to connect.
+QPushButton *addDialogActions(QDialog *dialog, QBoxLayout *layout, const QIcon &icon, const QString &text,
+                              const QString &objectName, QWidget *parent);

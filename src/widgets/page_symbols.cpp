@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 void drawSymbol(QPainter &p, PageSymbol symbol)
@@ -75,6 +78,66 @@ void drawSymbol(QPainter &p, PageSymbol symbol)
     case PageSymbol::Flag:
         p.drawLine(QPointF(5.5, 3.5), QPointF(5.5, 21));
         p.drawPolygon(QPolygonF({{5.5, 4.5}, {18.5, 4.5}, {15.5, 8.75}, {18.5, 13}, {5.5, 13}}));
+        break;
+    case PageSymbol::OpenBook:
+        p.drawPolygon(QPolygonF({{12, 7}, {8, 5}, {3, 5}, {3, 18}, {8, 18}, {12, 20}}));
+        p.drawPolygon(QPolygonF({{12, 7}, {16, 5}, {21, 5}, {21, 18}, {16, 18}, {12, 20}}));
+        break;
+    case PageSymbol::PlayButton:
+        p.drawRoundedRect(QRectF(3, 5, 18, 14), 3, 3);
+        p.drawPolygon(QPolygonF({{10, 9}, {15, 12}, {10, 15}}));
+        break;
+    case PageSymbol::Box:
+        p.drawPolygon(QPolygonF({{12, 3}, {20.5, 7.5}, {20.5, 16.5}, {12, 21}, {3.5, 16.5}, {3.5, 7.5}}));
+        p.drawPolyline(QPolygonF({{3.5, 7.5}, {12, 12}, {20.5, 7.5}}));
+        p.drawLine(QPointF(12, 12), QPointF(12, 21));
+        break;
+    case PageSymbol::Verified: {
+        QPolygonF badge;
+        for (int i = 0; i < 16; ++i) {
+            const double radius = i % 2 == 0 ? 9.5 : 7.8;
+            const double angle = i * std::numbers::pi / 8;
+            badge.append(QPointF(12 + radius * std::sin(angle), 12 - radius * std::cos(angle)));
+        }
+        p.drawPolygon(badge);
+        p.drawPolyline(QPolygonF({{8.3, 12.2}, {11, 14.8}, {15.8, 9.6}}));
+        break;
+    }
+    case PageSymbol::Archive:
+    case PageSymbol::Unarchive:
+        p.drawRoundedRect(QRectF(3, 4, 18, 4.5), 1, 1);
+        p.drawPolyline(QPolygonF({{4.5, 8.5}, {4.5, 20}, {19.5, 20}, {19.5, 8.5}}));
+        if (symbol == PageSymbol::Archive) {
+            p.drawLine(QPointF(10, 12.5), QPointF(14, 12.5));
+        } else {
+            p.drawLine(QPointF(12, 17.5), QPointF(12, 11.5));
+            p.drawPolyline(QPolygonF({{9.5, 14}, {12, 11.5}, {14.5, 14}}));
+        }
+        break;
+    case PageSymbol::Bookmark:
+        p.drawPolygon(QPolygonF({{6, 3.5}, {18, 3.5}, {18, 20.5}, {12, 16}, {6, 20.5}}));
+        break;
+    case PageSymbol::Filter:
+        p.drawPolygon(QPolygonF({{3.5, 5}, {20.5, 5}, {14, 12.5}, {14, 19}, {10, 20.5}, {10, 12.5}}));
+        break;
+    case PageSymbol::PlayCircle:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        p.drawPolygon(QPolygonF({{10, 8.5}, {15.5, 12}, {10, 15.5}}));
+        break;
+    case PageSymbol::PauseCircle:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        p.drawLine(QPointF(10, 9), QPointF(10, 15));
+        p.drawLine(QPointF(14, 9), QPointF(14, 15));
+        break;
+    case PageSymbol::Close:
+        p.drawLine(QPointF(6.5, 6.5), QPointF(17.5, 17.5));
+        p.drawLine(QPointF(17.5, 6.5), QPointF(6.5, 17.5));
+        break;
+    case PageSymbol::ChevronUp:
+        p.drawPolyline(QPolygonF({{6, 15}, {12, 9}, {18, 15}}));
+        break;
+    case PageSymbol::ChevronDown:
+        p.drawPolyline(QPolygonF({{6, 9}, {12, 15}, {18, 9}}));
         break;
     case PageSymbol::OpenInNew:
         p.drawPolyline(QPolygonF({{11, 4.5}, {4.5, 4.5}, {4.5, 19.5}, {19.5, 19.5}, {19.5, 13}}));

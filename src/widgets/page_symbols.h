@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The line symbols of the performance pages that the shared icon set lacks, on the same 24-unit
+// The line symbols of the module pages that the shared icon set lacks, on the same 24-unit
 // grid and stroke.
 enum class PageSymbol {
     EmptyCircle,
@@ -20,6 +20,19 @@ enum class PageSymbol {
     TrendUp,
     History,
     Flag,
+    OpenBook,
+    PlayButton,
+    Box,
+    Verified,
+    Archive,
+    Unarchive,
+    Bookmark,
+    Filter,
+    PlayCircle,
+    PauseCircle,
+    Close,
+    ChevronUp,
+    ChevronDown,
     OpenInNew,
     PriorityHigh,
     ChevronLeft,

@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 
 #include <QCoroNetworkReply>
+#include <QMessageAuthenticationCode>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -28,7 +29,8 @@ struct Answer {
     }
 };
 
-QCoro::Task<Answer> postTask(QString pathAndQuery, QByteArray body, QList<QPair<QByteArray, QByteArray>> headers)
+QCoro::Task<Answer> sendTask(QByteArray verb, QString pathAndQuery, QByteArray body,
+                             QList<QPair<QByteArray, QByteArray>> headers)
 {
     QNetworkAccessManager network;
     QUrl url = localBackend().baseUrl;
@@ -40,7 +42,7 @@ QCoro::Task<Answer> postTask(QString pathAndQuery, QByteArray body, QList<QPair<
     request.setRawHeader("Content-Type", "application/json");
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    QNetworkReply *reply = co_await network.post(request, body);
+    QNetworkReply *reply = co_await network.sendCustomRequest(request, verb, body);
     Answer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray text = reply->readAll();
@@ -54,7 +56,12 @@ QByteArray key() { return localBackend().apiKey.toUtf8(); }
 
 Answer post(const QString &path, const Json &body, QList<QPair<QByteArray, QByteArray>> headers = {{"apikey", key()}})
 {
-    return awaitTask(postTask(path, QByteArray::fromStdString(body.is_null() ? std::string() : body.dump()), headers));
+    return awaitTask(sendTask("POST", path, QByteArray::fromStdString(body.is_null() ? std::string() : body.dump()), headers));
+}
+
+Answer get(const QString &path, QList<QPair<QByteArray, QByteArray>> headers)
+{
+    return awaitTask(sendTask("GET", path, QByteArray(), headers));
 }
 
 Answer passwordGrant(const TestCoach &coach)
@@ -82,6 +89,8 @@ private slots:
     void spentRefreshTokenIsHonouredBrieflyThenRevokesTheSessionsTokens();
     void logoutEndsOnlyThisDevicesSession();
     void testHooksNeedTheControlToken();
+    void tokensNotSignedAsIssuedAreRefused_data();
+    void tokensNotSignedAsIssuedAreRefused();
 };
 
 void LocalBackendLiveTest::requestsWithoutTheKeyAreRefused_data()
@@ -184,6 +193,43 @@ void LocalBackendLiveTest::testHooksNeedTheControlToken()
     QCOMPARE(answer.status, 404);
     const Answer without = post(QStringLiteral("/__local/coaches"), Json{{"email", "intruder@test.local"}, {"password", "x"}});
     QCOMPARE(without.status, 404);
+}
+
+void LocalBackendLiveTest::tokensNotSignedAsIssuedAreRefused_data()
+{
+    QTest::addColumn<QString>("forgery");
+    QTest::newRow("claims changed after signing") << QStringLiteral("altered");
+    QTest::newRow("signed with another secret") << QStringLiteral("foreign");
+}
+
+void LocalBackendLiveTest::tokensNotSignedAsIssuedAreRefused()
+{
+    QFETCH(QString, forgery);
+    const TestCoach coach = createCoach();
+    const TestCoach victim = createCoach();
+    const QByteArray token = QByteArray::fromStdString(text(passwordGrant(coach).body, "access_token"));
+    const QList<QByteArray> parts = token.split('.');
+    constexpr auto base64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+    QByteArray forged;
+    if (forgery == QStringLiteral("altered")) {
+        // The token of one coach made to speak for another, its signature left as it was.
+        Json claims = Json::parse(QByteArray::fromBase64(parts.at(1), base64Url).toStdString());
+        claims["sub"] = toStd(victim.userId);
+        forged = parts.at(0) + '.' + QByteArray::fromStdString(claims.dump()).toBase64(base64Url) + '.' + parts.at(2);
+    } else {
+        const QByteArray input = parts.at(0) + '.' + parts.at(1);
+        const QByteArray signature = QMessageAuthenticationCode::hash(input, "another-secret-of-thirty-two-characters",
+                                                                      QCryptographicHash::Sha256);
+        forged = input + '.' + signature.toBase64(base64Url);
+    }
+    const auto bearer = [&](const QByteArray &value) {
+        return QList<QPair<QByteArray, QByteArray>>{{"apikey", key()}, {"Authorization", "Bearer " + value}};
+    };
+    QCOMPARE(get(QStringLiteral("/rest/v1/students"), bearer(token)).status, 200);
+    const Answer rows = get(QStringLiteral("/rest/v1/students"), bearer(forged));
+    QCOMPARE(rows.status, 401);
+    QCOMPARE(text(rows.body, "code"), std::string("PGRST301"));
+    QCOMPARE(get(QStringLiteral("/auth/v1/user"), bearer(forged)).status, 403);
 }
 
 QTEST_GUILESS_MAIN(LocalBackendLiveTest)

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class DateTimeTest : public QObject {
     Q_OBJECT
 
@@ -42,6 +44,11 @@ private slots:
         QTest::newRow("date only is local midnight") << QStringLiteral("2026-03-01") << QStringLiteral("2026-03-01T00:00:00.000");
         QTest::newRow("fraction beyond microseconds is cut") << QStringLiteral("2026-03-01T09:30:05.1234567") << QStringLiteral("2026-03-01T09:30:05.123456");
         QTest::newRow("hours and minutes only") << QStringLiteral("2026-03-01T09:30") << QStringLiteral("2026-03-01T09:30:00.000");
+        QTest::newRow("a five-digit year") << QStringLiteral("+12026-03-01T09:30:00Z") << QStringLiteral("+012026-03-01T09:30:00.000Z");
+        QTest::newRow("the last year a text may name")
+            << QStringLiteral("290000-12-31T23:59:59.999999Z") << QStringLiteral("+290000-12-31T23:59:59.999999Z");
+        QTest::newRow("the first year a text may name") << QStringLiteral("-290000-01-01T00:00:00Z")
+                                                        << QStringLiteral("-290000-01-01T00:00:00.000Z");
     }
     void readsTheFormsBackendsReturn()
     {
@@ -61,8 +68,14 @@ private slots:
         QTest::newRow("words") << QStringLiteral("yarın");
         QTest::newRow("month 13") << QStringLiteral("2026-13-01");
         QTest::newRow("30 February") << QStringLiteral("2026-02-30");
+        QTest::newRow("29 February of a century that is no leap year") << QStringLiteral("2100-02-29");
         QTest::newRow("trailing text") << QStringLiteral("2026-03-01T09:30:00abc");
         QTest::newRow("minute 60") << QStringLiteral("2026-03-01T09:60");
+        QTest::newRow("a six-digit year the type cannot hold") << QStringLiteral("894000-02-02T20");
+        QTest::newRow("a year just past the last one") << QStringLiteral("290001-01-01");
+        QTest::newRow("an offset that carries the instant past the last year")
+            << QStringLiteral("290000-12-31T23:30:00-01:00");
+        QTest::newRow("a negative six-digit year the type cannot hold") << QStringLiteral("-894000-02-02T20:00Z");
     }
     void rejectsWhatIsNoDate()
     {
@@ -79,6 +92,35 @@ private slots:
         QVERIFY(!(utc < local) && !(local < utc));
         QCOMPARE(utc.toLocal(), local);
         QVERIFY(local.addMins(1) > utc);
+    }
+
+    void arithmeticStopsAtTheEndsInsteadOfWrapping()
+    {
+        const DateTime local = DateTime::fromParts(2026, 3, 1, 9, 30);
+        const DateTime utc = local.toUtc();
+        constexpr auto most = std::numeric_limits<std::int64_t>::max();
+        constexpr auto least = std::numeric_limits<std::int64_t>::min();
+        QVERIFY(local.addDays(std::numeric_limits<int>::max()) > local);
+        QVERIFY(local.addDays(std::numeric_limits<int>::min()) < local);
+        QVERIFY(utc.addSecs(most) > utc);
+        QVERIFY(utc.addMins(least) < utc);
+        QVERIFY(utc.addMicros(most).addMicros(most) > utc);
+        QCOMPARE(utc.addMicros(least).microsTo(utc.addMicros(most)), most);
+        QVERIFY(DateTime::fromEpochMillis(most, true) > utc);
+        QVERIFY(DateTime::fromParts(std::numeric_limits<int>::max(), 1, 1, 0, 0, 0, 0, 0, true) > utc);
+    }
+
+    void localDatesBeforeYearOneKeepTheirOrder()
+    {
+        // The calendar here has a year 0; the conversion to the instant must not lose it.
+        const auto before = DateTime::parse(QStringLiteral("-0001-12-31T23:00"));
+        const auto yearZero = DateTime::parse(QStringLiteral("0000-06-01T10:00"));
+        const auto later = DateTime::parse(QStringLiteral("0000-07-01T10:00"));
+        QVERIFY(before && yearZero && later);
+        QVERIFY(*before < *yearZero);
+        QVERIFY(*yearZero < *later);
+        QCOMPARE(yearZero->microsTo(*later), std::int64_t(30) * 86'400'000'000);
+        QCOMPARE(DateTime::fromEpochMicros(yearZero->epochMicros()).toIso(), QStringLiteral("0000-06-01T10:00:00.000"));
     }
 
     void calendarParts()

@@ -79,6 +79,8 @@ private slots:
         QTest::newRow("true has a text form but no number") << QStringLiteral("true") << -1.0 << QStringLiteral("true")
                                                             << QStringLiteral("none");
         QTest::newRow("null is missing") << QStringLiteral("null") << -1.0 << QStringLiteral("none") << QStringLiteral("none");
+        QTest::newRow("a real beyond 64 bits is no whole number")
+            << QStringLiteral("1e19") << 1e19 << QStringLiteral("1e+19") << QStringLiteral("none");
     }
     void lenientReaders()
     {
@@ -139,9 +141,17 @@ private slots:
         QCOMPARE(testing_support::dump(jsonio::real(0.1)), QStringLiteral("0.1"));
     }
 
+    void malformedJsonIsADataFormatError_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("a cut-off object") << QByteArray(R"({"a":)");
+        QTest::newRow("a number beyond a double") << QByteArray("1e400");
+        QTest::newRow("a negative number beyond a double inside a record") << QByteArray(R"({"targetNet":-1e400})");
+    }
     void malformedJsonIsADataFormatError()
     {
-        QVERIFY_THROWS_EXCEPTION(DataFormatError, jsonio::parse("{\"a\":"));
+        QFETCH(QByteArray, text);
+        QVERIFY_THROWS_EXCEPTION(DataFormatError, jsonio::parse(text.toStdString()));
     }
 };
 

@@ -231,6 +231,10 @@ private slots:
         QCOMPARE(
             scoreFocusIntegrity(planOf({{u"A|Soru çözümü"_s, u"B|Soru çözümü"_s, u"A|Soru çözümü"_s}}), 240),
             11.0);
+        // 300 minutes still allow only two.
+        QCOMPARE(
+            scoreFocusIntegrity(planOf({{u"A|Soru çözümü"_s, u"B|Soru çözümü"_s, u"C|Soru çözümü"_s}}), 300),
+            12.0);
     }
 
     void sustainability()

@@ -190,6 +190,17 @@ private slots:
         QCOMPARE(slotTotal, 6);
     }
 
+    void noLessonTakesASlotBeyondItsMaximum()
+    {
+        // Mathematics is far needier than Turkish, but its share of the week has a ceiling: the
+        // extra slots past it go to Turkish.
+        QList<LessonPlanInfo> infos{info(u"Matematik"_s, true, false, 0, 1.0, 1.0),
+                                    info(u"Türkçe"_s, true, false, 1, 0.0, 0.0)};
+        buildWeeklyTargetDistribution(240, infos, profileOf(u"TYT"_s), evening);
+        for (const LessonPlanInfo &lesson : infos)
+            QVERIFY2(lesson.targetSlots <= lesson.maxSlots, qPrintable(lesson.lessonName));
+    }
+
     void noBudgetLeavesTheRecordsAlone()
     {
         QList<LessonPlanInfo> infos{info(u"Matematik"_s, true, false, 0),

@@ -188,6 +188,9 @@ private slots:
         QTest::newRow("touching in one period is refused")
             << u"09:00"_s << 50 << u"09:50"_s << 50
             << u"Aynı zaman dilimindeki dersler arasında en az 10 dakika olmalı."_s;
+        QTest::newRow("nine minutes apart in one period is refused")
+            << u"09:00"_s << 50 << u"09:59"_s << 50
+            << u"Aynı zaman dilimindeki dersler arasında en az 10 dakika olmalı."_s;
         QTest::newRow("ten minutes apart in one period passes")
             << u"09:00"_s << 50 << u"10:00"_s << 50 << u"ok"_s;
         QTest::newRow("five minutes apart across periods passes")
@@ -195,6 +198,8 @@ private slots:
         QTest::newRow("touching across periods passes") << u"17:00"_s << 60 << u"18:00"_s << 50 << u"ok"_s;
         QTest::newRow("overlapping lessons are refused")
             << u"09:00"_s << 60 << u"09:30"_s << 60 << u"Ders saatleri birbiriyle çakışıyor."_s;
+        QTest::newRow("a one-minute overlap is an overlap, not a short gap")
+            << u"09:00"_s << 50 << u"09:49"_s << 50 << u"Ders saatleri birbiriyle çakışıyor."_s;
         QTest::newRow("a stored block whose length disagrees with its times is refused")
             << u"08:00"_s << -1 << u"10:00"_s << 50 << u"Geçersiz saat veya süre bulundu."_s;
     }

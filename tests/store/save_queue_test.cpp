@@ -182,6 +182,7 @@ private slots:
     void closingDropsWaitingWritesAndRunsNothingMore()
     {
         SaveQueue queue;
+        QSignalSpy failures(&queue, &SaveQueue::writeFailed);
         auto log = std::make_shared<Log>();
         QCoro::Task<bool> running = queue.enqueue(u"students"_s, scriptedWrite(log, u"running"_s, 1));
         QCoro::Task<bool> waiting = queue.enqueue(u"appointments"_s, scriptedWrite(log, u"waiting"_s));
@@ -194,6 +195,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(starts(*log), QStringList{u"running"_s});
         QVERIFY(queue.hasUnsaved());
+        // After sign-out nobody is told that a change was not saved.
+        QCOMPARE(failures.count(), 0);
     }
 
     void aWriteRunsOnlyWhileTheSessionCheckHolds()

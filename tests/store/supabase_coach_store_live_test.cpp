@@ -378,14 +378,14 @@ private slots:
             await(seed.saveStudents({seeded}));
         }
         std::optional<FailNthRequest> fault;
-        fault.emplace(*coach.client, coach.account.userId, failing);
+        fault.emplace(coach.account.userId, failing);
         SupabaseCoachStore store(*coach.client, coach.account.userId);
         // Every operation waiting for the failed load fails with it, saves before writing anything.
         auto load = store.loadStudents();
         auto save = store.saveAppointments({});
         QVERIFY_THROWS_EXCEPTION(BackendError, await(std::move(load)));
         QVERIFY_THROWS_EXCEPTION(BackendError, await(std::move(save)));
-        QVERIFY(fault->armed());
+        QVERIFY(fault->spent());
         fault.reset();
 
         const int before = restRequestCount(coach.account.userId);
@@ -398,8 +398,14 @@ private slots:
     void saveFailingPartWayIsCompletedByTheNextSave_data()
     {
         QTest::addColumn<int>("failing");
+        // The student row, its five child deletes (sent together, failed in the order they
+        // arrive), then one insert per child table.
         QTest::newRow("the student row fails") << 1;
-        QTest::newRow("a child delete fails") << 2;
+        QTest::newRow("the first child delete fails") << 2;
+        QTest::newRow("the second child delete fails") << 3;
+        QTest::newRow("the third child delete fails") << 4;
+        QTest::newRow("the fourth child delete fails") << 5;
+        QTest::newRow("the fifth child delete fails") << 6;
         QTest::newRow("the net record insert fails") << 7;
         QTest::newRow("the analysis insert fails") << 8;
         QTest::newRow("the note insert fails") << 9;
@@ -428,9 +434,9 @@ private slots:
             form["generatedPlan"] = plan(u"p2"_s).toJson();
         });
         {
-            FailNthRequest fault(*coach.client, coach.account.userId, failing);
+            FailNthRequest fault(coach.account.userId, failing);
             QVERIFY_THROWS_EXCEPTION(BackendError, await(store.saveStudents({changed})));
-            QVERIFY(fault.armed());
+            QVERIFY(fault.spent());
         }
         await(store.saveStudents({changed}));
         const QList<CoachStudent> loaded = freshLoad(coach);
@@ -447,10 +453,24 @@ private slots:
         const CoachStudent changed = edited(original, [](Json &form) { form["note"] = "değişti"; });
         {
             // The child rows are deleted, their new rows never arrive.
-            FailNthRequest fault(*coach.client, coach.account.userId, 7);
+            FailNthRequest fault(coach.account.userId, 7);
             QVERIFY_THROWS_EXCEPTION(BackendError, await(store.saveStudents({changed})));
         }
         // The coach undoes the change: the student as it was must reach the backend whole again.
+        await(store.saveStudents({original}));
+        const QList<CoachStudent> loaded = freshLoad(coach);
+        QCOMPARE(loaded.size(), 1);
+        COMPARE_FORMS(comparable(loaded.first(), true), comparable(original, true));
+    }
+
+    void studentDeletedThenAddedAgainIsWrittenAgain()
+    {
+        SignedInCoach coach = signInNewCoach();
+        SupabaseCoachStore store(*coach.client, coach.account.userId);
+        const CoachStudent original = uuidStudent();
+        await(store.saveStudents({original}));
+        await(store.saveStudents({}));
+        // The very student the store last wrote, but the backend no longer holds it.
         await(store.saveStudents({original}));
         const QList<CoachStudent> loaded = freshLoad(coach);
         QCOMPARE(loaded.size(), 1);
@@ -466,7 +486,7 @@ private slots:
         const CoachStudent failing = student(R"({"id": "1765000000000012", "name": "Yazılamayan"})");
         {
             // The first student's row and its five child deletes pass, the second's row fails.
-            FailNthRequest fault(*coach.client, coach.account.userId, 7);
+            FailNthRequest fault(coach.account.userId, 7);
             QVERIFY_THROWS_EXCEPTION(BackendError, await(store.saveStudents({written, failing})));
         }
         // The coach deletes the first student before the failed write was repeated.
@@ -485,7 +505,7 @@ private slots:
         await(store.saveAppointments({appointment(u"1"_s, owner.id, 2), appointment(u"2"_s, owner.id, 3)}));
         {
             // The delete of the vanished appointment passes, the upsert fails.
-            FailNthRequest fault(*coach.client, coach.account.userId, 2);
+            FailNthRequest fault(coach.account.userId, 2);
             QVERIFY_THROWS_EXCEPTION(BackendError, await(store.saveAppointments({appointment(u"1"_s, owner.id, 5)})));
         }
         // Putting the list back as it was must write it again, not take it for unchanged.

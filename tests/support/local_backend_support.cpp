@@ -70,7 +70,7 @@ TestCoach createCoach()
     return coach;
 }
 
-void injectFault(const QString &userId, FaultMode mode, int count, QString scope, int status, int delayMs)
+void injectFault(const QString &userId, FaultMode mode, int count, QString scope, int status, int delayMs, int after)
 {
     Json body = Json::object();
     body["user_id"] = toStd(userId);
@@ -79,6 +79,7 @@ void injectFault(const QString &userId, FaultMode mode, int count, QString scope
     body["scope"] = toStd(scope);
     body["status"] = status;
     body["delay_ms"] = delayMs;
+    body["after"] = after;
     control(QStringLiteral("faults"), body);
 }
 

@@ -35,14 +35,15 @@ TestCoach createCoach();
 // `delayMs` and then be carried out and answered, or get no answer: with `drop` the server holds
 // the request for `delayMs` and closes the connection without carrying it out (give a delay past
 // the client's time-out; a connection closed at once makes the network layer resend the request).
-// `scope` is "rest", "auth" or "all".
+// `scope` is "rest", "auth" or "all"; the fault starts after `after` requests of that scope passed.
 enum class FaultMode { fail, stall, drop };
 void injectFault(const QString &userId, FaultMode mode, int count, QString scope = QStringLiteral("rest"),
-                 int status = 503, int delayMs = 0);
+                 int status = 503, int delayMs = 0, int after = 0);
 void clearFaults(const QString &userId);
 // Access tokens issued to the user from now on live this long.
 void setTokenLifetime(const QString &userId, int seconds);
-// Counters of the user's requests: "password_grants", "refresh_grants", "logouts", "rest_requests".
+// Counters of the user's requests: "password_grants", "refresh_grants", "logouts", "rest_requests";
+// "pending_faults" is 1 while an injected fault of the user is still to come.
 Json userStats(const QString &userId);
 
 } // namespace testing_support

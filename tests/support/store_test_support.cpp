@@ -2,9 +2,6 @@
 
 #include "support/async_support.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-
 namespace testing_support {
 
 SignedInCoach signInNewCoach()
@@ -21,30 +18,13 @@ SignedInCoach signInNewCoach()
 
 int restRequestCount(const QString &userId) { return userStats(userId).at("rest_requests").get<int>(); }
 
-FailNthRequest::FailNthRequest(BackendClient &client, QString userId, int n)
-    : m_userId(std::move(userId)), m_remaining(n - 1)
+FailNthRequest::FailNthRequest(QString userId, int n) : m_userId(std::move(userId))
 {
-    if (m_remaining <= 0) {
-        arm();
-        return;
-    }
-    auto *network = client.findChild<QNetworkAccessManager *>();
-    Q_ASSERT(network != nullptr);
-    // The manager reports a finished reply before the reply's own waiters resume the request's
-    // coroutine, so the switch is set before the next request leaves.
-    connect(network, &QNetworkAccessManager::finished, this, [this](QNetworkReply *) {
-        if (m_armed || --m_remaining > 0)
-            return;
-        arm();
-    });
+    injectFault(m_userId, FaultMode::fail, 1, QStringLiteral("rest"), 503, 0, n - 1);
 }
 
 FailNthRequest::~FailNthRequest() { clearFaults(m_userId); }
 
-void FailNthRequest::arm()
-{
-    m_armed = true;
-    injectFault(m_userId, FaultMode::fail, 1);
-}
+bool FailNthRequest::spent() const { return userStats(m_userId).value("pending_faults", 1) == 0; }
 
 } // namespace testing_support

@@ -3,9 +3,6 @@
 #include "backend/backend_client.h"
 #include "support/local_backend_support.h"
 
-#include <QObject>
-#include <QPointer>
-
 #include <memory>
 
 // Helpers for the store's tests against the local backend.
@@ -21,22 +18,20 @@ SignedInCoach signInNewCoach();
 // The table requests the local backend has counted for the user so far.
 int restRequestCount(const QString &userId);
 
-// Makes exactly the n-th table request of one client from now on fail at the local backend (the
-// backend's switch fails the next requests, so it is set the moment the (n-1)-th answer arrives,
-// before the client can send the next one). Requests sent together with the (n-1)-th are past it.
-class FailNthRequest : public QObject {
+// Makes exactly the n-th table request of the user from now on fail at the local backend, counted
+// there as the requests arrive, so requests sent together (the parallel child deletes and reads)
+// are each a position of their own. The fault is taken back when the object goes.
+class FailNthRequest {
 public:
-    FailNthRequest(BackendClient &client, QString userId, int n);
-    ~FailNthRequest() override;
-    // True once the switch was set.
-    bool armed() const { return m_armed; }
+    FailNthRequest(QString userId, int n);
+    ~FailNthRequest();
+    FailNthRequest(const FailNthRequest &) = delete;
+    FailNthRequest &operator=(const FailNthRequest &) = delete;
+    // True once the n-th request came and was failed.
+    bool spent() const;
 
 private:
-    void arm();
-
     QString m_userId;
-    int m_remaining;
-    bool m_armed = false;
 };
 
 } // namespace testing_support

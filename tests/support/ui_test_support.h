@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QTest>
+#include <QWidget>
 
 class QImage;
-class QWidget;
 
 // Helpers of the widget tests.
 namespace ui_testing {
@@ -22,5 +23,23 @@ QImage paintedOnWhite(QWidget &widget);
 // without any), and the number of bands of such rows, one per painted line of text.
 int firstInkRow(const QImage &image);
 int inkBands(const QImage &image);
+
+// The shown widget of that type among `root`'s descendants (an opened dialog), or nullptr.
+template <class T> T *shownChild(const QWidget *root)
+{
+    for (T *child : root->findChildren<T *>())
+        if (child->isVisible())
+            return child;
+    return nullptr;
+}
+
+// Waits (up to `timeoutMs`) for shownChild to find one; nullptr when none showed.
+template <class T> T *waitForShownChild(const QWidget *root, int timeoutMs = 3000)
+{
+    T *found = nullptr;
+    if (!QTest::qWaitFor([&] { return (found = shownChild<T>(root)) != nullptr; }, timeoutMs))
+        return nullptr;
+    return found;
+}
 
 } // namespace ui_testing

@@ -249,6 +249,8 @@ private Q_SLOTS:
         QTest::newRow("a device-like longer name is fine") << u"CONSOLE.exe"_s << u"CONSOLE.exe"_s;
         QTest::newRow("only dots gives the product name") << u"..."_s << u"Vestrel-Setup.exe"_s;
         QTest::newRow("an over-long name is cut") << QString(300, u'a') << QString(100, u'a') + u".exe"_s;
+        QTest::newRow("an over-long name is cut on a whole character")
+            << QString(99, u'a') + u"\U0001F642bbb"_s << QString(99, u'a') + u".exe"_s;
     }
     void safeInstallerFileName()
     {
@@ -373,6 +375,36 @@ private Q_SLOTS:
     {
         serveManifest("<html>bakım</html>");
         QVERIFY_THROWS_EXCEPTION(DataFormatError, testing_support::awaitTask(UpdateService(settings()).loadManifest()));
+    }
+
+    void manifestIsReadOverHttpsOnly_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("plain http to the web site is refused before any request")
+            << u"http://vestrel.example/updates/windows.json"_s << false;
+        QTest::newRow("an address of another scheme is refused") << u"ftp://vestrel.example/updates/windows.json"_s << false;
+        QTest::newRow("plain http to this machine is allowed") << u"local"_s << true;
+    }
+    void manifestIsReadOverHttpsOnly()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, allowed);
+        // A plain http server on loopback that answers every request with a manifest.
+        QTcpServer plain;
+        plain.listen(QHostAddress::LocalHost, 0);
+        connect(&plain, &QTcpServer::newConnection, &plain, [&plain] {
+            QTcpSocket *socket = plain.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                testing_support::respond(socket, 200,
+                                         QByteArray("{\"latestVersion\":\"2.0.0\",\"installerUrl\":\"https://x.example/s.exe\"}"));
+            });
+        });
+        UpdateSettings s = settings();
+        s.manifestUrl = address == u"local"_s ? QUrl(u"http://127.0.0.1:%1/updates/windows.json"_s.arg(plain.serverPort()))
+                                              : QUrl(address);
+        QCOMPARE(failureOf(UpdateService(s).checkForUpdates()), allowed ? QString() : updatemessages::insecureInstallerUrl());
     }
 
     void manifestWithNobodyListeningFails()

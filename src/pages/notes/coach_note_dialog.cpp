@@ -8,6 +8,7 @@
 #include "theme/app_theme.h"
 #include "widgets/dialog_await.h"
 #include "widgets/dialog_frame.h"
+#include "widgets/layout_support.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -115,19 +116,8 @@ CoachNoteDialog::CoachNoteDialog(std::optional<CoachNote> note, QWidget *parent,
     m_date = QDate(start.year(), start.month(), start.day());
     m_time = QTime(start.hour(), start.minute());
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    m_content = content;
-    scroll->setWidget(content);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(28, 24, 28, 22);
+    QVBoxLayout *layout = scrollingDialogBody(this, m_content);
+    QWidget *content = m_content;
     layout->setSpacing(16);
 
     auto *title = new QLabel(windowTitle(), content);
@@ -230,21 +220,9 @@ CoachNoteDialog::CoachNoteDialog(std::optional<CoachNote> note, QWidget *parent,
     boxLayout->addWidget(m_reminderRow);
     layout->addWidget(box);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    buttons->addStretch(1);
-    auto *cancel = new QPushButton(u"Vazgeç"_s, content);
-    cancel->setObjectName(u"cancelButton"_s);
-    cancel->setAutoDefault(false);
-    auto *saveButton = new QPushButton(noteSymbol(NoteSymbol::Save, c.onPrimary), u"Kaydet"_s, content);
-    saveButton->setObjectName(u"saveButton"_s);
-    saveButton->setProperty(kThemeRoleProperty, u"primary"_s);
-    saveButton->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(saveButton);
-    layout->addLayout(buttons);
+    QPushButton *saveButton =
+        addDialogActions(this, layout, noteSymbol(NoteSymbol::Save, c.onPrimary), u"Kaydet"_s, u"saveButton"_s, content);
 
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(saveButton, &QPushButton::clicked, this, &CoachNoteDialog::save);
     connect(m_reminder, &QAbstractButton::toggled, this, [this] { refreshReminder(); });
     connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });

@@ -26,12 +26,12 @@ void paintNoteSymbol(QPainter &painter, NoteSymbol symbol, const QRectF &box, co
 QIcon noteSymbol(NoteSymbol symbol, const QColor &color);
 
 // A symbol of either set, so tables can name them alike.
-struct PageSymbol {
+struct NoteTableSymbol {
     enum class Set { app, note } set = Set::app;
     AppIcon app = AppIcon::Note;
     NoteSymbol note = NoteSymbol::Repeat;
 
-    static PageSymbol of(AppIcon icon) { return {Set::app, icon, NoteSymbol::Repeat}; }
-    static PageSymbol of(NoteSymbol symbol) { return {Set::note, AppIcon::Note, symbol}; }
+    static NoteTableSymbol of(AppIcon icon) { return {Set::app, icon, NoteSymbol::Repeat}; }
+    static NoteTableSymbol of(NoteSymbol symbol) { return {Set::note, AppIcon::Note, symbol}; }
     QIcon icon(const QColor &color) const { return set == Set::app ? appIcon(app, color) : noteSymbol(note, color); }
 };

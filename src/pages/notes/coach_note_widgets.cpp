@@ -18,24 +18,6 @@
 
 using namespace Qt::StringLiterals;
 
-QHBoxLayout *bareRow(QWidget *owner, int spacing)
-{
-    auto *layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-void fitDialogHeight(QDialog *dialog, QWidget *content, int chrome)
-{
-    QLayout *layout = content->layout();
-    const int wanted = (layout->hasHeightForWidth() ? layout->totalHeightForWidth(dialog->width())
-                                                     : layout->totalSizeHint().height()) + chrome;
-    const QScreen *screen = dialog->screen();
-    const int room = screen ? screen->availableGeometry().height() - 60 : wanted;
-    dialog->resize(dialog->width(), std::max(200, std::min(wanted, room)));
-}
-
 QFrame *subtleBox(const QString &objectName, int radius, QWidget *parent)
 {
     const AppColors &c = appColors();
@@ -81,20 +63,6 @@ QLabel *timingSquare(const TimingVisual &visual, int side, QWidget *parent)
     square->setPixmap(visual.symbol.icon(visual.color).pixmap(side / 2 + 2, side / 2 + 2));
     square->setStyleSheet(u"QLabel#timingSymbol { background: %1; border-radius: 10px; }"_s.arg(visual.background.name()));
     return square;
-}
-
-QToolButton *iconButton(const QIcon &icon, const QString &tip, const QString &objectName, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setIcon(icon);
-    button->setIconSize(QSize(18, 18));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setProperty(kThemeRoleProperty, u"icon"_s);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(34, 34);
-    return button;
 }
 
 QWidget *detailItem(const QIcon &icon, const QString &label, const QString &value, const QString &objectName,
@@ -146,17 +114,17 @@ TimingVisual visualForTiming(CoachNoteTiming timing)
     const QString label = CoachNoteTimingInfo::label(timing);
     switch (timing) {
     case CoachNoteTiming::overdue:
-        return {label, PageSymbol::of(AppIcon::Warning), state_colors::red, QColor(0xFF, 0xF0, 0xF0)};
+        return {label, NoteTableSymbol::of(AppIcon::Warning), state_colors::red, QColor(0xFF, 0xF0, 0xF0)};
     case CoachNoteTiming::today:
-        return {label, PageSymbol::of(NoteSymbol::Today), state_colors::amber, QColor(0xFF, 0xF7, 0xE8)};
+        return {label, NoteTableSymbol::of(NoteSymbol::Today), state_colors::amber, QColor(0xFF, 0xF7, 0xE8)};
     case CoachNoteTiming::upcoming:
-        return {label, PageSymbol::of(NoteSymbol::Event), state_colors::blue, QColor(0xEF, 0xF6, 0xFF)};
+        return {label, NoteTableSymbol::of(NoteSymbol::Event), state_colors::blue, QColor(0xEF, 0xF6, 0xFF)};
     case CoachNoteTiming::undated:
-        return {label, PageSymbol::of(AppIcon::Note), state_colors::grey, QColor(0xF8, 0xFA, 0xFC)};
+        return {label, NoteTableSymbol::of(AppIcon::Note), state_colors::grey, QColor(0xF8, 0xFA, 0xFC)};
     case CoachNoteTiming::completed:
         break;
     }
-    return {label, PageSymbol::of(NoteSymbol::TickCircle), state_colors::green, QColor(0xEC, 0xF8, 0xF4)};
+    return {label, NoteTableSymbol::of(NoteSymbol::TickCircle), state_colors::green, QColor(0xEC, 0xF8, 0xF4)};
 }
 
 QColor categoryColor(CoachNoteCategory category)

@@ -19,19 +19,14 @@ class QLabel;
 // How a timing is drawn: its label, symbol, colour and background.
 struct TimingVisual {
     QString label;
-    PageSymbol symbol;
+    NoteTableSymbol symbol;
     QColor color;
     QColor background;
 };
 
 TimingVisual visualForTiming(CoachNoteTiming timing);
 
-// Builders the notes page and its dialogs share.
-// A row layout on `owner` without margins.
-QHBoxLayout *bareRow(QWidget *owner, int spacing);
-// Makes a dialog whose body scrolls as tall as its content wants at the dialog's width, plus
-// `chrome` for what stands outside the scrolling part, but never taller than the screen allows.
-void fitDialogHeight(QDialog *dialog, QWidget *content, int chrome);
+// Builders the notes page and its dialogs share (bareRow and fitDialogHeight: widgets/layout_support.h).
 // A light grey box with a thin border and rounded corners, for grouped content.
 QFrame *subtleBox(const QString &objectName, int radius, QWidget *parent);
 QColor categoryColor(CoachNoteCategory category);

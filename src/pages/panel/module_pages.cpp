@@ -11,6 +11,8 @@
 #include "pages/performance/topics_page.h"
 #include "pages/programme/manual_program_page.h"
 #include "pages/programme/weekly_program_page.h"
+#include "pages/resources/resource_library_page.h"
+#include "pages/resources/student_resources_page.h"
 #include "widgets/notice_box.h"
 
 #include <QLabel>
@@ -36,15 +38,7 @@ PageFactory<Inputs, Callbacks> pendingFactory(const QString &title)
 //           [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
 //               return new NetsPage(in.student, cb.onStudentChanged, cb.onOpenModule, parent);
 //           });
-// A page with more inputs refreshes them all, e.g. the student resources page:
-//       return makePageFactory<StudentResourcesPage, ModulePageInputs, ModulePageCallbacks>(
-//           [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
-//               return new StudentResourcesPage(in.student, in.resources, in.resourceProgress,
-//                                               cb.onProgressChanged, parent);
-//           },
-//           [](StudentResourcesPage &page, const ModulePageInputs &in) {
-//               page.setInputs(in.student, in.resources, in.resourceProgress);
-//           });
+// A page with more inputs refreshes them all (see the student resources page below).
 ModulePageFactory modulePageFactory(CoachModule module)
 {
     switch (module) {
@@ -89,6 +83,15 @@ ModulePageFactory modulePageFactory(CoachModule module)
                 return new ManualProgramPage(in.student, cb.onStudentChanged, parent);
             });
     case CoachModule::resources:
+        return makePageFactory<StudentResourcesPage, ModulePageInputs, ModulePageCallbacks>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new StudentResourcesPage(in.student, in.resources, in.resourceProgress, cb.onProgressChanged,
+                                                parent);
+            },
+            [](StudentResourcesPage &page, const ModulePageInputs &in) {
+                page.setInputs(in.student, in.resources, in.resourceProgress);
+            });
+    case CoachModule::manualProgram:
         break;
     case CoachModule::preferenceCounseling:
         return makePageFactory<PreferenceCounselingPage, ModulePageInputs, ModulePageCallbacks>(
@@ -116,7 +119,11 @@ CalendarPageFactory calendarPageFactory()
 
 LibraryPageFactory libraryPageFactory()
 {
-    return pendingFactory<LibraryPageInputs, LibraryPageCallbacks>(u"Kaynak Kütüphanesi"_s);
+    return makePageFactory<ResourceLibraryPage, LibraryPageInputs, LibraryPageCallbacks>(
+        [](const LibraryPageInputs &in, const LibraryPageCallbacks &cb, QWidget *parent) {
+            return new ResourceLibraryPage(in.resources, cb.onResourcesChanged, parent);
+        },
+        [](ResourceLibraryPage &page, const LibraryPageInputs &in) { page.setResources(in.resources); });
 }
 
 PendingPage::PendingPage(const QString &title, QWidget *parent) : ModulePage(parent)

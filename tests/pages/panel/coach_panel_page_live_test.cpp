@@ -5,6 +5,7 @@
 #include "pages/panel/module_content.h"
 #include "pages/panel/module_rail.h"
 #include "pages/panel/student_dialog.h"
+#include "pages/resources/resource_library_page.h"
 #include "store/save_queue.h"
 #include "store/uuid_rules.h"
 #include "widgets/attention_badge.h"
@@ -382,9 +383,9 @@ private slots:
         QCOMPARE(panel.page->topBar()->subtitle(), u"Koç kaynakları ve takip birimleri"_s);
         QCOMPARE(panel.page->currentContent()->objectName(), u"libraryContent"_s);
         QVERIFY(!panel.find<QPushButton>(u"calendarEntry"_s)->property("active").toBool());
-        auto *pending = panel.page->findChild<PendingPage *>();
-        QVERIFY(pending);
-        QCOMPARE(pending->title(), u"Kaynak Kütüphanesi"_s);
+        auto *library = panel.page->findChild<ResourceLibraryPage *>();
+        QVERIFY(library);
+        QCOMPARE(library->resources(), panel.state().resources());
 
         QTest::mouseClick(panel.tile(u"Deniz Yıldız"_s), Qt::LeftButton);
         QTRY_COMPARE(panel.page->topBar()->title(), u"Deniz Yıldız"_s);
