@@ -91,8 +91,6 @@ ModulePageFactory modulePageFactory(CoachModule module)
             [](StudentResourcesPage &page, const ModulePageInputs &in) {
                 page.setInputs(in.student, in.resources, in.resourceProgress);
             });
-    case CoachModule::manualProgram:
-        break;
     case CoachModule::preferenceCounseling:
         return makePageFactory<PreferenceCounselingPage, ModulePageInputs, ModulePageCallbacks>(
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
