@@ -5,7 +5,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VESTREL_BUILD_DIR:-$root/build}"
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh"
+# The app and the local backend only: the tests are the test command's to build.
+targets="vestrel"
+[ -f "$root/localbackend/CMakeLists.txt" ] && targets="$targets vestrel_local_backend"
+VESTREL_TARGETS="$targets" bash "$root/scripts/build.sh"
 if [ -x "$root/localbackend/scripts/demo.sh" ]; then
     exec bash "$root/localbackend/scripts/demo.sh" "$build/vestrel"
 fi

@@ -31,7 +31,7 @@ if [ -z "$key" ]; then
     key="$(cat "$state/secrets/api_key")"
     echo "localbackend: building the app with the local backend's publishable key"
     cmake -S "$LB_ROOT" -B "$build" -DVESTREL_BACKEND_KEY="$key" >/dev/null
-    cmake --build "$build" -j "${VESTREL_JOBS:-$(nproc)}"
+    cmake --build "$build" -j "${VESTREL_JOBS:-$(nproc)}" --target vestrel
 elif [ "$key" != "$(cat "$state/secrets/api_key")" ]; then
     ( umask 077; printf '%s\n' "$key" >"$state/secrets/api_key" )
 fi
@@ -47,6 +47,10 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 lb_start_db "$state"
 lb_stop_server "$state"
+# Another program on the app's port would make the server stop at start with a socket error.
+if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    lb_die "port $port on 127.0.0.1 is already in use by another program; stop it, or build the app for another port with -DVESTREL_BACKEND_URL=http://127.0.0.1:<port>"
+fi
 lb_start_server "$state" "$bin" "$port"
 
 email="demo@vestrel.local"

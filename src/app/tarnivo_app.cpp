@@ -5,8 +5,9 @@
 #include "theme/app_theme.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QIcon>
+#include <QScreen>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -48,4 +49,42 @@ TarnivoApp::TarnivoApp(BackendClient &client, WorkspaceFactory factory, QWidget 
     if (const QScreen *display = QGuiApplication::primaryScreen())
         size = size.boundedTo(display->availableGeometry().size());
     resize(size.expandedTo(minimumSize()));
+}
+
+QRect TarnivoApp::fittedGeometry(const QRect &client, const QMargins &frame, const QRect &available, const QSize &minimum)
+{
+    const QSize room(available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom());
+    const QSize size = client.size().boundedTo(room).expandedTo(minimum);
+    // The frame's top-left corner, moved in from the right and bottom edges first and then from
+    // the left and top ones, so the title bar stays reachable when nothing else fits.
+    QPoint corner(client.left() - frame.left(), client.top() - frame.top());
+    const int framedWidth = size.width() + frame.left() + frame.right();
+    const int framedHeight = size.height() + frame.top() + frame.bottom();
+    corner.setX(std::max(available.left(), std::min(corner.x(), available.right() + 1 - framedWidth)));
+    corner.setY(std::max(available.top(), std::min(corner.y(), available.bottom() + 1 - framedHeight)));
+    return QRect(QPoint(corner.x() + frame.left(), corner.y() + frame.top()), size);
+}
+
+void TarnivoApp::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_fitted)
+        return;
+    m_fitted = true;
+    // The frame is known only once the window system has decorated the window.
+    QTimer::singleShot(0, this, &TarnivoApp::fitIntoScreen);
+}
+
+void TarnivoApp::fitIntoScreen()
+{
+    const QScreen *display = screen();
+    if (!display || isMaximized() || isFullScreen())
+        return;
+    const QRect client = geometry();
+    const QRect framed = frameGeometry();
+    const QMargins frame(client.left() - framed.left(), client.top() - framed.top(), framed.right() - client.right(),
+                         framed.bottom() - client.bottom());
+    const QRect fitted = fittedGeometry(client, frame, display->availableGeometry(), minimumSize());
+    if (fitted != client)
+        setGeometry(fitted);
 }

@@ -25,8 +25,20 @@ public:
 
     static QString applicationTitle();
 
+    // Where a window whose client area is `client` and whose frame adds `frame` lies wholly inside
+    // the screen's free area `available`: the client area shrunk to leave room for the frame (never
+    // below `minimum`) and moved in so the frame's edges stay on screen.
+    static QRect fittedGeometry(const QRect &client, const QMargins &frame, const QRect &available, const QSize &minimum);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Once the window system has given the window its frame, holds the framed window on screen.
+    void fitIntoScreen();
+
     AuthGate *m_gate = nullptr;
+    bool m_fitted = false;
 };
 
 // The application-wide look and language, applied before any window is shown: theme and locale.

@@ -42,6 +42,18 @@ KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(st
 
 namespace {
 
+// Said once per run, in plain words: without a credential store (a desktop session without a
+// secret service) every start and sign-in would repeat the same failure.
+void reportStoreUnavailable(const QString &reason)
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    qCWarning(lcCredentials).noquote() << u"No credential store answers (%1): the sign-in is not kept, so the coach "
+                                          u"signs in at every start."_s.arg(reason);
+}
+
 // Runs one keychain job to its end and disposes of it.
 QCoro::Task<QKeychain::Error> runJob(QKeychain::Job *job)
 {
@@ -52,7 +64,7 @@ QCoro::Task<QKeychain::Error> runJob(QKeychain::Job *job)
     co_await qCoro(job, &QKeychain::Job::finished);
     const QKeychain::Error error = job->error();
     if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
-        qCWarning(lcCredentials) << "credential store failed:" << job->errorString();
+        reportStoreUnavailable(job->errorString());
     job->deleteLater();
     co_return error;
 }
@@ -75,7 +87,7 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
     if (error == QKeychain::NoError)
         co_return text;
     if (error != QKeychain::EntryNotFound)
-        qCWarning(lcCredentials) << "credential store unavailable, no session restored:" << errorText;
+        reportStoreUnavailable(errorText);
     co_return std::nullopt;
 }
 

@@ -44,6 +44,8 @@ using SaveAppointmentsCallback = std::function<QCoro::Task<bool>(QList<CoachAppo
 //   change, another page's, the 60-second redraw) it calls setStudent (and the page's other
 //   setters, such as setResources), and the page refreshes what it shows in place, keeping typed
 //   values, focus, the cursor, open rows and the scroll position. A setter never calls a callback.
+// - Before another module, student, the calendar or the library replaces the page, the panel asks
+//   mayLeave(); a page with unsaved work asks the coach, and staying keeps the page as it is.
 // - The panel redraws after a callback has returned, so a page is never deleted from inside its
 //   own callback; callbacks stay safe to call for the page's whole life.
 // - Every control a test drives has an objectName; text from outside is shown as plain text.
@@ -58,6 +60,11 @@ public:
 
     // The selected student changed (same id): refresh in place.
     virtual void setStudent(const CoachStudent &student) = 0;
+
+    // Asked before the panel replaces the page (another module or student, the calendar, the
+    // library). A page holding work the coach has not saved asks the coach; false keeps the page
+    // and its work. Most pages hold nothing unsaved and answer true at once.
+    virtual QCoro::Task<bool> mayLeave() { co_return true; }
 };
 
 // What the panel hands a module page. Pages read only what their module needs.

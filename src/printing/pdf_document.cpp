@@ -10,13 +10,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// 720 dpi: device units fine enough that small type keeps its exact size and position.
-constexpr int kResolution = 720;
-
-} // namespace
-
 void PdfPages::newPage() const { device.newPage(); }
 
 QByteArray writeA4LandscapePdf(const QString &title, double margin, const PdfPagesPainter &paint)
@@ -26,7 +19,7 @@ QByteArray writeA4LandscapePdf(const QString &title, double margin, const PdfPag
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setResolution(kResolution);
+        writer.setResolution(kPdfResolution);
         writer.setCreator(u"Vestrel"_s);
         writer.setTitle(title);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,

@@ -10,6 +10,10 @@
 class QPagedPaintDevice;
 class QPainter;
 
+// Device units fine enough that small type keeps its exact size and position: the PDF writer's
+// resolution, and the one a printer is asked for.
+inline constexpr int kPdfResolution = 720;
+
 // A4 in landscape, in PDF points.
 inline constexpr QSizeF kA4LandscapePoints{841.89, 595.28};
 

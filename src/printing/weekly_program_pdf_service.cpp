@@ -1,11 +1,13 @@
 #include "printing/weekly_program_pdf_service.h"
 
+#include "base/app_error.h"
 #include "base/formatters.h"
 #include "platform/font_folder.h"
 #include "printing/pdf_canvas.h"
 
 #include <QFont>
 #include <QPainter>
+#include <QPagedPaintDevice>
 
 #include <algorithm>
 
@@ -251,11 +253,34 @@ QByteArray WeeklyProgramPdfService::buildDocument(const WeeklyStudyPlan &plan, c
                                [&](const PdfPages &pages) { paintPages(pages, plan, studentName, examName, fonts); });
 }
 
+PrintJob WeeklyProgramPdfService::printJob(const WeeklyStudyPlan &plan, const QString &studentName,
+                                           const QString &examName, const PdfFonts &fonts)
+{
+    PrintJob job;
+    job.name = jobName(studentName);
+    job.title = safeText(studentName + QStringLiteral(" - Haftalık Ders Programı"), fonts.unicode);
+    job.resolution = kPdfResolution;
+    job.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                             QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point);
+    job.paint = [plan, studentName, examName, fonts](QPagedPaintDevice &device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            throw AppError(QStringLiteral("Yazıcı başlatılamadı."));
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The painter's origin is the corner of the printable area, inside the margins.
+        const QRectF inside = device.pageLayout().paintRect(QPageLayout::Point);
+        paintPages(PdfPages{painter, device, QRectF(QPointF(0, 0), inside.size())}, plan, studentName, examName, fonts);
+    };
+    return job;
+}
+
 QCoro::Task<PdfFonts> WeeklyProgramPdfService::loadFonts() { co_return co_await choosePdfFonts(platform::fontFolder()); }
 
-QCoro::Task<> WeeklyProgramPdfService::printPlan(WeeklyStudyPlan plan, CoachStudent student, PdfPrinter &printer)
+QCoro::Task<bool> WeeklyProgramPdfService::printPlan(WeeklyStudyPlan plan, CoachStudent student, PdfPrinter &printer)
 {
     const PdfFonts fonts = co_await loadFonts();
-    const QByteArray document = buildDocument(plan, student.name, student.displayExamName(), fonts);
-    co_await printer.layoutPdf(jobName(student.name), document);
+    const PrintJob job = printJob(plan, student.name, student.displayExamName(), fonts);
+    QCoro::Task<bool> printing = printer.print(job);
+    const bool started = co_await printing;
+    co_return started;
 }

@@ -49,11 +49,15 @@ using PdfFonts = PdfFontSet;
 // and a footer. Keeps no state; every call builds a new document.
 class WeeklyProgramPdfService {
 public:
-    // Loads the fonts, builds the document and hands it to the print dialog. Fails only when the
-    // dialog fails; a cancelled dialog is no failure.
-    static QCoro::Task<> printPlan(WeeklyStudyPlan plan, CoachStudent student, PdfPrinter &printer);
+    // Loads the fonts and hands the programme to the print dialog, which paints it onto the chosen
+    // printer. True when printing started, false when the dialog was cancelled; fails only when the
+    // dialog or the printer fails.
+    static QCoro::Task<bool> printPlan(WeeklyStudyPlan plan, CoachStudent student, PdfPrinter &printer);
     static QCoro::Task<PdfFonts> loadFonts();
 
+    // The programme as a job any device can paint: a PDF writer or a printer.
+    static PrintJob printJob(const WeeklyStudyPlan &plan, const QString &studentName, const QString &examName,
+                             const PdfFonts &fonts);
     // The document's bytes for the given texts and fonts.
     static QByteArray buildDocument(const WeeklyStudyPlan &plan, const QString &studentName,
                                     const QString &examName, const PdfFonts &fonts);

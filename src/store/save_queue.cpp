@@ -61,6 +61,7 @@ struct SaveQueue::Shared {
     std::function<bool()> sessionCheck;
     std::shared_ptr<Completion> idle = std::make_shared<Completion>();
     bool running = false;
+    bool retrying = false;
     bool closed = false;
 
     bool busy() const { return running || !pending.empty(); }
@@ -87,6 +88,15 @@ struct SaveQueue::Shared {
         const bool after = !unsaved.empty();
         if (before != after && owner)
             emit owner->unsavedChanged(after);
+    }
+
+    void setRetrying(bool value)
+    {
+        if (retrying == value)
+            return;
+        retrying = value;
+        if (owner)
+            emit owner->retryingChanged(value);
     }
 
     void setRunning(bool value)
@@ -140,7 +150,9 @@ QCoro::Task<bool> runWithRetries(std::shared_ptr<SaveQueue::Shared> shared, Save
             co_await write();
             co_return true;
         } catch (...) {
-            // The write is tried again; what failed is not shown to the coach.
+            // The write is tried again; what failed is not shown to the coach, only that the
+            // change is not in the cloud yet.
+            shared->setRetrying(true);
         }
     }
     co_return false;
@@ -157,6 +169,7 @@ QCoro::Task<> pump(std::shared_ptr<SaveQueue::Shared> shared)
         // Writes of one collection run in the order they were made, so the last one to end holds
         // the newest state: it clears the mark, or becomes the write that retryUnsaved repeats.
         shared->setUnsaved(entry.collection, saved ? nullptr : &entry.write);
+        shared->setRetrying(false);
         if (!saved && !shared->closed && shared->owner)
             emit shared->owner->writeFailed(entry.collection, entry.background);
         entry.completion->finish(saved);
@@ -254,6 +267,11 @@ bool SaveQueue::isClosed() const
 bool SaveQueue::isBusy() const
 {
     return m_shared->busy();
+}
+
+bool SaveQueue::isRetrying() const
+{
+    return m_shared->retrying;
 }
 
 bool SaveQueue::hasUnsaved() const

@@ -59,6 +59,9 @@ public:
 
     // A write runs or waits.
     bool isBusy() const;
+    // A try of the running write failed and the write is not over yet: its change is not in the
+    // cloud, though a later try may still write it.
+    bool isRetrying() const;
     bool hasUnsaved() const;
     // In the order they first failed.
     QStringList unsavedCollections() const;
@@ -70,6 +73,7 @@ public:
 signals:
     void busyChanged(bool busy);
     void unsavedChanged(bool unsaved);
+    void retryingChanged(bool retrying);
     // A write ended failed after its last attempt. `background`: it was a retry of an unsaved
     // collection that nobody asked for just now.
     void writeFailed(const QString &collection, bool background);

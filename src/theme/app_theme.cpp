@@ -124,7 +124,8 @@ QComboBox::down-arrow, QDateEdit::down-arrow, QDateTimeEdit::down-arrow {
     image: url(:/assets/theme/chevron_down.png); width: 12px; height: 12px;
 }
 QComboBox QAbstractItemView { background: @surface; border: 1px solid @border; selection-background-color: @container;
-                              selection-color: @text; outline: none; padding: 4px; }
+                              selection-color: @text; outline: none; }
+QComboBox QAbstractItemView::item { padding: 5px 8px; }
 QSpinBox, QDoubleSpinBox, QTimeEdit { padding-right: 26px; }
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {
     subcontrol-origin: border; width: 24px; border: none; background: transparent; margin-right: 3px;
@@ -154,10 +155,16 @@ QPushButton { background: @surface; color: @primary; border: 1px solid @outline;
 QPushButton:hover { background: @container; }
 QPushButton:pressed { background: @border; }
 QPushButton:disabled { color: @outline; border-color: @border; background: @surface; }
+QPushButton:focus { outline: none; border: 2px solid @primary; padding: 7px 15px; }
 QPushButton[vestrelRole="primary"] { background: @primary; color: white; border: none; }
+QPushButton[vestrelRole="primary"]:focus { border: 2px solid @primaryPressed; padding: 6px 14px; }
 QPushButton[vestrelRole="primary"]:hover { background: @primaryHover; }
 QPushButton[vestrelRole="primary"]:pressed { background: @primaryPressed; }
 QPushButton[vestrelRole="primary"]:disabled { background: @primaryDisabled; color: white; }
+QPushButton[vestrelRole="destructive"] { background: #D64545; color: white; border: none; }
+QPushButton[vestrelRole="destructive"]:focus { border: 2px solid #A83232; padding: 6px 14px; }
+QPushButton[vestrelRole="destructive"]:hover { background: #C03A3A; }
+QPushButton[vestrelRole="destructive"]:pressed { background: #A83232; }
 QPushButton[vestrelRole="bannerAction"] { background: white; color: @banner; border: none; }
 QPushButton[vestrelRole="bannerAction"]:hover { background: @container; }
 QToolButton[vestrelRole="icon"] { background: transparent; border: none; border-radius: 8px; padding: 4px; }

@@ -38,6 +38,21 @@ void ChoiceChip::setCompact(bool compact)
     restyle();
 }
 
+void ChoiceChip::setKeepsTickRoom(bool keep)
+{
+    m_keepsTickRoom = keep;
+    updateGeometry();
+}
+
+QSize ChoiceChip::sizeHint() const
+{
+    QSize size = QPushButton::sizeHint();
+    // A push button widens by the icon and a gap of 4 for its icon.
+    if (m_keepsTickRoom && icon().isNull())
+        size.rwidth() += iconSize().width() + 4;
+    return size;
+}
+
 void ChoiceChip::restyle()
 {
     const AppColors &colors = appColors();

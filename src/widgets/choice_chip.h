@@ -19,6 +19,11 @@ public:
     bool isSelected() const { return m_selected; }
     // Smaller type and padding, for chips that stand in rows of a list.
     void setCompact(bool compact);
+    // Holds the tick's room free while not selected, so choosing a chip does not widen it and
+    // shift a right-aligned row under the pointer.
+    void setKeepsTickRoom(bool keep);
+
+    QSize sizeHint() const override;
 
 signals:
     void chosen(const QString &text);
@@ -31,6 +36,7 @@ private:
     QColor m_idleFill;
     bool m_selected = false;
     bool m_compact = false;
+    bool m_keepsTickRoom = false;
 };
 
 // Lays its items out left to right at their preferred sizes, wrapping onto new rows; each row

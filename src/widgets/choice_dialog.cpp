@@ -1,6 +1,7 @@
 #include "widgets/choice_dialog.h"
 
 #include "theme/app_theme.h"
+#include "widgets/dialog_frame.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -50,6 +51,7 @@ QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *parent, QString title
     // Not deleted on close: QCoro resumes a signal's awaiter through a queued call to the dialog,
     // which a dialog deleted on close would never receive.
     QPointer<QDialog> dialog = new QDialog(parent);
+    useDialogFrame(dialog);
     dialog->setWindowTitle(title);
     dialog->setModal(true);
     dialog->setMinimumWidth(380);
@@ -72,17 +74,15 @@ QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *parent, QString title
     layout->addWidget(body);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const AppColors &colors = appColors();
     for (int i = 0; i < choices.size(); ++i) {
         auto *button = new QPushButton(choices[i].text, dialog);
         button->setObjectName(QStringLiteral("choice%1").arg(i));
         button->setAutoDefault(false);
-        if (choices[i].destructive) {
-            button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(colors.error.name()));
-        } else if (choices[i].primary) {
-            button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; font-weight: 600; }")
-                                      .arg(colors.primary.name(), colors.onPrimary.name()));
-        }
+        // Filled: red for an action that destroys data, the primary colour for the proposed one.
+        if (choices[i].destructive)
+            button->setProperty(kThemeRoleProperty, QStringLiteral("destructive"));
+        else if (choices[i].primary)
+            button->setProperty(kThemeRoleProperty, QStringLiteral("primary"));
         QObject::connect(button, &QPushButton::clicked, dialog, [dialog, i] { dialog->done(100 + i); });
         buttons->addWidget(button);
     }

@@ -1,6 +1,7 @@
 #include "widgets/date_picker_dialog.h"
 
 #include "theme/app_theme.h"
+#include "widgets/dialog_frame.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -48,6 +49,7 @@ QCoro::Task<std::optional<QDate>> DatePickerDialog::pick(QWidget *parent, QDate 
 
     QPointer<QDialog> dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("datePickerDialog"));
+    useDialogFrame(dialog);
     dialog->setWindowTitle(QStringLiteral("Tarih seç"));
     dialog->setModal(true);
     auto *layout = new QVBoxLayout(dialog);

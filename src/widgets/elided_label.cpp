@@ -5,6 +5,24 @@
 #include <QPainter>
 #include <QTextLayout>
 
+namespace {
+
+// A line box that holds every glyph of the font's Turkish capitals: a font's ascent often ends
+// below the dots and breves of Ö, Ü, İ and Ğ, which a box one line-spacing high cuts off.
+struct LineBox {
+    int ascent;
+    int height;
+};
+
+LineBox lineBoxOf(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const int ascent = std::max(metrics.ascent(), -metrics.tightBoundingRect(QStringLiteral("ÖÜİĞŞÇÂ")).top() + 1);
+    return {ascent, std::max(metrics.lineSpacing(), ascent + metrics.descent() + 1)};
+}
+
+} // namespace
+
 ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
     : QFrame(parent), m_text(text), m_maxLines(std::max(1, maxLines))
 {
@@ -70,7 +88,7 @@ int ElidedLabel::heightForWidth(int width) const
     const int count = std::max<int>(
         1,
         static_cast<int>(visibleLines(width - contentsMargins().left() - contentsMargins().right()).size()));
-    return QFontMetrics(font()).lineSpacing() * count + contentsMargins().top() + contentsMargins().bottom();
+    return lineBoxOf(font()).height * count + contentsMargins().top() + contentsMargins().bottom();
 }
 
 QSize ElidedLabel::sizeHint() const
@@ -85,7 +103,7 @@ QSize ElidedLabel::minimumSizeHint() const
 {
     const QFontMetrics metrics(font());
     // A single line keeps the height it has at any width, as heightForWidth gives it.
-    const int height = m_maxLines == 1 ? heightForWidth(0) : metrics.lineSpacing();
+    const int height = m_maxLines == 1 ? heightForWidth(0) : lineBoxOf(font()).height;
     return {metrics.horizontalAdvance(QStringLiteral("…")) * 2, height};
 }
 
@@ -95,12 +113,13 @@ void ElidedLabel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect();
-    const int spacing = QFontMetrics(font()).lineSpacing();
+    const LineBox box = lineBoxOf(font());
+    const QStringList lines = visibleLines(area.width());
+    // Lines stand on their baselines and are never clipped to a box of their own.
     int y = area.top();
-    for (const QString &line : visibleLines(area.width())) {
-        painter.drawText(QRect(area.left(), y, area.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter,
-                         line);
-        y += spacing;
+    for (const QString &line : lines) {
+        painter.drawText(QPoint(area.left(), y + box.ascent), line);
+        y += box.height;
     }
 }
 

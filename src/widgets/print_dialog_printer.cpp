@@ -45,13 +45,20 @@ void DialogPdfPrinter::renderPdf(QPrinter &printer, const QByteArray &document)
     painter.end();
 }
 
-QCoro::Task<> DialogPdfPrinter::layoutPdf(QString jobName, QByteArray document)
+void DialogPdfPrinter::paintJob(QPrinter &printer, const PrintJob &job)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(jobName);
-    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-    printer->setFullPage(true);
-    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), m_parent);
+    // The job lays itself out in its own device units; the print engine scales them to the
+    // printer's real resolution.
+    printer.setResolution(job.resolution);
+    job.paint(printer);
+}
+
+namespace {
+
+// The system print dialog for the printer; true when the coach chose to print.
+QCoro::Task<bool> askToPrint(QPrinter *printer, QWidget *parent)
+{
+    QPointer<QPrintDialog> dialog = new QPrintDialog(printer, parent);
     dialog->setWindowTitle(QStringLiteral("Yazdır"));
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
@@ -59,7 +66,32 @@ QCoro::Task<> DialogPdfPrinter::layoutPdf(QString jobName, QByteArray document)
     // resumption with it.
     if (dialog)
         dialog->deleteLater();
-    if (result != QDialog::Accepted)
-        co_return;
-    renderPdf(*printer, document);
+    co_return result == QDialog::Accepted;
+}
+
+} // namespace
+
+QCoro::Task<bool> DialogPdfPrinter::print(PrintJob job)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(job.name);
+    printer->setPageLayout(job.layout);
+    QCoro::Task<bool> asking = askToPrint(printer.get(), m_parent);
+    const bool accepted = co_await asking;
+    if (!accepted)
+        co_return false;
+    paintJob(*printer, job);
+    co_return true;
+}
+
+QCoro::Task<> DialogPdfPrinter::layoutPdf(QString jobName, QByteArray document)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(jobName);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    printer->setFullPage(true);
+    QCoro::Task<bool> asking = askToPrint(printer.get(), m_parent);
+    const bool accepted = co_await asking;
+    if (accepted)
+        renderPdf(*printer, document);
 }

@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "widgets/dialog_frame.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -200,6 +201,7 @@ UpdateDialog::UpdateDialog(UpdateCheckResult result, UpdateService service, QWid
       m_exit([](int code) { QCoreApplication::exit(code); })
 {
     setObjectName(u"updateDialog"_s);
+    useDialogFrame(this);
     setWindowTitle(u"Vestrel"_s);
     setModal(true);
     setFixedWidth(kDialogWidth);

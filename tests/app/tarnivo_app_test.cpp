@@ -31,6 +31,32 @@ private slots:
         QVERIFY(!QApplication::windowIcon().isNull());
     }
 
+    void theFramedWindowStartsInsideTheScreen_data()
+    {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        const QMargins windows(8, 31, 8, 8);
+        QTest::newRow("1366 x 768 with a taskbar: the frame's 39 px come off the height")
+            << QRect(0, 0, 1360, 728) << windows << QRect(0, 0, 1366, 728) << QRect(8, 31, 1350, 689);
+        QTest::newRow("1920 x 1080: the preferred size fits and stays where it is")
+            << QRect(280, 110, 1360, 860) << windows << QRect(0, 0, 1920, 1040) << QRect(280, 110, 1360, 860);
+        QTest::newRow("a window past the bottom moves up")
+            << QRect(100, 300, 1360, 860) << windows << QRect(0, 0, 1920, 1040) << QRect(100, 172, 1360, 860);
+        QTest::newRow("a screen smaller than the minimum keeps the minimum and the title bar on screen")
+            << QRect(0, 0, 1024, 600) << windows << QRect(0, 0, 1024, 560) << QRect(8, 31, 1008, 600);
+        QTest::newRow("a second screen to the right")
+            << QRect(1366, 0, 1360, 860) << QMargins() << QRect(1366, 0, 1920, 1080) << QRect(1366, 0, 1360, 860);
+    }
+    void theFramedWindowStartsInsideTheScreen()
+    {
+        QFETCH(QRect, client);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, available);
+        QTEST(TarnivoApp::fittedGeometry(client, frame, available, QSize(900, 600)), "fitted");
+    }
+
     void signedOutWindowShowsTheLoginPage()
     {
         TarnivoApp app(*m_client);

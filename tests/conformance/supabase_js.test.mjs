@@ -311,6 +311,21 @@ describe('answers that the hosted service gives', () => {
         assert.equal(inserted.data.coach_id, account.id);
     });
 
+    test('an in filter reads and deletes exactly the listed rows, reserved characters quoted', async () => {
+        const { account, client } = await signedIn();
+        const ids = [randomUUID(), randomUUID(), randomUUID()];
+        const names = ['Ali, Veli', 'Ayşe (A)', 'O"Neil'];
+        const students = ids.map((id, i) => ({ ...rowsOf(account.id, id).students, name: names[i] }));
+        assert.equal((await client.from('students').insert(students)).error, null);
+        const read = await client.from('students').select('*').in('name', names.slice(0, 2));
+        assert.equal(read.error, null);
+        assert.deepEqual(read.data.map((row) => row.id).sort(), ids.slice(0, 2).sort());
+        const deleted = await client.from('students').delete().in('id', ids.slice(1));
+        assert.equal(deleted.error, null);
+        const left = await client.from('students').select('*').in('id', ids);
+        assert.deepEqual(left.data.map((row) => row.id), [ids[0]]);
+    });
+
     test('what the local backend does not serve is refused in the hosted error shape', async () => {
         const { account, client } = await signedIn();
         const student = rowsOf(account.id, randomUUID()).students;
@@ -319,7 +334,6 @@ describe('answers that the hosted service gives', () => {
             'an update (PATCH)': client.from('students').update({ name: 'x' }).eq('id', student.id),
             'limit': client.from('students').select('*').limit(1),
             'offset': client.from('students').select('*').range(1, 2),
-            'an in filter': client.from('students').select('*').in('id', [student.id]),
             'an is filter': client.from('students').select('*').is('exam_year', null),
             'a column list': client.from('students').select('id,name'),
             'a count': client.from('students').select('*', { count: 'exact' }),

@@ -32,3 +32,44 @@ void ui_testing::saveScreenshot(QWidget *widget, const QString &name)
     QTest::qWait(40);
     saveImage(widget->grab().toImage(), name);
 }
+
+QImage ui_testing::paintedOnWhite(QWidget &widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+namespace {
+
+bool rowHasInk(const QImage &image, int y)
+{
+    for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 200)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int ui_testing::firstInkRow(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        if (rowHasInk(image, y))
+            return y;
+    return -1;
+}
+
+int ui_testing::inkBands(const QImage &image)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const bool ink = rowHasInk(image, y);
+        if (ink && !inBand)
+            ++bands;
+        inBand = ink;
+    }
+    return bands;
+}

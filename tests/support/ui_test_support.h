@@ -17,6 +17,13 @@ void applyTheme();
 void saveScreenshot(QWidget *widget, const QString &name);
 void saveImage(const QImage &image, const QString &name);
 
+// The widget and its children painted on a white ground, to look for glyphs in.
+QImage paintedOnWhite(QWidget &widget);
+// Image rows with ink (a pixel clearly darker than the white ground): the first such row (-1
+// without any), and the number of bands of such rows, one per painted line of text.
+int firstInkRow(const QImage &image);
+int inkBands(const QImage &image);
+
 // The shown widget of that type among `root`'s descendants (an opened dialog), or nullptr.
 template <class T> T *shownChild(const QWidget *root)
 {

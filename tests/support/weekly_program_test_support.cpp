@@ -29,6 +29,21 @@ StudyPlanBlock weekly_testing::block(const QString &start, int minutes, const QS
                                                     type, topic, questions);
 }
 
+ManualProgramBlock weekly_testing::manualBlock(const QString &id, const QString &day, const QString &start,
+                                              int minutes, const QString &lesson, const QString &type,
+                                              const QString &topic)
+{
+    ManualProgramBlock block;
+    block.id = id;
+    block.dayName = day;
+    block.startTime = start;
+    block.durationMinutes = minutes;
+    block.lessonName = lesson;
+    block.studyType = type;
+    block.topicName = topic;
+    return block;
+}
+
 WeeklyStudyPlan weekly_testing::week(const QList<std::pair<QString, QList<StudyPlanBlock>>> &days)
 {
     static const QStringList names{u"Pazartesi"_s, u"Salı"_s, u"Çarşamba"_s, u"Perşembe"_s,

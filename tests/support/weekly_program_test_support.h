@@ -20,6 +20,11 @@ namespace weekly_testing {
 StudyPlanBlock block(const QString &start, int minutes, const QString &title, const QString &type,
                      const QString &topic = {}, std::optional<int> questions = std::nullopt);
 
+// A manual programme block of the coach's own week.
+ManualProgramBlock manualBlock(const QString &id, const QString &day, const QString &start, int minutes,
+                               const QString &lesson = QStringLiteral("Matematik"),
+                               const QString &type = QStringLiteral("Konu anlatımı"), const QString &topic = {});
+
 // A week of seven named days; the given days' study blocks get their breaks as an edit would.
 WeeklyStudyPlan week(const QList<std::pair<QString, QList<StudyPlanBlock>>> &days);
 

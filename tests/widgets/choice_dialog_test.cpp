@@ -1,6 +1,7 @@
 #include "widgets/choice_dialog.h"
 
 #include "support/async_support.h"
+#include "support/ui_test_support.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -35,6 +36,29 @@ class ChoiceDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ui_testing::applyTheme(); }
+
+    void aDestructiveChoiceIsAFilledRedButtonInAFrameWithoutMinimiseOrMaximise()
+    {
+        QWidget window;
+        window.show();
+        QColor fill;
+        Qt::WindowFlags flags;
+        answerWhenShown(&window, [&fill, &flags](QDialog *dialog) {
+            flags = dialog->windowFlags();
+            auto *remove = dialog->findChild<QPushButton *>(u"choice1"_s);
+            const QImage picture = remove->grab().toImage();
+            fill = picture.pixelColor(6, picture.height() / 2);
+            ui_testing::saveScreenshot(dialog, u"choice_dialog_destructive"_s);
+            dialog->reject();
+        });
+        testing_support::await(ChoiceDialog::ask(&window, u"Net kaydını sil"_s, u"TYT · 05.03.2026 net kaydı kalıcı olarak silinsin mi?"_s, kChoices), 5000);
+        QCOMPARE(fill.name(), u"#d64545"_s);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+    }
+
     void aClickedChoiceIsTheAnswer()
     {
         QWidget window;

@@ -2,6 +2,7 @@
 #include "support/ui_test_support.h"
 #include "theme/app_icons.h"
 #include "widgets/app_info_banner.h"
+#include "widgets/choice_chip.h"
 #include "widgets/elided_label.h"
 #include "widgets/notice_box.h"
 #include "widgets/panel_card.h"
@@ -10,6 +11,7 @@
 #include "widgets/snack_bar.h"
 #include "widgets/stat_grid.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -124,6 +126,76 @@ private slots:
         QCOMPARE(captionLines.size(), 2);
         QVERIFY(captionLines.last().endsWith(u'…'));
         QVERIFY(statCard.height() >= statCard.minimumHeight());
+    }
+
+    void aChipThatKeepsTheTickRoomIsAsWideChosenAsNot()
+    {
+        ChoiceChip chip(u"Tamamlandı"_s, QColor(0x16876C), QColor(0xE8F6F1));
+        chip.setCompact(true);
+        const int plain = chip.sizeHint().width();
+        chip.setKeepsTickRoom(true);
+        const int idle = chip.sizeHint().width();
+        QVERIFY(idle > plain);
+        chip.setSelected(true);
+        QCOMPARE(chip.sizeHint().width(), idle);
+    }
+
+    void aComboPopupShowsEveryItemWithoutScrolling_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("five exam types") << 5;
+        QTest::newRow("ten items") << 10;
+    }
+    void aComboPopupShowsEveryItemWithoutScrolling()
+    {
+        QFETCH(int, count);
+        QWidget window;
+        auto *combo = new QComboBox(&window);
+        for (int i = 0; i < count; ++i)
+            combo->addItem(u"Seçenek %1"_s.arg(i + 1));
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        QCoreApplication::processEvents();
+        const QModelIndex last = combo->model()->index(count - 1, 0);
+        const QRect lastRect = view->visualRect(last);
+        QVERIFY2(view->verticalScrollBar()->maximum() == 0,
+                 qPrintable(u"scrolls by %1"_s.arg(view->verticalScrollBar()->maximum())));
+        QVERIFY2(lastRect.top() >= 0 && lastRect.bottom() < view->viewport()->height(),
+                 qPrintable(u"last row %1..%2, viewport %3"_s.arg(lastRect.top()).arg(lastRect.bottom()).arg(view->viewport()->height())));
+        combo->hidePopup();
+    }
+
+    void accentedCapitalsArePaintedWhole_data()
+    {
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("one line of a stat label") << 1 << 13;
+        QTest::newRow("a two-line caption") << 2 << 12;
+        QTest::newRow("a large value") << 1 << 26;
+    }
+    void accentedCapitalsArePaintedWhole()
+    {
+        QFETCH(int, maxLines);
+        QFETCH(int, pixelSize);
+        // The dots of Ö stand above the top of O; a line box one line-spacing high cuts them off.
+        const auto inkTop = [&](const QString &text) {
+            ElidedLabel label(text, maxLines);
+            QFont font = label.font();
+            font.setPixelSize(pixelSize);
+            label.setFont(font);
+            label.resize(400, label.heightForWidth(400));
+            return ui_testing::firstInkRow(ui_testing::paintedOnWhite(label));
+        };
+        const int dotted = inkTop(u"Önceki denemeye göre"_s);
+        const int plain = inkTop(u"Onceki denemeye gore"_s);
+        QVERIFY2(plain > 0, qPrintable(QString::number(plain)));
+        QVERIFY2(dotted > 0 && dotted < plain - 1,
+                 qPrintable(u"Ö from row %1, O from row %2"_s.arg(dotted).arg(plain)));
+        QVERIFY(inkTop(u"İnkılap Ğ Ü"_s) > 0);
     }
 
     void responsiveColumnsGeometryFollowsTheWidth_data()

@@ -7,6 +7,7 @@
 #include "widgets/column_grid.h"
 #include "widgets/elided_label.h"
 #include "widgets/page_pieces.h"
+#include "widgets/dialog_frame.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -76,6 +77,7 @@ ProgramDetailDialog::ProgramDetailDialog(const PreferenceProgram &program, const
     : QDialog(parent)
 {
     setObjectName(u"programDetailDialog"_s);
+    useDialogFrame(this);
     setWindowTitle(u"Program Ayrıntısı"_s);
     setModal(true);
 

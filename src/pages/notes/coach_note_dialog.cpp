@@ -7,6 +7,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/dialog_await.h"
+#include "widgets/dialog_frame.h"
 #include "widgets/layout_support.h"
 
 #include <QButtonGroup>
@@ -105,6 +106,7 @@ CoachNoteDialog::CoachNoteDialog(std::optional<CoachNote> note, QWidget *parent,
 {
     setObjectName(u"coachNoteDialog"_s);
     setModal(true);
+    useDialogFrame(this);
     setWindowTitle(m_note ? u"Notu Düzenle"_s : u"Yeni Koç Notu"_s);
     setFixedWidth(640);
     const AppColors &c = appColors();

@@ -3,6 +3,7 @@
 #include "base/short_date.h"
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
+#include "widgets/dialog_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -386,6 +387,7 @@ CoachNoteDetailsDialog::CoachNoteDetailsDialog(const CoachNote &note, CoachNoteT
     const AppColors &c = appColors();
     const TimingVisual visual = visualForTiming(timing);
     setObjectName(u"noteDetailsDialog"_s);
+    useDialogFrame(this);
     setWindowTitle(u"Not ayrıntısı"_s);
     setModal(true);
     constexpr int kContentWidth = 570;

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/dialog_await.h"
+#include "widgets/dialog_frame.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@ QDialog *pickerDialog(QWidget *parent, const QString &objectName, const QString 
 {
     auto *dialog = new QDialog(parent);
     dialog->setObjectName(objectName);
+    useDialogFrame(dialog);
     dialog->setWindowTitle(title);
     dialog->setModal(true);
     auto *layout = new QVBoxLayout(dialog);

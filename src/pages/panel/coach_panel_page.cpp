@@ -74,13 +74,17 @@ CoachPanelPage::CoachPanelPage(std::shared_ptr<CoachDataStore> store, std::funct
         if (state)
             state->setSearchText(text);
     };
-    sidebarCallbacks.onOpenCalendar = [state] {
-        if (state)
-            state->openCalendar();
+    sidebarCallbacks.onOpenCalendar = [this, state] {
+        leavePageThen([state] {
+            if (state)
+                state->openCalendar();
+        });
     };
-    sidebarCallbacks.onOpenLibrary = [state] {
-        if (state)
-            state->openLibrary();
+    sidebarCallbacks.onOpenLibrary = [this, state] {
+        leavePageThen([state] {
+            if (state)
+                state->openLibrary();
+        });
     };
     sidebarCallbacks.onAddStudent = [state] {
         if (state) {
@@ -88,9 +92,11 @@ CoachPanelPage::CoachPanelPage(std::shared_ptr<CoachDataStore> store, std::funct
             Q_UNUSED(dialog);
         }
     };
-    sidebarCallbacks.onSelectStudent = [state](const CoachStudent &student) {
-        if (state)
-            state->selectStudent(student);
+    sidebarCallbacks.onSelectStudent = [this, state](const CoachStudent &student) {
+        leavePageThen([state, student] {
+            if (state)
+                state->selectStudent(student);
+        });
     };
     m_sidebar = new StudentSidebar(std::move(sidebarCallbacks), m_frame);
     frameRow->addWidget(m_sidebar);
@@ -114,8 +120,10 @@ CoachPanelPage::CoachPanelPage(std::shared_ptr<CoachDataStore> store, std::funct
             }
         },
         [state] {
-            if (state)
-                state->saveQueue().retryUnsaved();
+            if (state) {
+                QCoro::Task<> retry = state->retrySaving();
+                Q_UNUSED(retry);
+            }
         },
         m_frame);
     column->addWidget(m_topBar);
@@ -133,9 +141,13 @@ CoachPanelPage::CoachPanelPage(std::shared_ptr<CoachDataStore> store, std::funct
     auto *moduleRow = new QHBoxLayout(m_moduleRow);
     moduleRow->setContentsMargins(0, 0, 0, 0);
     moduleRow->setSpacing(0);
-    m_rail = new ModuleRail([state](CoachModule module) {
-        if (state)
-            state->openModule(module);
+    m_rail = new ModuleRail([this, state](CoachModule module) {
+        if (!state || module == state->activeModule())
+            return;
+        leavePageThen([state, module] {
+            if (state)
+                state->openModule(module);
+        });
     }, m_moduleRow);
     moduleRow->addWidget(m_rail);
     m_moduleContent = new ModuleContent(m_moduleRow);
@@ -210,6 +222,34 @@ QCoro::Task<> CoachPanelPage::endAfterSaving(std::function<void()> end)
         end();
 }
 
+void CoachPanelPage::leavePageThen(std::function<void()> go)
+{
+    QCoro::Task<> leaving = askToLeaveThen(std::move(go));
+    Q_UNUSED(leaving);
+}
+
+QCoro::Task<> CoachPanelPage::askToLeaveThen(std::function<void()> go)
+{
+    auto *page = qobject_cast<ModulePage *>(m_moduleContent->page());
+    if (page && m_content->currentWidget() == m_moduleRow) {
+        // One question at a time; a second click while it is open waits for nothing.
+        if (m_askingToLeave)
+            co_return;
+        QPointer<CoachPanelPage> self(this);
+        m_askingToLeave = true;
+        const bool leave = co_await page->mayLeave();
+        if (!self)
+            co_return;
+        m_askingToLeave = false;
+        if (!leave) {
+            // The rail and the sidebar show the page that stays.
+            redraw();
+            co_return;
+        }
+    }
+    go();
+}
+
 void CoachPanelPage::setCoachEmail(const QString &email)
 {
     m_sidebar->setCoachEmail(email);
@@ -266,7 +306,9 @@ void CoachPanelPage::redraw()
     sidebar.storageNote = CoachPanelPageState::kStorageNote;
     sidebar.shortWindow = m_short;
     m_sidebar->setInputs(sidebar);
-    m_topBar->setUnsaved(state.saveQueue().hasUnsaved());
+    const CoachPanelPageState::SaveMark saveMark = state.saveMark();
+    m_topBar->setSaving(saveMark == CoachPanelPageState::SaveMark::saving);
+    m_topBar->setUnsaved(saveMark == CoachPanelPageState::SaveMark::unsaved);
 
     const QPointer<CoachPanelPageState> statePointer = m_state;
     if (state.libraryOpen()) {

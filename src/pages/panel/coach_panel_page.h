@@ -78,6 +78,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Runs `go` (another module, student, the calendar, the library) once the shown module page
+    // lets the coach leave it; a page with unsaved work asks first, and staying changes nothing.
+    void leavePageThen(std::function<void()> go);
+    QCoro::Task<> askToLeaveThen(std::function<void()> go);
     void scheduleRedraw();
     void redraw();
     void polishSome();
@@ -91,6 +95,7 @@ private:
     bool m_ending = false;
     bool m_endApproved = false;
     bool m_short = false;
+    bool m_askingToLeave = false;
     QPointer<QWidget> m_watchedWindow;
     // The widgets of the working frame still to be polished before it first shows.
     QList<QPointer<QWidget>> m_unpolished;

@@ -15,6 +15,7 @@ using namespace Qt::StringLiterals;
 
 const QString CoachPanelPageState::kLoadErrorText = u"Bulut verileri yüklenemedi."_s;
 const QString CoachPanelPageState::kSaveErrorText = u"Değişiklik buluta kaydedilemedi. Tekrar deneyin."_s;
+const QString CoachPanelPageState::kSavedAgainText = u"Değişiklikler buluta kaydedildi."_s;
 const QString CoachPanelPageState::kStorageNote = u"Veriler güvenli bulutta tutulur"_s;
 
 namespace {
@@ -40,8 +41,22 @@ CoachPanelPageState::CoachPanelPageState(std::shared_ptr<CoachDataStore> store, 
         if (!background && m_host)
             SnackBar::showMessage(m_host, kSaveErrorText, SnackBar::kDefaultDurationMs);
     });
-    connect(m_queue, &SaveQueue::busyChanged, this, &CoachPanelPageState::savingChanged);
+    m_savingNoticeTimer.setSingleShot(true);
+    m_savingNoticeTimer.setInterval(kSavingNoticeDelayMs);
+    connect(&m_savingNoticeTimer, &QTimer::timeout, this, [this] {
+        m_savingNoticeDue = true;
+        emit savingChanged();
+    });
+    connect(m_queue, &SaveQueue::busyChanged, this, [this](bool busy) {
+        m_savingNoticeDue = false;
+        if (busy)
+            m_savingNoticeTimer.start();
+        else
+            m_savingNoticeTimer.stop();
+        emit savingChanged();
+    });
     connect(m_queue, &SaveQueue::unsavedChanged, this, &CoachPanelPageState::savingChanged);
+    connect(m_queue, &SaveQueue::retryingChanged, this, &CoachPanelPageState::savingChanged);
 }
 
 CoachPanelPageState::~CoachPanelPageState()
@@ -381,6 +396,36 @@ void CoachPanelPageState::setSearchText(const QString &text)
     m_searchText = text;
     m_list.reset();
     emit changed();
+}
+
+CoachPanelPageState::SaveMark CoachPanelPageState::saveMark() const
+{
+    const bool retrying = m_queue->isRetrying();
+    if (m_queue->isBusy() && !retrying && (m_savingNoticeDue || m_retryAsked))
+        return SaveMark::saving;
+    if (retrying || m_queue->hasUnsaved())
+        return SaveMark::unsaved;
+    return SaveMark::none;
+}
+
+QCoro::Task<> CoachPanelPageState::retrySaving()
+{
+    // A second click while the retry runs changes nothing: the mark already shows it.
+    if (m_retryAsked || m_queue->isClosed())
+        co_return;
+    QPointer<CoachPanelPageState> self(this);
+    m_retryAsked = true;
+    m_queue->retryUnsaved();
+    emit savingChanged();
+    co_await m_queue->whenIdle();
+    if (!self)
+        co_return;
+    m_retryAsked = false;
+    emit savingChanged();
+    if (m_queue->isClosed() || !m_host)
+        co_return;
+    SnackBar::showMessage(m_host, m_queue->hasUnsaved() ? kSaveErrorText : kSavedAgainText,
+                          SnackBar::kDefaultDurationMs);
 }
 
 QCoro::Task<bool> CoachPanelPageState::finishSaving()

@@ -44,7 +44,21 @@ public:
     static const QString kLoadErrorText;
     static const QString kSaveErrorText;
     static const QString kStorageNote;
+    static const QString kSavedAgainText;
     static constexpr int kRefreshIntervalMs = 60'000;
+    // A write outstanding this long is shown as being saved: a quick write shows nothing, a slow
+    // or frozen backend shows at once that the change is still on its way.
+    static constexpr int kSavingNoticeDelayMs = 1500;
+
+    // What the top bar says of the writes.
+    enum class SaveMark {
+        none,
+        // A write has been outstanding for kSavingNoticeDelayMs, or runs because the coach asked.
+        saving,
+        // Changes are not in the cloud: a write failed its last try, or a try of the running one
+        // failed.
+        unsaved,
+    };
 
     // `host` parents the dialogs and the snack bar; the state lives as long as the panel.
     CoachPanelPageState(std::shared_ptr<CoachDataStore> store, QWidget *host, const Clock &clock = Clock::system());
@@ -117,9 +131,14 @@ public:
     // workspace may end; the queue is then closed. False when the coach chose to stay.
     QCoro::Task<bool> finishSaving();
 
+    SaveMark saveMark() const;
+    // The coach clicked the unsaved mark: writes the unsaved collections again, shows them as
+    // being saved, and says in a snack bar whether they reached the cloud.
+    QCoro::Task<> retrySaving();
+
 signals:
     void changed();
-    // The queue started or stopped, or the unsaved mark came or went.
+    // The queue started or stopped, a try failed, or the save mark changed.
     void savingChanged();
 
 private:
@@ -136,6 +155,9 @@ private:
     const Clock &m_clock;
     SaveQueue *m_queue = nullptr;
     QTimer m_refreshTimer;
+    QTimer m_savingNoticeTimer;
+    bool m_savingNoticeDue = false;
+    bool m_retryAsked = false;
 
     QString m_searchText;
     QList<CoachStudent> m_students;

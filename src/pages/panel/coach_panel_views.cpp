@@ -146,6 +146,7 @@ QToolButton#deleteStudentButton:hover { background: #FEF2F2; border-color: #FCA5
 QPushButton#unsavedMark { background: @warningContainer; color: @warning; border: 1px solid #FCD34D;
                           border-radius: 13px; padding: 4px 12px; font-weight: 700; font-size: 12px; }
 QPushButton#unsavedMark:hover { background: #FDE68A; }
+QLabel#savingMarkText { color: @muted; font-weight: 700; font-size: 12px; }
 )CSS"_s));
     setFixedHeight(74);
     const AppColors &colors = appColors();
@@ -184,6 +185,18 @@ QPushButton#unsavedMark:hover { background: #FDE68A; }
     texts->addWidget(m_subtitleRow);
     texts->addStretch(1);
     row->addLayout(texts, 1);
+
+    m_saving = new QWidget(this);
+    m_saving->setObjectName(u"savingMark"_s);
+    auto *saving = new QHBoxLayout(m_saving);
+    saving->setContentsMargins(0, 0, 4, 0);
+    saving->setSpacing(8);
+    saving->addWidget(new BusyIndicator(16, m_saving));
+    auto *savingText = new QLabel(u"Kaydediliyor…"_s, m_saving);
+    savingText->setObjectName(u"savingMarkText"_s);
+    saving->addWidget(savingText);
+    m_saving->hide();
+    row->addWidget(m_saving);
 
     m_unsaved = new QPushButton(appIcon(AppIcon::CloudUpload, panel_style::warning()), u"Kaydedilmemiş değişiklikler"_s, this);
     m_unsaved->setObjectName(u"unsavedMark"_s);
@@ -255,6 +268,11 @@ void PanelTopBar::showLibrary()
               false);
 }
 
+void PanelTopBar::setSaving(bool saving)
+{
+    m_saving->setVisible(saving);
+}
+
 void PanelTopBar::setUnsaved(bool unsaved)
 {
     m_unsaved->setVisible(unsaved);
@@ -286,9 +304,13 @@ EmptyStudents::EmptyStudents(std::function<void()> onAdd, QWidget *parent) : QWi
     card->setMinimumWidth(320);
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    // Centred across only: a vertical alignment would hold the card to its size hint and cut the
-    // wrapped subtitle.
-    layout->addWidget(card, 0, Qt::AlignHCenter);
+    // Centred between stretches, not by alignment: an aligned card gets the height its text needs
+    // at the whole row's width, one line for the subtitle that wraps onto two at the card's own.
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card, 2);
+    row->addStretch(1);
+    layout->addLayout(row);
     layout->addStretch(2);
     connect(button, &QPushButton::clicked, this, [onAdd = std::move(onAdd)] {
         if (onAdd)

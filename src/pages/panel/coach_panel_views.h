@@ -57,7 +57,7 @@ private:
 
 // The bar across the content column: the selected student with "Düzenle" and the delete button,
 // "Öğrenci seç" without one, or the calendar's or the library's title. At its right the unsaved
-// mark appears while writes are failing.
+// mark appears while writes are failing, the saving mark while a write takes long.
 class PanelTopBar : public QFrame {
     Q_OBJECT
 
@@ -70,12 +70,15 @@ public:
     void showLibrary();
     // Unsaved changes: a small amber mark that writes them again when clicked.
     void setUnsaved(bool unsaved);
+    // A write on its way: a turning indicator and "Kaydediliyor…".
+    void setSaving(bool saving);
 
     QString title() const;
     QString subtitle() const;
     QPushButton *editButton() const { return m_edit; }
     QToolButton *deleteButton() const { return m_delete; }
     QPushButton *unsavedMark() const { return m_unsaved; }
+    QWidget *savingMark() const { return m_saving; }
 
 private:
     void showTitle(const QString &title, const QString &subtitle, std::optional<AppIcon> icon, AppIcon subtitleIcon,
@@ -89,6 +92,7 @@ private:
     QPushButton *m_edit = nullptr;
     QToolButton *m_delete = nullptr;
     QPushButton *m_unsaved = nullptr;
+    QWidget *m_saving = nullptr;
 };
 
 // The content without a selected student: a card with "İlk Öğrenciyi Ekle".

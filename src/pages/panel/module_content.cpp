@@ -1,5 +1,6 @@
 #include "pages/panel/module_content.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +19,13 @@ void PageHost::clear()
 
 void PageHost::replace(const QString &key, QWidget *page)
 {
+    // A hidden widget hands its focus on to the next one in the window's chain, which is the
+    // sidebar: the focus stays here instead, with the new page, or with the host until the panel
+    // shows another view.
+    const QWidget *focused = QApplication::focusWidget();
+    const bool hadFocus = m_page && focused && (focused == m_page || m_page->isAncestorOf(focused));
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
     if (m_page) {
         m_page->hide();
         layout()->removeWidget(m_page);
@@ -28,6 +36,8 @@ void PageHost::replace(const QString &key, QWidget *page)
     if (m_page) {
         layout()->addWidget(m_page);
         m_page->show();
+        if (hadFocus)
+            m_page->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "pages/performance/overview_page.h"
 #include "pages/performance/smart_analysis_page.h"
 #include "pages/performance/topics_page.h"
+#include "pages/programme/manual_program_page.h"
 #include "pages/programme/weekly_program_page.h"
 #include "pages/resources/resource_library_page.h"
 #include "pages/resources/student_resources_page.h"
@@ -76,6 +77,11 @@ ModulePageFactory modulePageFactory(CoachModule module)
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
                 return new ExamAnalysisPage(in.student, cb.onStudentChanged, parent);
             });
+    case CoachModule::manualProgram:
+        return studentPageFactory<ManualProgramPage>(
+            [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
+                return new ManualProgramPage(in.student, cb.onStudentChanged, parent);
+            });
     case CoachModule::resources:
         return makePageFactory<StudentResourcesPage, ModulePageInputs, ModulePageCallbacks>(
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {
@@ -85,8 +91,6 @@ ModulePageFactory modulePageFactory(CoachModule module)
             [](StudentResourcesPage &page, const ModulePageInputs &in) {
                 page.setInputs(in.student, in.resources, in.resourceProgress);
             });
-    case CoachModule::manualProgram:
-        break;
     case CoachModule::preferenceCounseling:
         return makePageFactory<PreferenceCounselingPage, ModulePageInputs, ModulePageCallbacks>(
             [](const ModulePageInputs &in, const ModulePageCallbacks &cb, QWidget *parent) {

@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/choice_dialog.h"
+#include "widgets/dialog_frame.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -70,6 +72,7 @@ StudentDialog::StudentDialog(std::optional<CoachStudent> student, QWidget *paren
 {
     setObjectName(QStringLiteral("studentDialog"));
     setModal(true);
+    useDialogFrame(this);
     setWindowTitle(m_student ? QStringLiteral("Öğrenciyi Düzenle") : QStringLiteral("Öğrenci Ekle"));
     setFixedWidth(560);
     const CoachStudent initial = m_student ? *m_student : CoachStudent::empty(m_clock);
@@ -108,9 +111,8 @@ StudentDialog::StudentDialog(std::optional<CoachStudent> student, QWidget *paren
     m_yearError = new QLabel(content);
     m_yearError->setObjectName(QStringLiteral("yearError"));
     m_yearError->setTextFormat(Qt::PlainText);
-    QPalette errorPalette = m_yearError->palette();
-    errorPalette.setColor(QPalette::WindowText, appColors().error);
-    m_yearError->setPalette(errorPalette);
+    // Red, as the note dialog's errors: a palette colour would lose against the theme's label colour.
+    m_yearError->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(appColors().error.name()));
     m_yearError->hide();
     layout->addWidget(captioned(QStringLiteral("Sınava gireceği yıl"), m_year, content, m_yearError));
 
@@ -188,6 +190,7 @@ StudentDialog::StudentDialog(std::optional<CoachStudent> student, QWidget *paren
     connect(m_year, &QComboBox::currentIndexChanged, this, [this] {
         m_yearError->hide();
         m_yearError->clear();
+        m_year->setStyleSheet(QString());
         refreshCurriculumNote();
     });
     connect(m_examType, &QComboBox::currentIndexChanged, this, [this] { examTypeChosen(); });
@@ -255,6 +258,22 @@ void StudentDialog::refreshCurriculumNote()
                               ExamCurriculumService::labelFor(chosenExamType(), chosenExamYear()));
 }
 
+void StudentDialog::growToContent()
+{
+    // The dialog grows with a message rather than showing a scroll bar, as far as the screen lets it.
+    auto *scroll = findChild<QScrollArea *>();
+    if (!scroll || !scroll->widget())
+        return;
+    scroll->widget()->adjustSize();
+    const int missing = scroll->widget()->sizeHint().height() - scroll->viewport()->height();
+    if (missing <= 0)
+        return;
+    int height = this->height() + missing;
+    if (const QScreen *display = screen())
+        height = std::min(height, display->availableGeometry().height() - 60);
+    resize(width(), height);
+}
+
 QCoro::Task<> StudentDialog::save()
 {
     if (m_saving)
@@ -266,6 +285,10 @@ QCoro::Task<> StudentDialog::save()
     if (!year) {
         m_yearError->setText(QStringLiteral("Sınava gireceği yılı seçin."));
         m_yearError->show();
+        m_year->setStyleSheet(QStringLiteral("QComboBox { border: 2px solid %1; padding: 6px 9px; }")
+                                  .arg(appColors().error.name()));
+        m_year->setFocus(Qt::OtherFocusReason);
+        growToContent();
         co_return;
     }
     const QString type = chosenExamType();

@@ -40,6 +40,7 @@ public:
 
 private:
     QCoro::Task<> save();
+    void growToContent();
     void examTypeChosen();
     void refreshYears();
     void refreshCurriculumNote();

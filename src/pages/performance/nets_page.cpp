@@ -288,11 +288,19 @@ void NetsPage::rebuildLessons()
         layout->removeWidget(card);
         card->hide();
     }
+    // Tab follows the cards in lesson order. The cards are kept by lesson across the exam parts,
+    // and one made when the other part was first opened stands last in the focus chain, behind
+    // the history list: values typed in order would land in the wrong fields.
+    QWidget *previous = m_segmentGroup->buttons().isEmpty() ? nullptr : m_segmentGroup->buttons().last();
     for (const ExamLessonConfig &lesson : std::as_const(m_lessons)) {
         NetLessonCard *card = m_cards.value(lesson.name);
         card->setQuestionCount(NetEntryService::maxQuestionCount(lesson));
         layout->addWidget(card);
         card->show();
+        if (previous)
+            QWidget::setTabOrder(previous, card->correct);
+        QWidget::setTabOrder(card->correct, card->wrong);
+        previous = card->wrong;
     }
     const bool combined = m_student.examType == u"TYT + AYT"_s;
     m_segment->setVisible(combined);

@@ -228,8 +228,12 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(surface);
 
+    m_typedHours = m_dailyHours->text();
+    connect(m_dailyHours, &QLineEdit::textEdited, this, [this](const QString &text) { m_typedHours = text; });
     connect(m_dailyHours, &QLineEdit::editingFinished, this, [this] {
-        normalizeDailyHoursField(SmartAnalysisForm::readDouble(m_dailyHours->text(), SmartAnalysisForm::kFallbackDailyHours));
+        const QString typed = m_typedHours;
+        normalizeDailyHoursField(SmartAnalysisForm::readDouble(typed, SmartAnalysisForm::kFallbackDailyHours));
+        m_typedHours = typed;
     });
     connect(m_generate, &QPushButton::clicked, this, [this] { generatePlan(); });
 
@@ -339,6 +343,7 @@ void SmartAnalysisPage::saveNetForLesson(const ExamLessonConfig &lesson)
 void SmartAnalysisPage::normalizeDailyHoursField(double hours)
 {
     writeWithCaretAtEnd(m_dailyHours, SmartAnalysisForm::hoursText(SmartAnalysisForm::clampHours(hours)));
+    m_typedHours = m_dailyHours->text();
 }
 
 void SmartAnalysisPage::toggleAvailableTime(const QString &time)
@@ -374,7 +379,7 @@ void SmartAnalysisPage::generatePlan()
 {
     for (const ExamLessonConfig &lesson : std::as_const(m_lessons))
         normalizeNetField(lesson, false);
-    const double hours = SmartAnalysisForm::readDouble(m_dailyHours->text(), SmartAnalysisForm::kFallbackDailyHours);
+    const double hours = SmartAnalysisForm::readDouble(m_typedHours, SmartAnalysisForm::kFallbackDailyHours);
     if (const std::optional<QString> message = StudyTimeCheck::planningValidationMessage(hours, m_availableTimes)) {
         SnackBar::showMessage(this, *message);
         normalizeDailyHoursField(hours);

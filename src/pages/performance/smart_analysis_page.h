@@ -62,6 +62,9 @@ private:
 
     QLineEdit *m_target = nullptr;
     QLineEdit *m_dailyHours = nullptr;
+    // The hours as the coach typed them. Leaving the field shows them clamped, and the click on
+    // "Oluştur" leaves it first: the check must still see a typed 0.
+    QString m_typedHours;
     QList<QPushButton *> m_timeChips;
     QWidget *m_netGrid = nullptr;
     QWidget *m_band = nullptr;

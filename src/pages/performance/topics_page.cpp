@@ -369,6 +369,7 @@ public:
             auto *chip = new ChoiceChip(status, style.color, style.background, QColor(u"#F8FAFC"_s), chips);
             chip->setObjectName(u"statusChip"_s);
             chip->setCompact(true);
+            chip->setKeepsTickRoom(true);
             QObject::connect(chip, &ChoiceChip::chosen, this,
                              [this, onChoose](const QString &chosen) { onChoose(m_topic, chosen); });
             flow->addWidget(chip);

@@ -96,7 +96,8 @@ BlockCard::BlockCard(const StudyPlanBlock &block, const QString &dayName, bool i
     auto *headingRow = new QHBoxLayout;
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(6);
-    auto *heading = textLine(parts.heading, 1, sizedFont(base, 13, QFont::Bold), kDarkText, this);
+    // Two lines before the cut: a narrow day column (1366 px) would otherwise leave "AYT Matema…".
+    auto *heading = textLine(parts.heading, 2, sizedFont(base, 13, QFont::Bold), kDarkText, this);
     heading->setObjectName(u"blockHeading"_s);
     headingRow->addWidget(heading, 1);
     if (isEditing)

@@ -7,6 +7,7 @@
 #include "programme/program_topic_choice.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "widgets/dialog_frame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -60,6 +61,7 @@ ProgramBlockDialog::ProgramBlockDialog(const CoachStudent &student, const Weekly
     setObjectName(u"programBlockDialog"_s);
     setModal(true);
     const QString heading = isEditing() ? u"Ders Bloğunu Düzenle"_s : u"Ders Bloğu Ekle"_s;
+    useDialogFrame(this);
     setWindowTitle(heading);
 
     // The opening state.
@@ -133,7 +135,8 @@ ProgramBlockDialog::ProgramBlockDialog(const CoachStudent &student, const Weekly
     choices->addWidget(program_form::captioned(u"Gün"_s, m_dayField, content), 2);
     m_typeField = new QComboBox(content);
     m_typeField->setObjectName(u"typeField"_s);
-    m_typeField->addItems(m_types);
+    for (const QString &type : std::as_const(m_types))
+        m_typeField->addItem(type, type);
     choices->addWidget(program_form::captioned(u"Tür"_s, m_typeField, content), 3);
     m_lessonField = new QComboBox(content);
     m_lessonField->setObjectName(u"lessonField"_s);
@@ -220,22 +223,10 @@ ProgramBlockDialog::ProgramBlockDialog(const CoachStudent &student, const Weekly
     buttons->addWidget(saveButton);
     layout->addLayout(buttons);
 
-    connect(m_dayField, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_refreshing && index >= 0)
-            chooseDay(m_dayField->itemData(index).toString());
-    });
-    connect(m_typeField, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_refreshing && index >= 0)
-            chooseType(m_typeField->itemText(index));
-    });
-    connect(m_lessonField, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_refreshing && index >= 0)
-            chooseLesson(m_lessonField->itemData(index).toString());
-    });
-    connect(m_topicField, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_refreshing && index >= 0)
-            chooseTopic(m_topicField->itemData(index).toString());
-    });
+    program_form::onChosen(m_dayField, this, &m_refreshing, [this](const QString &day) { chooseDay(day); });
+    program_form::onChosen(m_typeField, this, &m_refreshing, [this](const QString &type) { chooseType(type); });
+    program_form::onChosen(m_lessonField, this, &m_refreshing, [this](const QString &lesson) { chooseLesson(lesson); });
+    program_form::onChosen(m_topicField, this, &m_refreshing, [this](const QString &topic) { chooseTopic(topic); });
     // Typing only hides the error box; the fields keep their own text.
     connect(m_activityField, &QLineEdit::textEdited, this, [this] {
         if (m_errorText)
@@ -412,22 +403,7 @@ void ProgramBlockDialog::refreshTopics()
     m_topicsShownFor = m_lessonName;
     m_topicField->clear();
     m_topicField->addItem(u"Konu seçilmedi"_s, QString());
-    auto *model = qobject_cast<QStandardItemModel *>(m_topicField->model());
-    for (const TopicDropdownItem &item : weeklyTopicDropdownItems(m_lessonName, topicsFor(m_lessonName))) {
-        m_topicField->addItem(item.text, item.value);
-        const int row = m_topicField->count() - 1;
-        m_topicField->setItemData(row, item.indented, program_form::kTopicIndentRole);
-        m_topicField->setItemData(row, item.text, Qt::ToolTipRole);
-        if (item.isHeading && model) {
-            m_topicField->setItemData(row, true, Qt::UserRole + 2);
-            QStandardItem *entry = model->item(row);
-            entry->setFlags(entry->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-            QFont bold = m_topicField->font();
-            bold.setBold(true);
-            entry->setFont(bold);
-            entry->setForeground(appColors().primary);
-        }
-    }
+    program_form::addTopicItems(m_topicField, weeklyTopicDropdownItems(m_lessonName, topicsFor(m_lessonName)));
 }
 
 void ProgramBlockDialog::refresh()

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,6 +39,36 @@ int program_form::comboIndexOfValue(const QComboBox *combo, const QString &value
         if (combo->itemData(i).toString() == value && (combo->itemData(i, Qt::UserRole + 2).toBool() == false))
             return i;
     return -1;
+}
+
+void program_form::onChosen(QComboBox *combo, QObject *context, const bool *refreshing,
+                            std::function<void(const QString &)> choose)
+{
+    QObject::connect(combo, &QComboBox::currentIndexChanged, context,
+                     [combo, refreshing, choose = std::move(choose)](int index) {
+                         if (!*refreshing && index >= 0)
+                             choose(combo->itemData(index).toString());
+                     });
+}
+
+void program_form::addTopicItems(QComboBox *combo, const QList<TopicDropdownItem> &items)
+{
+    auto *model = qobject_cast<QStandardItemModel *>(combo->model());
+    for (const TopicDropdownItem &item : items) {
+        combo->addItem(item.text, item.value);
+        const int row = combo->count() - 1;
+        combo->setItemData(row, item.indented, kTopicIndentRole);
+        combo->setItemData(row, item.text, Qt::ToolTipRole);
+        if (item.isHeading && model) {
+            combo->setItemData(row, true, Qt::UserRole + 2);
+            QStandardItem *entry = model->item(row);
+            entry->setFlags(entry->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+            QFont bold = combo->font();
+            bold.setBold(true);
+            entry->setFont(bold);
+            entry->setForeground(appColors().primary);
+        }
+    }
 }
 
 // ---- stepper ----------------------------------------------------------------------------------

@@ -3,7 +3,10 @@
 // The form pieces of the programme dialogs: captions over fields, the indented topic choice and the
 // stepper with its two arrows.
 
+#include "programme/program_topic_choice.h"
+
 #include <QFrame>
+#include <QList>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -43,6 +46,12 @@ QLabel *caption(const QString &text, QWidget *parent);
 QWidget *captioned(const QString &text, QWidget *field, QWidget *parent);
 // The first entry whose data is the value and that is no heading (Qt::UserRole + 2), or -1.
 int comboIndexOfValue(const QComboBox *combo, const QString &value);
+// Hands `choose` the data of each entry the coach picks; what the form sets while `*refreshing` is
+// true (showing its own state) is not handed on.
+void onChosen(QComboBox *combo, QObject *context, const bool *refreshing, std::function<void(const QString &)> choose);
+// Appends the topic entries: subject headings bold, blue and not choosable, their topics indented,
+// each entry's whole text as its tool tip.
+void addTopicItems(QComboBox *combo, const QList<TopicDropdownItem> &items);
 
 } // namespace program_form
 

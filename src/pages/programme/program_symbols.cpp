@@ -72,6 +72,12 @@ void paintSymbol(QPainter &painter, ProgramSymbol symbol, const QRectF &box, con
         path.moveTo(13.5, 7.3);
         path.lineTo(16.7, 10.5);
         break;
+    case ProgramSymbol::close:
+        path.moveTo(6, 6);
+        path.lineTo(18, 18);
+        path.moveTo(18, 6);
+        path.lineTo(6, 18);
+        break;
     }
     painter.drawPath(path);
     painter.restore();

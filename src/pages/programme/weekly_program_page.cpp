@@ -1,6 +1,7 @@
 #include "pages/programme/weekly_program_page.h"
 
 #include "base/app_error.h"
+#include "pages/programme/plan_replacement_question.h"
 #include "pages/programme/program_block_dialog.h"
 #include "pages/programme/program_symbols.h"
 #include "base/formatters.h"
@@ -15,6 +16,7 @@
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -368,6 +370,17 @@ void WeeklyProgramPage::refresh()
     }
     m_planCard->setSubtitle(editing ? u"Düzenleme modu"_s
                                     : (plan->coachEdited ? u"Koç tarafından düzenlendi"_s : QString()));
+    // The focus moves across to the row that appears before the other one hides: a hidden button
+    // hands it on to the next control, deep in the grid, and the page scrolls away to that one,
+    // taking "Vazgeç" and "Kaydet" out of view.
+    QWidget *shown = editing ? m_editActions : m_viewActions;
+    QWidget *hidden = editing ? m_viewActions : m_editActions;
+    const QWidget *focused = QApplication::focusWidget();
+    if (hidden->isVisible() && focused && hidden->isAncestorOf(focused)) {
+        shown->setVisible(true);
+        if (auto *first = shown->findChild<QAbstractButton *>(editing ? u"saveEditingButton"_s : u"editButton"_s))
+            first->setFocus(Qt::OtherFocusReason);
+    }
     m_viewActions->setVisible(!editing);
     m_editActions->setVisible(editing);
     m_undoButton->setEnabled(!m_state.undoStack().isEmpty());
@@ -389,23 +402,45 @@ void WeeklyProgramPage::beginEditing()
     refresh();
 }
 
+QCoro::Task<bool> WeeklyProgramPage::confirmDroppingEdits()
+{
+    if (m_state.undoStack().isEmpty())
+        co_return true;
+    QPointer<WeeklyProgramPage> self(this);
+    const QString title = u"Düzenlemelerden vazgeç"_s;
+    const QString text = u"Kaydedilmemiş program değişiklikleri silinsin mi?"_s;
+    QList<DialogChoice> choices;
+    choices.append(DialogChoice{u"Düzenlemeye Dön"_s});
+    choices.append(DialogChoice{u"Vazgeç"_s, false, true});
+    const std::optional<int> answer = co_await ChoiceDialog::ask(this, title, text, choices);
+    co_return self && answer == 1 && isVisible();
+}
+
 QCoro::Task<> WeeklyProgramPage::cancelEditing()
 {
     if (!m_state.isEditing())
         co_return;
-    if (!m_state.undoStack().isEmpty()) {
-        QPointer<WeeklyProgramPage> self(this);
-        const QString title = u"Düzenlemelerden vazgeç"_s;
-        const QString text = u"Kaydedilmemiş program değişiklikleri silinsin mi?"_s;
-        QList<DialogChoice> choices;
-        choices.append(DialogChoice{u"Düzenlemeye Dön"_s});
-        choices.append(DialogChoice{u"Vazgeç"_s, false, true});
-        const std::optional<int> answer = co_await ChoiceDialog::ask(this, title, text, choices);
-        if (!self || answer != 1 || !isVisible())
-            co_return;
-    }
+    QPointer<WeeklyProgramPage> self(this);
+    const bool drop = co_await confirmDroppingEdits();
+    if (!self || !drop)
+        co_return;
     m_state.clear();
     refresh();
+}
+
+QCoro::Task<bool> WeeklyProgramPage::mayLeave()
+{
+    if (!m_state.isEditing())
+        co_return true;
+    QPointer<WeeklyProgramPage> self(this);
+    const bool drop = co_await confirmDroppingEdits();
+    if (!self)
+        co_return true;
+    if (drop) {
+        m_state.clear();
+        refresh();
+    }
+    co_return drop;
 }
 
 void WeeklyProgramPage::saveEditing()
@@ -510,14 +545,8 @@ QCoro::Task<> WeeklyProgramPage::openRegenerate()
         co_return;
     if (plan->coachEdited) {
         QPointer<WeeklyProgramPage> self(this);
-        const QString title = u"Programı yeniden oluştur"_s;
-        const QString text =
-            u"Koç tarafından yapılan düzenlemeler yeni program kaydedildiğinde değiştirilecek. Devam edilsin mi?"_s;
-        QList<DialogChoice> choices;
-        choices.append(DialogChoice{u"Vazgeç"_s});
-        choices.append(DialogChoice{u"Devam Et"_s, false, true});
-        const std::optional<int> answer = co_await ChoiceDialog::ask(this, title, text, choices);
-        if (!self || answer != 1 || !isVisible())
+        const bool confirmed = co_await confirmReplacingCoachEditedPlan(this);
+        if (!self || !confirmed || !isVisible())
             co_return;
     }
     if (m_onOpenModule)
@@ -535,14 +564,20 @@ QCoro::Task<> WeeklyProgramPage::printProgram()
     const CoachStudent student = m_student;
     m_printing = true;
     std::exception_ptr failure;
+    bool started = false;
     try {
-        co_await WeeklyProgramPdfService::printPlan(*plan, student, *printer);
+        QCoro::Task<bool> printing = WeeklyProgramPdfService::printPlan(*plan, student, *printer);
+        started = co_await printing;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return;
     m_printing = false;
-    if (failure && isVisible())
+    if (!isVisible())
+        co_return;
+    if (failure)
         showMessage(u"Yazdırma başlatılamadı: "_s + describeFailure(failure));
+    else if (started)
+        showMessage(u"Program yazıcıya gönderildi."_s);
 }

@@ -102,6 +102,8 @@ public:
 
     // Keeps the working copy, the undo stack and the scroll position.
     void setStudent(const CoachStudent &student) override;
+    // Edits not saved yet are dropped only when the coach says so ("Düzenlemelerden vazgeç").
+    QCoro::Task<bool> mayLeave() override;
 
     // Tests: the print dialog and the clock of the coach-edit time.
     void setPrinter(std::shared_ptr<PdfPrinter> printer) { m_printer = std::move(printer); }
@@ -126,6 +128,8 @@ public:
     QCoro::Task<> printProgram();
 
 private:
+    // True when there is nothing to lose or the coach chose to drop the edits.
+    QCoro::Task<bool> confirmDroppingEdits();
     void refresh();
     void showMessage(const QString &message);
 

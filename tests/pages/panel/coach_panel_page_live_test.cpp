@@ -55,9 +55,17 @@ public:
         changes.note = note;
         m_onStudentChanged(m_student.copyWith(changes, kClock));
     }
+    // Stands for unsaved work: the coach's answer when the panel asks to leave.
+    QCoro::Task<bool> mayLeave() override
+    {
+        ++leaveQuestions;
+        co_return leaveAnswer;
+    }
     const CoachStudent &student() const { return m_student; }
     QLineEdit *draft() const { return m_draft; }
     int refreshes = 0;
+    int leaveQuestions = 0;
+    bool leaveAnswer = true;
 
 private:
     CoachStudent m_student;
@@ -249,6 +257,65 @@ private slots:
         QVERIFY(next->draft()->text().isEmpty());
         QVERIFY(panel.tile(u"Tuna Güneş"_s)->isSelected());
         QVERIFY(!panel.tile(u"Zeynep Arslan"_s)->isSelected());
+    }
+
+    void aPageThatHoldsUnsavedWorkIsLeftOnlyWhenItSaysSo()
+    {
+        const QList<CoachStudent> students = dozen(3);
+        LivePanel panel(students);
+        opened(panel, QSize(1366, 768), probePages());
+        QTRY_VERIFY(panel.loaded());
+        QTest::mouseClick(panel.page->rail()->entry(CoachModule::nets), Qt::LeftButton);
+        const QString netsKey = students.first().id + u"-CoachModule.nets"_s;
+        QTRY_COMPARE(panel.page->moduleContent()->contentKey(), netsKey);
+        auto *page = qobject_cast<ProbePage *>(panel.page->moduleContent()->page());
+        QVERIFY(page);
+        QTest::keyClicks(page->draft(), u"unsaved"_s);
+        page->leaveAnswer = false;
+
+        // Another module, another student, the calendar: each asks, and staying keeps the page.
+        QTest::mouseClick(panel.page->rail()->entry(CoachModule::weeklyProgram), Qt::LeftButton);
+        QTest::mouseClick(panel.tile(students.last().name), Qt::LeftButton);
+        QTest::mouseClick(panel.find<QPushButton>(u"calendarEntry"_s), Qt::LeftButton);
+        QTRY_COMPARE(page->leaveQuestions, 3);
+        QTest::qWait(20);
+        QCOMPARE(panel.page->moduleContent()->contentKey(), netsKey);
+        QCOMPARE(panel.page->moduleContent()->page(), page);
+        QCOMPARE(page->draft()->text(), u"unsaved"_s);
+        QCOMPARE(panel.state().activeModule(), CoachModule::nets);
+        QVERIFY(panel.page->rail()->entry(CoachModule::nets)->isActive());
+        QVERIFY(!panel.page->rail()->entry(CoachModule::weeklyProgram)->isActive());
+        QVERIFY(panel.tile(students.first().name)->isSelected());
+        QCOMPARE(panel.page->currentContent()->objectName(), u"moduleRow"_s);
+
+        // The module already shown asks nothing.
+        QTest::mouseClick(panel.page->rail()->entry(CoachModule::nets), Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(page->leaveQuestions, 3);
+
+        page->leaveAnswer = true;
+        QTest::mouseClick(panel.page->rail()->entry(CoachModule::weeklyProgram), Qt::LeftButton);
+        QTRY_COMPARE(panel.page->moduleContent()->contentKey(), students.first().id + u"-CoachModule.weeklyProgram"_s);
+    }
+
+    void aReplacedPageHandsTheFocusToTheNextPageNotToTheSidebar()
+    {
+        LivePanel panel(dozen(2));
+        opened(panel, QSize(1366, 768), probePages());
+        QTRY_VERIFY(panel.loaded());
+        panel.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel.page.get()));
+        auto *page = qobject_cast<ProbePage *>(panel.page->moduleContent()->page());
+        QVERIFY(page);
+        page->draft()->setFocus();
+        QTRY_VERIFY(page->draft()->hasFocus());
+        // As a page does when its own button opens another module.
+        panel.state().openModule(CoachModule::nets);
+        QTRY_VERIFY(panel.page->moduleContent()->page() != page);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QVERIFY2(panel.page->moduleContent()->isAncestorOf(focused), qPrintable(focused->objectName()));
+        QVERIFY(!panel.find<QPushButton>(u"calendarEntry"_s)->hasFocus());
     }
 
     void theRedrawTimerRefreshesPagesWithoutChangingData()

@@ -103,6 +103,73 @@ private slots:
         QCOMPARE(failures.count(), 1);
     }
 
+    void aSlowWriteShowsThatItSavesAndAFailedTryShowsTheChangeUnsaved()
+    {
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
+        panel.open();
+        QTRY_VERIFY(panel.loaded());
+        PanelTopBar *bar = panel.page->topBar();
+        CoachStudent first = panel.state().students().first();
+
+        // A write held up at the backend: nothing at first, then "Kaydediliyor…" well within two
+        // seconds, and nothing once it is in the cloud.
+        panel.fail(1, FaultMode::stall, 2600);
+        first = withNote(first, u"yavaş"_s);
+        panel.state().updateStudent(first);
+        QTest::qWait(300);
+        QVERIFY(bar->savingMark()->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(bar->savingMark()->isVisible(), CoachPanelPageState::kSavingNoticeDelayMs + 500);
+        ui_testing::saveScreenshot(panel.page.get(), u"panel_saving_mark_1366x768"_s);
+        QVERIFY(bar->unsavedMark()->isHidden());
+        await(panel.queue().whenIdle());
+        QTRY_VERIFY(bar->savingMark()->isHidden());
+        QVERIFY(bar->unsavedMark()->isHidden());
+
+        // The first failed try already shows the change as unsaved; the try that succeeds clears it
+        // without a message.
+        panel.fail(2);
+        first = withNote(first, u"iki deneme"_s);
+        panel.state().updateStudent(first);
+        QTRY_VERIFY(bar->unsavedMark()->isVisible());
+        QVERIFY(panel.queue().isBusy());
+        await(panel.queue().whenIdle());
+        QTRY_VERIFY(bar->unsavedMark()->isHidden());
+        QCOMPARE(panel.snackText(), QString());
+    }
+
+    void aClickOnTheUnsavedMarkShowsTheRetryAndItsOutcome()
+    {
+        LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));
+        panel.open();
+        QTRY_VERIFY(panel.loaded());
+        PanelTopBar *bar = panel.page->topBar();
+        const CoachStudent first = panel.state().students().first();
+        panel.fail(3);
+        panel.state().updateStudent(withNote(first, u"tıkla"_s));
+        await(panel.queue().whenIdle());
+        QTRY_VERIFY(bar->unsavedMark()->isVisible());
+
+        // Still failing: the mark shows the retry at once, then says it failed.
+        panel.fail(3, FaultMode::fail, 500);
+        QTest::mouseClick(bar->unsavedMark(), Qt::LeftButton);
+        QTRY_VERIFY(bar->savingMark()->isVisible());
+        QVERIFY(bar->unsavedMark()->isHidden());
+        await(panel.queue().whenIdle());
+        QTRY_COMPARE(panel.snackText(), CoachPanelPageState::kSaveErrorText);
+        QTRY_VERIFY(bar->unsavedMark()->isVisible());
+        QVERIFY(bar->savingMark()->isHidden());
+
+        // The backend answers again: saved, and the coach is told so.
+        panel.fail(1, FaultMode::stall, 400);
+        QTest::mouseClick(bar->unsavedMark(), Qt::LeftButton);
+        QTRY_VERIFY(bar->savingMark()->isVisible());
+        await(panel.queue().whenIdle());
+        QTRY_COMPARE(panel.snackText(), CoachPanelPageState::kSavedAgainText);
+        QTRY_VERIFY(bar->savingMark()->isHidden());
+        QVERIFY(bar->unsavedMark()->isHidden());
+        QCOMPARE(panel.cloudNoteOf(first.id), u"tıkla"_s);
+    }
+
     void theNextWriteOfAnUnsavedCollectionCarriesTheLostChange()
     {
         LivePanel panel(panel_fixtures::withUuids(panel_fixtures::dozenStudents(kNow).mid(0, 2)));

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -82,7 +84,20 @@ private slots:
         auto *error = d.get<QLabel>("yearError");
         QVERIFY(!error->isHidden());
         QCOMPARE(error->text(), QStringLiteral("Sınava gireceği yılı seçin."));
+        // Red text, a red frame on the year field, and a dialog that grew instead of scrolling.
+        const QImage text = error->grab().toImage();
+        bool red = false;
+        for (int y = 0; y < text.height() && !red; ++y)
+            for (int x = 0; x < text.width() && !red; ++x) {
+                const QColor pixel = text.pixelColor(x, y);
+                red = pixel.red() > 150 && pixel.green() < 110 && pixel.blue() < 110;
+            }
+        QVERIFY(red);
+        QVERIFY(d.get<QComboBox>("yearField")->styleSheet().contains(QStringLiteral("border")));
+        auto *scroll = d.dialog.findChild<QScrollArea *>();
+        QTRY_VERIFY(!scroll->verticalScrollBar()->isVisible());
         d.chooseYear(2028);
+        QVERIFY(d.get<QComboBox>("yearField")->styleSheet().isEmpty());
         QVERIFY(error->isHidden());
         QCOMPARE(d.get<QLabel>("curriculumNote")->text(), QStringLiteral("Uygulanacak müfredat: Türkiye Yüzyılı Maarif Modeli"));
     }

@@ -10,6 +10,7 @@
 #include "widgets/snack_bar.h"
 
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -190,6 +191,27 @@ private slots:
         panel.click(u"saveButton"_s);
         QCOMPARE(panel.handed.last().netRecords.first().field, std::nullopt);
         QCOMPARE(panel.handed.last().netRecords.first().examType, u"TYT"_s);
+    }
+
+    void tabFollowsTheLessonCardsOfEitherPart()
+    {
+        Panel panel(page_testing::student(u"TYT + AYT"_s, u"Sayısal"_s), m_clock);
+        panel.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel.page.get()));
+        panel.click(u"examSegment_AYT"_s);
+        panel.field(u"correct_Matematik"_s)->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(visited, (QStringList{u"wrong_Matematik"_s, u"correct_Fizik"_s, u"wrong_Fizik"_s, u"correct_Kimya"_s,
+                                       u"wrong_Kimya"_s, u"correct_Biyoloji"_s, u"wrong_Biyoloji"_s}));
+        // Back on the first part, its cards are in order again.
+        panel.click(u"examSegment_TYT"_s);
+        panel.field(u"wrong_Türkçe"_s)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"correct_Matematik"_s);
     }
 
     void aytWithoutFieldShowsEveryLesson()

@@ -105,6 +105,8 @@ private slots:
         QTest::addColumn<QString>("shownHours");
         QTest::newRow("zero hours")
             << u"0"_s << QStringList{} << u"Günlük süre 0 saatten büyük olmalı."_s << u"0.3"_s;
+        QTest::newRow("zero written with a decimal")
+            << u"0,0"_s << QStringList{} << u"Günlük süre 0 saatten büyük olmalı."_s << u"0.3"_s;
         QTest::newRow("the evening alone is too short for 5.5 hours")
             << u"5,5"_s << QStringList{}
             << u"Seçili müsait zamanlar 5 sa 30 dk için yetmiyor. Kapasite 5 sa; daha fazla zaman aralığı seç."_s
@@ -118,10 +120,15 @@ private slots:
         QFETCH(QString, hours);
         QFETCH(QStringList, chips);
         Panel panel(page_testing::student(u"TYT"_s), m_clock);
+        // An active window: the click on "Oluştur" takes the focus out of the hours field first,
+        // which shows the hours clamped before the check runs.
+        panel.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel.page.get()));
         for (const QString &chip : chips)
             panel.click(u"timeChip_"_s + chip);
         typeInto(panel.field(u"dailyHoursField"_s), hours);
         panel.click(u"generateButton"_s);
+        QVERIFY(!panel.field(u"dailyHoursField"_s)->hasFocus());
         QTEST(snack(panel), "message");
         QTEST(panel.field(u"dailyHoursField"_s)->text(), "shownHours");
         QVERIFY(panel.handed.isEmpty());

@@ -2,6 +2,7 @@
 #include "pages/programme/weekly_program_grid.h"
 #include "support/ui_test_support.h"
 #include "support/weekly_program_test_support.h"
+#include "widgets/elided_label.h"
 
 #include <QMimeData>
 #include <QPainter>
@@ -42,6 +43,26 @@ private slots:
         QCOMPARE(cards.at(1)->findChild<PillLabel *>(u"breakText"_s)->text(), u"Mola | 09:50 - 10:00 | 10 dk"_s);
         QVERIFY(!morning->acceptDrops());
         QVERIFY(!morning->findChild<QToolButton *>(u"addBlockButton"_s));
+    }
+
+    void aLongHeadingTakesTwoLinesBeforeItIsCut()
+    {
+        const WeeklyStudyPlan plan = week({{u"Pazartesi"_s,
+                                            {block(u"09:00"_s, 50, u"AYT Matematik - Soru çözümü"_s,
+                                                   u"Soru çözümü"_s)}}});
+        WeeklyProgramGrid grid({});
+        grid.setDays(plan.days, false);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        BlockCard *card = cardOf(sectionOf(&grid, u"Pazartesi"_s, ProgramTimePeriod::morning), u"AYT Matematik"_s);
+        QVERIFY(card);
+        // A card as narrow as a day column at 1366 px.
+        card->setFixedWidth(120);
+        auto *heading = card->findChild<ElidedLabel *>(u"blockHeading"_s);
+        QTRY_VERIFY(heading->width() > 0 && heading->width() < 120);
+        const QStringList lines = heading->visibleLines(heading->contentsRect().width());
+        QVERIFY2(lines.join(u' ') == u"AYT Matematik"_s, qPrintable(lines.join(u'|')));
+        QTRY_VERIFY(heading->height() >= heading->heightForWidth(heading->width()));
     }
 
     void newDaysWaitUntilTheDragHasEnded()

@@ -3,6 +3,7 @@
 #include "pages/programme/program_form_fields.h"
 #include "pages/programme/weekly_program_page.h"
 #include "support/async_support.h"
+#include "support/await_task.h"
 #include "support/pdf_test_support.h"
 #include "support/ui_test_support.h"
 #include "support/weekly_program_test_support.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -326,6 +329,57 @@ private slots:
         QVERIFY(ChoiceDialog::askedTitles().isEmpty());
     }
 
+    void enteringAndLeavingEditModeKeepsTheActionsInView()
+    {
+        Fixture f(studentWith(samplePlan()));
+        f.page->resize(1100, 620);
+        f.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
+        auto *scroll = f.page->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        const auto inView = [&](const QString &name) {
+            auto *button = f.get<QAbstractButton>(name);
+            const QRect area(button->mapTo(scroll->viewport(), QPoint()), button->size());
+            return button->isVisible() && scroll->viewport()->rect().contains(area);
+        };
+        f.click(u"editButton"_s);
+        QTest::qWait(30);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        QVERIFY(inView(u"saveEditingButton"_s) && inView(u"cancelEditingButton"_s));
+        QVERIFY(f.get<QAbstractButton>(u"saveEditingButton"_s)->hasFocus());
+        ui_testing::saveScreenshot(f.page.get(), u"weekly_program_editing_1100x620"_s);
+
+        f.click(u"saveEditingButton"_s);
+        QTest::qWait(30);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        QVERIFY(inView(u"editButton"_s));
+    }
+
+    void leavingWithUnsavedEditsAsksFirst()
+    {
+        Fixture f(studentWith(samplePlan()));
+        QVERIFY(testing_support::await(f.page->mayLeave()));
+        f.click(u"editButton"_s);
+        QVERIFY(testing_support::await(f.page->mayLeave()));
+        QVERIFY(ChoiceDialog::askedTitles().isEmpty());
+
+        f.click(u"editButton"_s);
+        f.drop(u"Pazartesi"_s, u"Türkçe - Soru çözümü"_s, f.section(u"Pazar"_s, ProgramTimePeriod::evening));
+        QTRY_COMPARE(f.page->state().undoStack().size(), 1);
+        const WeeklyStudyPlan edited = f.working();
+        ChoiceDialog::scriptAnswers({0}); // "Düzenlemeye Dön"
+        QVERIFY(!testing_support::await(f.page->mayLeave()));
+        QCOMPARE(ChoiceDialog::askedTitles(), QStringList{u"Düzenlemelerden vazgeç"_s});
+        QVERIFY(f.page->state().isEditing());
+        QCOMPARE(f.working(), edited);
+        QCOMPARE(f.page->state().undoStack().size(), 1);
+
+        ChoiceDialog::scriptAnswers({1}); // "Vazgeç"
+        QVERIFY(testing_support::await(f.page->mayLeave()));
+        QVERIFY(!f.page->state().isEditing());
+        QVERIFY(f.changed.isEmpty());
+    }
+
     void theDistributionFollowsTheWorkingCopy()
     {
         Fixture f(studentWith(samplePlan()));
@@ -453,7 +507,7 @@ private slots:
         f.click(u"printButton"_s);
         QTRY_COMPARE(f.printer->jobNames, QStringList{u"ayse_yilmaz_haftalik_ders_programi.pdf"_s});
         QVERIFY(f.printer->documents.first().startsWith("%PDF"));
-        QVERIFY(f.snack().isEmpty());
+        QTRY_COMPARE(f.snack(), u"Program yazıcıya gönderildi."_s);
     }
 
     void aFailedPrintIsReportedWithItsReason()
