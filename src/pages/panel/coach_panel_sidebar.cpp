@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QMultiHash>
 #include <QKeyEvent>
+#include <QLayoutItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -54,8 +55,12 @@ QLabel#studentTileAvatar[selected="true"] { background: @primary; color: white; 
 class TileColumn : public QWidget {
 public:
     static constexpr int kSpacing = 2;
+    // Room right of each tile for the shadow under its box.
     static constexpr int kRightMargin = 4;
     static constexpr int kBottomMargin = 4;
+    // How far a tile reaches right of its box (the badge and the shadow room): the column reaches as
+    // far into the sidebar's margin, so the boxes end where the button and the search field do.
+    static constexpr int kOverhang = kRightMargin + kBadgeOverlap;
 
     explicit TileColumn(QWidget *parent) : QWidget(parent) { setStyleSheet(tileSheet()); }
 
@@ -100,6 +105,13 @@ private:
     }
 
     QList<StudentTile *> m_tiles;
+};
+
+// The list's place in the sidebar's column, widened to the right by the tiles' overhang.
+class OverhangItem : public QWidgetItem {
+public:
+    using QWidgetItem::QWidgetItem;
+    void setGeometry(const QRect &rect) override { QWidgetItem::setGeometry(rect.adjusted(0, 0, TileColumn::kOverhang, 0)); }
 };
 
 QString sidebarSheet()
@@ -421,7 +433,8 @@ StudentSidebar::StudentSidebar(StudentSidebarCallbacks callbacks, QWidget *paren
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_listStack->addWidget(m_listScroll);
     m_listStack->addWidget(m_emptyLabel);
-    m_layout->addWidget(m_listStack, 1);
+    m_layout->addItem(new OverhangItem(m_listStack));
+    m_layout->setStretch(m_layout->count() - 1, 1);
 
     auto *noteBox = new QFrame(this);
     noteBox->setObjectName(u"storageNoteBox"_s);

@@ -1,0 +1,91 @@
+#include "pages/panel/coach_panel_sidebar.h"
+#include "widgets/attention_badge.h"
+
+#include "support/panel_fixtures.h"
+#include "support/ui_test_support.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QRect inSidebar(const QWidget *widget, const QWidget *sidebar)
+{
+    return QRect(widget->mapTo(sidebar, QPoint(0, 0)), widget->size());
+}
+
+} // namespace
+
+class CoachPanelSidebarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui_testing::applyTheme(); }
+
+    void theTilesLineUpWithTheButtonAndKeepTheirBadgesInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shortWindow");
+        QTest::addColumn<int>("students");
+        QTest::newRow("three students in a tall window") << QSize(286, 1000) << false << 3;
+        QTest::newRow("three students in a short window") << QSize(252, 700) << true << 3;
+        QTest::newRow("a list long enough to scroll") << QSize(286, 800) << false << 20;
+    }
+    void theTilesLineUpWithTheButtonAndKeepTheirBadgesInView()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, shortWindow);
+        QFETCH(int, students);
+
+        StudentSidebar sidebar({});
+        StudentSidebarInputs inputs;
+        for (int i = 0; i < students; ++i) {
+            inputs.students.append(panel_fixtures::student(u"s%1"_s.arg(i), u"Öğrenci %1"_s.arg(i)));
+            inputs.attentionCounts.append(12);
+            inputs.shown.append(true);
+        }
+        inputs.totalCount = students;
+        inputs.selectedStudentId = u"s0"_s;
+        inputs.shortWindow = shortWindow;
+        sidebar.setInputs(inputs);
+        sidebar.resize(size);
+        sidebar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        QTRY_VERIFY(!sidebar.isFillingList());
+        QTRY_COMPARE(sidebar.tiles().size(), students);
+        ui_testing::saveScreenshot(&sidebar, u"sidebar_%1_%2"_s.arg(size.height()).arg(students));
+
+        const QRect button = inSidebar(sidebar.findChild<QPushButton *>(u"addStudentButton"_s), &sidebar);
+        const QRect search = inSidebar(sidebar.searchField(), &sidebar);
+        QCOMPARE(search.right(), button.right());
+        auto *scroll = sidebar.findChild<QScrollArea *>(u"studentList"_s);
+        const QRect viewport = inSidebar(scroll->viewport(), &sidebar);
+        const bool scrolls = scroll->verticalScrollBar()->isVisible();
+        QCOMPARE(scrolls, students > 10);
+
+        for (StudentTile *tile : sidebar.tiles()) {
+            const QRect box = inSidebar(tile->findChild<QFrame *>(u"studentTileBox"_s), &sidebar);
+            QCOMPARE(box.left(), button.left());
+            if (scrolls)
+                QVERIFY(box.right() < button.right());
+            else
+                QCOMPARE(box.right(), button.right());
+            // Nothing of a tile lies under the scroll bar or outside the list's view.
+            QVERIFY(inSidebar(tile, &sidebar).right() <= viewport.right());
+        }
+        const QRect badge = inSidebar(sidebar.tiles().first()->badge(), &sidebar);
+        QVERIFY(sidebar.tiles().first()->badge()->isVisible());
+        QVERIFY2(viewport.contains(badge), qPrintable(u"badge %1,%2 %3x%4"_s.arg(badge.x()).arg(badge.y())
+                                                          .arg(badge.width()).arg(badge.height())));
+        QVERIFY(badge.right() < sidebar.width() - 1);
+    }
+};
+
+QTEST_MAIN(CoachPanelSidebarTest)
+#include "coach_panel_sidebar_test.moc"
