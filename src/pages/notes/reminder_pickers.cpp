@@ -70,7 +70,17 @@ QCoro::Task<std::optional<QTime>> ReminderPickers::pickTime(QWidget *parent, QTi
     field->setObjectName(u"timePickerField"_s);
     field->setDisplayFormat(u"HH:mm"_s);
     field->setMinimumWidth(160);
+    // Typed digits fill the hour, then the minute; the arrow keys step the part under the cursor.
+    // A time that is no time cannot be typed at all.
+    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    field->setAlignment(Qt::AlignCenter);
+    field->setCurrentSection(QDateTimeEdit::HourSection);
+    field->setStyleSheet(u"QTimeEdit#timePickerField { font-size: 22px; font-weight: 700; padding: 8px 12px; }"_s);
     dialog->layout()->addWidget(field);
+    auto *hint = new QLabel(u"Saati yazın (SS:dd) ya da ok tuşlarıyla değiştirin."_s, dialog);
+    hint->setObjectName(u"timePickerHint"_s);
+    hint->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(appColors().mutedText.name()));
+    dialog->layout()->addWidget(hint);
     addButtons(dialog);
 
     QTime chosen = field->time();

@@ -199,6 +199,31 @@ private slots:
         QCOMPARE(d.get<QPushButton>("timeButton")->text(), u"15:20"_s);
     }
 
+    void aTimeIsTypedAndAnImpossibleOneIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a time typed with Enter is taken") << u"09:30"_s << u"09:30"_s;
+        QTest::newRow("an hour past 23 is not taken") << u"29:30"_s << u"02:30"_s;
+    }
+    void aTimeIsTypedAndAnImpossibleOneIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        Driver d(std::nullopt);
+        d.typeTitle(u"Görüşme"_s);
+        d.click("reminderSwitch");
+        d.click("timeButton");
+        QDialog *timePicker = picker::waitForPicker(d.dialog.get(), "timePickerDialog");
+        QVERIFY(timePicker);
+        auto *field = timePicker->findChild<QWidget *>(u"timePickerField"_s);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!timePicker->isVisible());
+        QTRY_COMPARE(d.get<QPushButton>("timeButton")->text(), shown);
+    }
+
     void cancelReturnsNothing()
     {
         Driver d(storedNote());
