@@ -45,6 +45,8 @@ public:
     explicit ThemedCalendar(QWidget *parent) : QCalendarWidget(parent)
     {
         const AppColors &colors = appColors();
+        // Cells tall enough for the chosen day's circle to hold its number comfortably.
+        setMinimumSize(320, 260);
         setStyleSheet(QStringLiteral(
             "QWidget#qt_calendar_navigationbar { background: %1; border-bottom: 1px solid %2; }"
             "QToolButton#qt_calendar_prevmonth, QToolButton#qt_calendar_nextmonth { border: none; padding: 4px;"
