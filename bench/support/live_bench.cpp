@@ -44,6 +44,8 @@ Json weekPlan(int blocksPerDay)
     return plan.toJson();
 }
 
+} // namespace
+
 CoachStudent fullStudent(int index, const FileShape &shape, const Json &plan)
 {
     static const char *const lessons[] = {"Türkçe", "Matematik", "Fizik", "Kimya", "Biyoloji", "Tarih", "Coğrafya", "Felsefe"};
@@ -97,8 +99,6 @@ CoachStudent fullStudent(int index, const FileShape &shape, const Json &plan)
     form["updatedAt"] = "2026-01-01T10:00:" + twoDigits(index % 60) + ".000";
     return CoachStudent::fromJson(form);
 }
-
-} // namespace
 
 QList<CoachStudent> fullStudents(const FileShape &shape)
 {

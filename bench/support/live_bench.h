@@ -34,6 +34,9 @@ struct FileShape {
     bool workspaces = false;
 };
 
+// Student `index` of a full file: every record of the shape under fresh UUIDs, with `plan` (a
+// weekly plan's JSON form) as its generated plan.
+CoachStudent fullStudent(int index, const FileShape &shape, const Json &plan);
 // The coach's students, with every record of the shape, under fresh UUIDs.
 QList<CoachStudent> fullStudents(const FileShape &shape);
 // Writes a whole file of the shape through the real store; returns its students.

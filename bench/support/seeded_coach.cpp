@@ -87,57 +87,12 @@ int restRequests(const Facts &facts, const QString &userId)
 CoachStudent fullStudent(int index)
 {
     static const Json plan = weekPlan().toJson();
-    static const char *const lessons[] = {"Türkçe", "Matematik", "Fizik", "Kimya", "Biyoloji", "Tarih", "Coğrafya", "Felsefe"};
-    static const char *const statuses[] = {"Başlanmadı", "Çalışılıyor", "Tekrar", "Tamamlandı"};
-    Json form = Json::object();
-    form["id"] = toStd(uuid());
-    form["name"] = "Öğrenci " + std::to_string(index);
-    form["examType"] = "TYT";
-    form["examYear"] = 2027;
-    form["targetNet"] = 90.0;
-    Json topics = Json::object();
-    for (int t = 0; t < kTopicStatuses; ++t)
-        topics[std::string(lessons[t % 8]) + "::Konu " + std::to_string(t)] = statuses[t % 4];
-    form["topicStatuses"] = topics;
-    Json nets = Json::array();
-    for (int n = 0; n < kNetRecords; ++n) {
-        Json scores = Json::object();
-        Json details = Json::object();
-        for (const char *lesson : lessons) {
-            scores[lesson] = 12.25 + n % 7;
-            details[lesson] = Json{{"correct", 14}, {"wrong", 7}, {"blank", 4}, {"net", 12.25 + n % 7}};
-        }
-        nets.push_back(Json{{"id", toStd(uuid())}, {"examType", "TYT"}, {"field", nullptr},
-                            {"date", "2026-01-" + std::string(n % 28 < 9 ? "0" : "") + std::to_string(n % 28 + 1) + "T10:00:00.000"},
-                            {"scores", scores}, {"details", details}, {"note", "deneme"}});
-    }
-    form["netRecords"] = nets;
-    Json analyses = Json::array();
-    for (int a = 0; a < kAnalyses; ++a) {
-        Json lessonList = Json::array();
-        for (int l = 0; l < 3; ++l) {
-            Json topicList = Json::array();
-            for (int t = 0; t < 4; ++t)
-                topicList.push_back(Json{{"topicName", "Konu " + std::to_string(t)}, {"wrong", t % 2 == 0},
-                                         {"blank", t % 3 == 0}, {"struggled", false}});
-            lessonList.push_back(Json{{"lessonName", lessons[l]}, {"selectedTopics", topicList}});
-        }
-        analyses.push_back(Json{{"id", toStd(uuid())}, {"examType", "TYT"}, {"field", nullptr},
-                                {"createdAt", "2026-02-01T10:00:00.000"}, {"lessons", lessonList}});
-    }
-    form["examAnalyses"] = analyses;
-    Json notes = Json::array();
-    for (int n = 0; n < kNotes; ++n)
-        notes.push_back(Json{{"id", toStd(uuid())}, {"title", "Not " + std::to_string(n)}, {"description", "açıklama"},
-                             {"category", "homework"}, {"priority", "normal"},
-                             {"reminderAt", "2026-02-10T18:00:00.000"},
-                             {"repeat", "none"}, {"completedAt", nullptr}, {"createdAt", "2026-02-01T09:00:00.000"},
-                             {"updatedAt", "2026-02-01T09:00:00.000"}});
-    form["coachNotes"] = notes;
-    form["generatedPlan"] = plan;
-    form["createdAt"] = "2026-01-01T10:00:00.000";
-    form["updatedAt"] = "2026-01-01T10:00:" + std::string(index % 60 < 10 ? "0" : "") + std::to_string(index % 60) + ".000";
-    return CoachStudent::fromJson(form);
+    FileShape shape;
+    shape.netRecords = kNetRecords;
+    shape.analyses = kAnalyses;
+    shape.notes = kNotes;
+    shape.topicStatuses = kTopicStatuses;
+    return fullStudent(index, shape, plan);
 }
 
 Coach &seededCoach()
