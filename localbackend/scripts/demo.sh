@@ -3,9 +3,18 @@
 # built for, makes a demo coach with a fresh password, prints how to sign in and starts the app.
 # Everything started here stops when the app ends.
 #   demo.sh <path-to-app-binary>
+#   demo.sh key <build-folder>    prints the publishable key the demo's backend takes (made once),
+#                                 so that the first build can carry it and need not be redone
 set -euo pipefail
 # shellcheck source=common.sh
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+if [ "${1:-}" = key ]; then
+    state="${2:?path to the build folder}/localbackend-demo"
+    lb_secrets "$state"
+    cat "$state/secrets/api_key"
+    exit 0
+fi
 
 app="$(cd "$(dirname "${1:?path to the app binary}")" && pwd)/$(basename "$1")"
 build="$(dirname "$app")"
@@ -25,8 +34,8 @@ port="${port%%/*}"
 
 mkdir -p "$state"
 lb_secrets "$state"
-# The app carries its publishable key from the build. A build without one gets this folder's key
-# once; later runs find it in the build settings.
+# The app carries its publishable key from the build (the run command builds with this folder's
+# key). A build made without one gets the key here, once; later runs find it in the build settings.
 if [ -z "$key" ]; then
     key="$(cat "$state/secrets/api_key")"
     echo "localbackend: building the app with the local backend's publishable key"

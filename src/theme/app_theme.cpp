@@ -1,6 +1,9 @@
 #include "theme/app_theme.h"
 
+#include "theme/focus_ring_style.h"
+
 #include <QApplication>
+#include <QFontMetrics>
 #include <QStyleFactory>
 
 using namespace Qt::StringLiterals;
@@ -155,20 +158,18 @@ QPushButton { background: @surface; color: @primary; border: 1px solid @outline;
 QPushButton:hover { background: @container; }
 QPushButton:pressed { background: @border; }
 QPushButton:disabled { color: @outline; border-color: @border; background: @surface; }
-QPushButton:focus { outline: none; border: 2px solid @primary; padding: 7px 15px; }
 QPushButton[vestrelRole="primary"] { background: @primary; color: white; border: none; }
-QPushButton[vestrelRole="primary"]:focus { border: 2px solid @primaryPressed; padding: 6px 14px; }
 QPushButton[vestrelRole="primary"]:hover { background: @primaryHover; }
 QPushButton[vestrelRole="primary"]:pressed { background: @primaryPressed; }
 QPushButton[vestrelRole="primary"]:disabled { background: @primaryDisabled; color: white; }
 QPushButton[vestrelRole="destructive"] { background: #D64545; color: white; border: none; }
-QPushButton[vestrelRole="destructive"]:focus { border: 2px solid #A83232; padding: 6px 14px; }
 QPushButton[vestrelRole="destructive"]:hover { background: #C03A3A; }
 QPushButton[vestrelRole="destructive"]:pressed { background: #A83232; }
 QPushButton[vestrelRole="bannerAction"] { background: white; color: @banner; border: none; }
 QPushButton[vestrelRole="bannerAction"]:hover { background: @container; }
 QToolButton[vestrelRole="icon"] { background: transparent; border: none; border-radius: 8px; padding: 4px; }
 QToolButton[vestrelRole="icon"]:hover { background: @container; }
+QToolButton[vestrelRole="icon"]:focus { background: @container; }
 
 QFrame[vestrelRole="errorBox"] { background: @errorContainer; border: 1px solid @errorBorder; border-radius: 10px; }
 QFrame[vestrelRole="errorBox"] QLabel { color: @onErrorContainer; background: transparent; border: none; font-weight: 600; }
@@ -224,6 +225,24 @@ QStringList appFontFamilies()
             u"DejaVu Sans"_s, u"Arial"_s,     u"sans-serif"_s};
 }
 
+// Rows of room a label needs above its font's ascent: the dots and breves of the Turkish capitals
+// stand higher than some fonts' ascent (DejaVu Sans by up to two pixels at text sizes), and a label
+// one line high would cut them off. The worst case over the sizes and weights the pages use.
+static int labelTopRoom(const QFont &font)
+{
+    int room = 0;
+    for (int pixelSize = 10; pixelSize <= 28; ++pixelSize) {
+        for (QFont::Weight weight : {QFont::Normal, QFont::DemiBold, QFont::Bold, QFont::ExtraBold}) {
+            QFont sized = font;
+            sized.setPixelSize(pixelSize);
+            sized.setWeight(weight);
+            const QFontMetrics metrics(sized);
+            room = std::max(room, -metrics.tightBoundingRect(u"ÖÜİĞŞÇÂ"_s).top() - metrics.ascent());
+        }
+    }
+    return room;
+}
+
 AppTheme buildAppTheme()
 {
     AppTheme theme;
@@ -234,6 +253,8 @@ AppTheme buildAppTheme()
     theme.font.setStyleHint(QFont::SansSerif);
     theme.palette = buildPalette(theme.colors);
     theme.styleSheet = buildStyleSheet(theme.colors);
+    if (const int room = labelTopRoom(theme.font); room > 0)
+        theme.styleSheet += u"QLabel { padding-top: %1px; }\n"_s.arg(room);
     return theme;
 }
 
@@ -253,7 +274,7 @@ void applyAppTheme(QApplication &app, const AppTheme &theme)
 {
     initThemeResources();
     if (QStyle *fusion = QStyleFactory::create(u"Fusion"_s))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new FocusRingStyle(fusion));
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);
     app.setStyleSheet(theme.styleSheet);

@@ -63,7 +63,7 @@ QCoro::Task<std::optional<int>> ChoiceDialog::ask(QWidget *parent, QString title
     heading->setTextFormat(Qt::PlainText);
     heading->setObjectName(QStringLiteral("choiceTitle"));
     QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.25);
+    headingFont.setPixelSize(16);
     headingFont.setWeight(QFont::DemiBold);
     heading->setFont(headingFont);
     layout->addWidget(heading);

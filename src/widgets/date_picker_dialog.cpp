@@ -142,6 +142,11 @@ QCoro::Task<std::optional<QDate>> DatePickerDialog::pick(QWidget *parent, QDate 
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(18, 18, 18, 14);
     layout->setSpacing(12);
+    auto *heading = new QLabel(dialog->windowTitle(), dialog);
+    heading->setObjectName(QStringLiteral("datePickerTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    layout->addWidget(heading);
     auto *typed = new QLineEdit(dialog);
     typed->setObjectName(QStringLiteral("datePickerInput"));
     typed->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));

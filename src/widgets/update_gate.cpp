@@ -205,8 +205,6 @@ UpdateDialog::UpdateDialog(UpdateCheckResult result, UpdateService service, QWid
     setWindowTitle(u"Vestrel"_s);
     setModal(true);
     setFixedWidth(kDialogWidth);
-    if (m_result.updateRequired)
-        setWindowFlag(Qt::WindowCloseButtonHint, false);
     buildView();
     render();
 }

@@ -63,13 +63,18 @@ int ui_testing::firstInkRow(const QImage &image)
 
 int ui_testing::inkBands(const QImage &image)
 {
+    // A band of one or two rows is the dots or breve over a capital (Ö, İ, Ğ), not a line of its own.
+    constexpr int kThinnestLine = 3;
     int bands = 0;
-    bool inBand = false;
-    for (int y = 0; y < image.height(); ++y) {
-        const bool ink = rowHasInk(image, y);
-        if (ink && !inBand)
+    int run = 0;
+    for (int y = 0; y <= image.height(); ++y) {
+        if (y < image.height() && rowHasInk(image, y)) {
+            ++run;
+            continue;
+        }
+        if (run >= kThinnestLine)
             ++bands;
-        inBand = ink;
+        run = 0;
     }
     return bands;
 }

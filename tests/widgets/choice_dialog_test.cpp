@@ -2,8 +2,11 @@
 
 #include "support/async_support.h"
 #include "support/ui_test_support.h"
+#include "theme/app_theme.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -38,14 +41,21 @@ class ChoiceDialogTest : public QObject {
 private slots:
     void initTestCase() { ui_testing::applyTheme(); }
 
-    void aDestructiveChoiceIsAFilledRedButtonInAFrameWithoutMinimiseOrMaximise()
+    void aDestructiveChoiceIsAFilledRedButtonUnderTheDialogsOnlyTitle()
     {
         QWidget window;
         window.show();
         QColor fill;
+        QColor edge;
         Qt::WindowFlags flags;
-        answerWhenShown(&window, [&fill, &flags](QDialog *dialog) {
+        QStringList shownTitles;
+        answerWhenShown(&window, [&fill, &edge, &flags, &shownTitles](QDialog *dialog) {
             flags = dialog->windowFlags();
+            const QImage whole = dialog->grab().toImage();
+            edge = whole.pixelColor(0, whole.height() / 2);
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->text() == dialog->windowTitle())
+                    shownTitles.append(label->objectName());
             auto *remove = dialog->findChild<QPushButton *>(u"choice1"_s);
             const QImage picture = remove->grab().toImage();
             fill = picture.pixelColor(6, picture.height() / 2);
@@ -54,9 +64,35 @@ private slots:
         });
         testing_support::await(ChoiceDialog::ask(&window, u"Net kaydını sil"_s, u"TYT · 05.03.2026 net kaydı kalıcı olarak silinsin mi?"_s, kChoices), 5000);
         QCOMPARE(fill.name(), u"#d64545"_s);
-        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        // No system title bar (so no minimise, maximise or a second copy of the title): the heading
+        // is the one place the title shows.
+        QVERIFY(flags & Qt::FramelessWindowHint);
+        QCOMPARE(shownTitles, QStringList{u"choiceTitle"_s});
+        // Without the system's frame the dialog keeps an edge of its own.
+        QCOMPARE(edge.name(), appColors().outline.name());
+    }
+
+    void aDialogIsMovedByDraggingItsHeading()
+    {
+        QWidget window;
+        window.show();
+        QPoint before;
+        QPoint after;
+        answerWhenShown(&window, [&before, &after](QDialog *dialog) {
+            before = dialog->pos();
+            auto *heading = dialog->findChild<QLabel *>(u"choiceTitle"_s);
+            const QPoint grip = heading->rect().center();
+            QTest::mousePress(heading, Qt::LeftButton, {}, grip);
+            QMouseEvent drag(QEvent::MouseMove, QPointF(grip + QPoint(40, 25)),
+                             QPointF(heading->mapToGlobal(grip + QPoint(40, 25))), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(heading, &drag);
+            QTest::mouseRelease(heading, Qt::LeftButton, {}, grip + QPoint(40, 25));
+            after = dialog->pos();
+            dialog->reject();
+        });
+        testing_support::await(ChoiceDialog::ask(&window, u"Öğrenciyi sil"_s, u"Ali kaydı silinsin mi?"_s, kChoices), 5000);
+        QCOMPARE(after - before, QPoint(40, 25));
     }
 
     void aClickedChoiceIsTheAnswer()

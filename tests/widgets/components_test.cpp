@@ -1,10 +1,12 @@
 #include "base/formatters.h"
 #include "support/ui_test_support.h"
 #include "theme/app_icons.h"
+#include "theme/app_theme.h"
 #include "widgets/app_info_banner.h"
 #include "widgets/choice_chip.h"
 #include "widgets/elided_label.h"
 #include "widgets/notice_box.h"
+#include "widgets/page_pieces.h"
 #include "widgets/panel_card.h"
 #include "widgets/responsive_columns.h"
 #include "widgets/scroll_surface.h"
@@ -16,6 +18,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,6 +173,64 @@ private slots:
         combo->hidePopup();
     }
 
+    // Focus shows as the button's own rounded border; inside that ring the focused button looks
+    // exactly as the idle one, so no rectangular focus frame is drawn over its face.
+    void aFocusedButtonShowsFocusInItsRoundedBorderOnly_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("ownStyle");
+        QTest::newRow("an outlined button") << QString() << QString();
+        QTest::newRow("a filled primary button") << u"primary"_s << QString();
+        QTest::newRow("a filled red button") << u"destructive"_s << QString();
+        QTest::newRow("a button in colours of its own")
+            << QString()
+            << u"QPushButton { background: #16876C; color: white; border: none; border-radius: 10px; padding: 8px 14px; }"_s;
+    }
+    void aFocusedButtonShowsFocusInItsRoundedBorderOnly()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, ownStyle);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *button = new QPushButton(u"Kaydet"_s, &window);
+        if (!role.isEmpty())
+            button->setProperty(kThemeRoleProperty, role);
+        button->setStyleSheet(ownStyle);
+        auto *other = new QPushButton(u"Vazgeç"_s, &window);
+        layout->addWidget(button);
+        layout->addWidget(other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(other->hasFocus());
+        const QImage idle = button->grab().toImage();
+        // By the keyboard, as a coach reaches it: the style shows a focus frame only after a key
+        // moved the focus.
+        QTest::keyClick(other, Qt::Key_Backtab);
+        QTRY_VERIFY(button->hasFocus());
+        const QImage focused = button->grab().toImage();
+        QCOMPARE(focused.size(), idle.size());
+
+        // The ring: 3 px along the edge and its 10 px corners, with a pixel of anti-aliasing.
+        QPainterPath face;
+        face.addRoundedRect(QRectF(idle.rect()).adjusted(4, 4, -4, -4), 6, 6);
+        int ringChanges = 0;
+        QStringList faceChanges;
+        for (int y = 0; y < idle.height(); ++y) {
+            for (int x = 0; x < idle.width(); ++x) {
+                if (idle.pixel(x, y) == focused.pixel(x, y))
+                    continue;
+                if (face.contains(QPointF(x + 0.5, y + 0.5)))
+                    faceChanges.append(u"(%1,%2)"_s.arg(x).arg(y));
+                else
+                    ++ringChanges;
+            }
+        }
+        QVERIFY2(faceChanges.isEmpty(), qPrintable(u"focus drawn over the face at "_s + faceChanges.mid(0, 12).join(u' ')));
+        QVERIFY2(ringChanges > 0, "focus is not shown at all");
+    }
+
     void accentedCapitalsArePaintedWhole_data()
     {
         QTest::addColumn<int>("maxLines");
@@ -196,6 +258,50 @@ private slots:
         QVERIFY2(dotted > 0 && dotted < plain - 1,
                  qPrintable(u"Ö from row %1, O from row %2"_s.arg(dotted).arg(plain)));
         QVERIFY(inkTop(u"İnkılap Ğ Ü"_s) > 0);
+    }
+
+    // Labels of every size the pages use hold the dots of Ö and İ, also at the height the layout
+    // gives them (their size hint), where the text starts at the label's top.
+    void aLabelPaintsAccentedCapitalsWhole_data()
+    {
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("a field caption") << 12 << int(QFont::DemiBold);
+        QTest::newRow("body text") << 13 << int(QFont::Normal);
+        QTest::newRow("a card title") << 15 << int(QFont::ExtraBold);
+        QTest::newRow("a dialog heading") << 20 << int(QFont::Bold);
+    }
+    void aLabelPaintsAccentedCapitalsWhole()
+    {
+        QFETCH(int, pixelSize);
+        QFETCH(int, weight);
+        QFont font;
+        // The first ink row of a text in the label, and of the same text painted with room to spare.
+        const auto inLabel = [&](const QString &text) {
+            QLabel *label = styledLabel(text, pixelSize, weight, Qt::black, nullptr);
+            font = label->font();
+            label->resize(label->sizeHint());
+            const int row = ui_testing::firstInkRow(ui_testing::paintedOnWhite(*label));
+            delete label;
+            return row;
+        };
+        const auto free = [&](const QString &text) {
+            QImage image(400, 4 * pixelSize, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(2, 3 * pixelSize), text);
+            painter.end();
+            return ui_testing::firstInkRow(image);
+        };
+        for (const auto &[accented, plain] : {std::pair{u"Öğrenci"_s, u"Ogrenci"_s}, std::pair{u"İnkılap"_s, u"Inkilap"_s}}) {
+            const int shownAbove = inLabel(plain) - inLabel(accented);
+            const int drawnAbove = free(plain) - free(accented);
+            QVERIFY2(drawnAbove > 0, qPrintable(accented));
+            QVERIFY2(shownAbove == drawnAbove,
+                     qPrintable(u"%1: %2 of %3 rows above the plain capital are shown"_s.arg(accented).arg(shownAbove).arg(drawnAbove)));
+        }
     }
 
     void responsiveColumnsGeometryFollowsTheWidth_data()

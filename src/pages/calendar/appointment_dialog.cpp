@@ -7,6 +7,7 @@
 #include "widgets/choice_dialog.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/dialog_await.h"
+#include "widgets/dialog_frame.h"
 #include "widgets/page_pieces.h"
 #include "widgets/snack_bar.h"
 
@@ -97,6 +98,7 @@ AppointmentDialog::AppointmentDialog(QList<CoachStudent> students, std::optional
 {
     setObjectName(u"appointmentDialog"_s);
     setModal(true);
+    useDialogFrame(this);
     setWindowTitle(m_form.isNew() ? u"Randevu Ekle"_s : u"Randevuyu Düzenle"_s);
 
     auto *outer = new QVBoxLayout(this);

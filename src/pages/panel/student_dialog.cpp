@@ -93,7 +93,7 @@ StudentDialog::StudentDialog(std::optional<CoachStudent> student, QWidget *paren
     auto *title = new QLabel(windowTitle(), content);
     title->setObjectName(QStringLiteral("dialogTitle"));
     QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.45);
+    titleFont.setPixelSize(19);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     layout->addWidget(title);

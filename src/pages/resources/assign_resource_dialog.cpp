@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/dialog_await.h"
+#include "widgets/dialog_frame.h"
 #include "widgets/elided_label.h"
 #include "widgets/layout_support.h"
 #include "widgets/page_pieces.h"
@@ -111,6 +112,7 @@ AssignResourceDialog::AssignResourceDialog(const CoachStudent &student, const QL
     const AppColors &c = appColors();
     setObjectName(u"assignResourceDialog"_s);
     setModal(true);
+    useDialogFrame(this);
     setWindowTitle(u"Öğrenciye Kaynak Ata"_s);
     setFixedWidth(kWidth);
     auto *layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/dialog_await.h"
+#include "widgets/dialog_frame.h"
 #include "widgets/layout_support.h"
 #include "widgets/page_pieces.h"
 
@@ -37,6 +38,7 @@ ResourceEditorDialog::ResourceEditorDialog(std::optional<CoachResource> resource
     const ResourceEditorInput start = ResourceEditorInput::forResource(m_resource);
     setObjectName(u"resourceEditorDialog"_s);
     setModal(true);
+    useDialogFrame(this);
     setWindowTitle(m_resource ? u"Kaynağı Düzenle"_s : u"Yeni Kaynak"_s);
     setFixedWidth(kWidth);
 

@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/dialog_await.h"
+#include "widgets/dialog_frame.h"
 #include "widgets/layout_support.h"
 #include "widgets/page_pieces.h"
 
@@ -30,6 +31,7 @@ ResourceProgressDialog::ResourceProgressDialog(const StudentResourceProgress &re
     const QString word = CoachResourceUnitInfo::labelLower(resource.unit);
     setObjectName(u"resourceProgressDialog"_s);
     setModal(true);
+    useDialogFrame(this);
     setWindowTitle(u"Kaynak İlerlemesini Güncelle"_s);
     setFixedWidth(kWidth);
 
