@@ -19,10 +19,13 @@ template <class E> struct EnumText {
     QStringView label;
 };
 
+// A value outside the table (an integer cast to the enumeration) reads as the first entry instead
+// of reading past the table's end.
 template <class E, std::size_t N>
 const EnumText<E> &enumEntry(const std::array<EnumText<E>, N> &table, E value)
 {
-    return table[static_cast<std::size_t>(value)];
+    const auto index = static_cast<std::size_t>(value);
+    return index < N ? table[index] : table[0];
 }
 
 template <class E, std::size_t N> QList<E> enumValues(const std::array<EnumText<E>, N> &table)

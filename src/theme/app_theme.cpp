@@ -1,9 +1,8 @@
 #include "theme/app_theme.h"
 
-#include "theme/focus_ring_style.h"
+#include "theme/app_style.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QStyleFactory>
 
 using namespace Qt::StringLiterals;
@@ -225,24 +224,6 @@ QStringList appFontFamilies()
             u"DejaVu Sans"_s, u"Arial"_s,     u"sans-serif"_s};
 }
 
-// Rows of room a label needs above its font's ascent: the dots and breves of the Turkish capitals
-// stand higher than some fonts' ascent (DejaVu Sans by up to two pixels at text sizes), and a label
-// one line high would cut them off. The worst case over the sizes and weights the pages use.
-static int labelTopRoom(const QFont &font)
-{
-    int room = 0;
-    for (int pixelSize = 10; pixelSize <= 28; ++pixelSize) {
-        for (QFont::Weight weight : {QFont::Normal, QFont::DemiBold, QFont::Bold, QFont::ExtraBold}) {
-            QFont sized = font;
-            sized.setPixelSize(pixelSize);
-            sized.setWeight(weight);
-            const QFontMetrics metrics(sized);
-            room = std::max(room, -metrics.tightBoundingRect(u"ÖÜİĞŞÇÂ"_s).top() - metrics.ascent());
-        }
-    }
-    return room;
-}
-
 AppTheme buildAppTheme()
 {
     AppTheme theme;
@@ -253,8 +234,6 @@ AppTheme buildAppTheme()
     theme.font.setStyleHint(QFont::SansSerif);
     theme.palette = buildPalette(theme.colors);
     theme.styleSheet = buildStyleSheet(theme.colors);
-    if (const int room = labelTopRoom(theme.font); room > 0)
-        theme.styleSheet += u"QLabel { padding-top: %1px; }\n"_s.arg(room);
     return theme;
 }
 
@@ -274,7 +253,7 @@ void applyAppTheme(QApplication &app, const AppTheme &theme)
 {
     initThemeResources();
     if (QStyle *fusion = QStyleFactory::create(u"Fusion"_s))
-        QApplication::setStyle(new FocusRingStyle(fusion));
+        QApplication::setStyle(new AppStyle(fusion, theme.font));
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);
     app.setStyleSheet(theme.styleSheet);

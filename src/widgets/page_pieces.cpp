@@ -50,7 +50,7 @@ QLabel *iconSquare(AppIcon icon, const QColor &accent, int side, QWidget *parent
     square->setPixmap(appIcon(icon, accent).pixmap(QSize(glyph, glyph), square->devicePixelRatioF()));
     QColor tint = accent;
     tint.setAlphaF(0.12);
-    square->setStyleSheet(u"background: %1; border-radius: %2px; border: none; padding: 0px;"_s.arg(tint.name(QColor::HexArgb)).arg(side / 4));
+    square->setStyleSheet(u"background: %1; border-radius: %2px; border: none;"_s.arg(tint.name(QColor::HexArgb)).arg(side / 4));
     return square;
 }
 

@@ -1,0 +1,86 @@
+#include "theme/app_style.h"
+
+#include "theme/app_theme.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Marks a label that got its room, so that a second polish (a style sheet set later) adds none.
+constexpr const char *kRoomGivenProperty = "vestrelLabelTopRoom";
+
+// Buttons that are a shape of their own; check boxes and radio buttons keep the style's frame
+// around their label.
+bool drawsRing(const QWidget *widget)
+{
+    return qobject_cast<const QPushButton *>(widget) || qobject_cast<const QToolButton *>(widget);
+}
+
+qreal ringRadius(const QWidget *widget)
+{
+    const QVariant given = widget->property(kFocusRadiusProperty);
+    if (given.isValid())
+        return given.toReal();
+    return qobject_cast<const QToolButton *>(widget) ? 8 : 10;
+}
+
+} // namespace
+
+AppStyle::AppStyle(QStyle *base, const QFont &textFont) : QProxyStyle(base), m_labelTopRoom(labelTopRoom(textFont)) {}
+
+int AppStyle::labelTopRoom(const QFont &font)
+{
+    int room = 0;
+    for (int pixelSize = 10; pixelSize <= 28; ++pixelSize) {
+        for (QFont::Weight weight : {QFont::Normal, QFont::DemiBold, QFont::Bold, QFont::ExtraBold}) {
+            QFont sized = font;
+            sized.setPixelSize(pixelSize);
+            sized.setWeight(weight);
+            const QFontMetrics metrics(sized);
+            room = std::max(room, -metrics.tightBoundingRect(u"ÖÜİĞŞÇÂ"_s).top() - metrics.ascent());
+        }
+    }
+    return room;
+}
+
+void AppStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    // Contents margins rather than style-sheet padding: padding counts as a frame, and a framed
+    // label indents its text.
+    auto *label = qobject_cast<QLabel *>(widget);
+    if (!label || m_labelTopRoom <= 0 || label->property(kRoomGivenProperty).isValid() || !label->pixmap().isNull())
+        return;
+    label->setProperty(kRoomGivenProperty, m_labelTopRoom);
+    QMargins margins = label->contentsMargins();
+    margins.setTop(margins.top() + m_labelTopRoom);
+    label->setContentsMargins(margins);
+}
+
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                             const QWidget *widget) const
+{
+    if (element != PE_FrameFocusRect || !widget || !drawsRing(widget)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    if (!(option->state & State_KeyboardFocusChange))
+        return;
+    const QRectF edge = QRectF(widget->rect()).adjusted(1, 1, -1, -1);
+    const qreal radius = std::min(ringRadius(widget), edge.height() / 2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(appColors().primary, 2));
+    painter->drawRoundedRect(edge, radius - 1, radius - 1);
+    painter->setPen(QPen(Qt::white, 1));
+    painter->drawRoundedRect(edge.adjusted(1.5, 1.5, -1.5, -1.5), radius - 2.5, radius - 2.5);
+    painter->restore();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The application's style: Fusion, with two changes every widget gets, whatever style sheet of its
+// own it carries.
+// - The keyboard focus of a button is a ring along the button's own rounded edge instead of the
+//   dotted rectangle around its text. It shows once the keyboard moved the focus (as the system
+//   shows focus cues): an outer line in the theme's primary colour with a white line inside it, so
+//   it reads on outlined and on filled buttons alike.
+// - A text label keeps room above its font's ascent for the dots and breves of the Turkish
+//   capitals, which stand higher than some fonts' ascent (DejaVu Sans by up to two pixels at text
+//   sizes); a label one line high would cut them off.
+class AppStyle : public QProxyStyle {
+public:
+    // `textFont` is the application's font; its family decides the labels' room.
+    AppStyle(QStyle *base, const QFont &textFont);
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+    void polish(QWidget *widget) override;
+    using QProxyStyle::polish;
+
+    // Rows a label needs above the ascent of the given font family, the worst case over the sizes
+    // and weights the pages use; 0 where the font's ascent holds every capital.
+    static int labelTopRoom(const QFont &font);
+
+private:
+    int m_labelTopRoom = 0;
+};
+
+// A button whose corners are rounder or squarer than the theme's 10 px sets its radius here.
+inline constexpr const char *kFocusRadiusProperty = "vestrelFocusRadius";
