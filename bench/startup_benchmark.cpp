@@ -98,6 +98,8 @@ Start timeToFirstWindow(xcb_connection_t *connection, const std::string &program
             break;
         if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
             start.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            // Held still at once, so that what it loads after the map is not counted.
+            kill(pid, SIGSTOP);
             start.libraries = loadedLibraries(pid);
             const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
             if (xcb_get_geometry_reply_t *geometry =
@@ -179,15 +181,16 @@ int main(int argc, char **argv)
     }
     std::vector<double> appTimes;
     std::vector<double> bareTimes;
-    int appLibraries = 0;
-    int bareLibraries = 0;
+    // The fewest seen: the notice reaches us a moment after the map, while the program goes on.
+    int appLibraries = 1 << 30;
+    int bareLibraries = 1 << 30;
     for (int i = 0; i < pairs; ++i) {
         const Start bareStart = timeToFirstWindow(connection, bare, environment);
         const Start appStart = timeToFirstWindow(connection, app, environment);
         bareTimes.push_back(bareStart.ms);
         appTimes.push_back(appStart.ms);
-        bareLibraries = std::max(bareLibraries, bareStart.libraries);
-        appLibraries = std::max(appLibraries, appStart.libraries);
+        bareLibraries = std::min(bareLibraries, bareStart.libraries);
+        appLibraries = std::min(appLibraries, appStart.libraries);
     }
     xcb_disconnect(connection);
     if (xvfb > 0)
