@@ -4,11 +4,13 @@
 // first window within 1.5 times the bare window's. Runs on the display in DISPLAY, or starts an Xvfb
 // of its own when there is none:
 //   build/bench/startup_benchmark [pairs]
-// The app starts signed out (a fresh HOME), so its first window is the login page.
+// The app starts signed out (a fresh HOME), so its window opens on the login page; it needs a build
+// with a backend key (any, as the run command makes), or it shows a message box instead.
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <xcb/xcb.h>
@@ -50,9 +52,36 @@ void stop(pid_t pid)
     waitpid(pid, &status, 0);
 }
 
+// The shared libraries mapped into the process now (the program itself and the loader excluded).
+int loadedLibraries(pid_t pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    QSet<QByteArray> files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QByteArray path = line.mid(slash);
+        if (path.contains(".so") && !path.contains("/ld-linux"))
+            files.insert(path);
+    }
+    return int(files.size());
+}
+
+struct Start {
+    double ms = -1;
+    // Shared libraries in the process when its window was mapped.
+    int libraries = -1;
+    // The size of that window.
+    int width = 0;
+    int height = 0;
+};
+
 // Milliseconds from the start of the program until the X server maps a top-level window.
-double timeToFirstWindow(xcb_connection_t *connection, const std::string &program,
-                         const std::vector<std::string> &environment)
+Start timeToFirstWindow(xcb_connection_t *connection, const std::string &program,
+                        const std::vector<std::string> &environment)
 {
     while (xcb_generic_event_t *stale = xcb_poll_for_event(connection))
         free(stale);
@@ -62,19 +91,30 @@ double timeToFirstWindow(xcb_connection_t *connection, const std::string &progra
         std::fprintf(stderr, "cannot start %s\n", program.c_str());
         std::exit(1);
     }
-    double ms = -1;
-    while (ms < 0) {
+    Start start;
+    while (start.ms < 0) {
         xcb_generic_event_t *event = xcb_wait_for_event(connection);
         if (!event)
             break;
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
-            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            start.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            // Held still at once, so that what it loads after the map is not counted.
+            kill(pid, SIGSTOP);
+            start.libraries = loadedLibraries(pid);
+            const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+            if (xcb_get_geometry_reply_t *geometry =
+                    xcb_get_geometry_reply(connection, xcb_get_geometry(connection, map->window), nullptr)) {
+                start.width = geometry->width;
+                start.height = geometry->height;
+                free(geometry);
+            }
+        }
         free(event);
     }
     stop(pid);
     // Let the server settle before the next start.
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    return ms;
+    return start;
 }
 
 double median(std::vector<double> values)
@@ -129,12 +169,28 @@ int main(int argc, char **argv)
 
     // One start of each first, so that neither is measured cold from the disk.
     timeToFirstWindow(connection, bare, environment);
-    timeToFirstWindow(connection, app, environment);
+    const Start first = timeToFirstWindow(connection, app, environment);
+    // The root view is at least 900 x 600; anything smaller is a message box, as a build without a
+    // backend key shows instead of the window, and would time the wrong thing.
+    if (first.width < 900 || first.height < 600) {
+        std::fprintf(stderr,
+                     "Vestrel's first window is %d x %d, not its main window: build it with a backend key "
+                     "(-DVESTREL_BACKEND_KEY=..., as the run command does)\n",
+                     first.width, first.height);
+        return 1;
+    }
     std::vector<double> appTimes;
     std::vector<double> bareTimes;
+    // The fewest seen: the notice reaches us a moment after the map, while the program goes on.
+    int appLibraries = 1 << 30;
+    int bareLibraries = 1 << 30;
     for (int i = 0; i < pairs; ++i) {
-        bareTimes.push_back(timeToFirstWindow(connection, bare, environment));
-        appTimes.push_back(timeToFirstWindow(connection, app, environment));
+        const Start bareStart = timeToFirstWindow(connection, bare, environment);
+        const Start appStart = timeToFirstWindow(connection, app, environment);
+        bareTimes.push_back(bareStart.ms);
+        appTimes.push_back(appStart.ms);
+        bareLibraries = std::min(bareLibraries, bareStart.libraries);
+        appLibraries = std::min(appLibraries, appStart.libraries);
     }
     xcb_disconnect(connection);
     if (xvfb > 0)
@@ -143,8 +199,8 @@ int main(int argc, char **argv)
     const double appMedian = median(appTimes);
     const double bareMedian = median(bareTimes);
     std::printf("Start until the first window is mapped, median of %d interleaved pairs\n", pairs);
-    std::printf("  bare Qt Widgets window: %.1f ms\n", bareMedian);
-    std::printf("  Vestrel:                %.1f ms\n", appMedian);
+    std::printf("  bare Qt Widgets window: %.1f ms, %d shared libraries loaded\n", bareMedian, bareLibraries);
+    std::printf("  Vestrel:                %.1f ms, %d shared libraries loaded\n", appMedian, appLibraries);
     std::printf("  ratio: %.2f (target at most 1.5)\n", appMedian / bareMedian);
     return 0;
 }

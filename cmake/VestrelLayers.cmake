@@ -19,6 +19,10 @@
 #   store        data store interface, cloud store, backend rows, id rules, save queue
 # vestrel_ui:
 #   theme, widgets, pages (the page contract), one folder per module's pages, the panel, the app
+# Modules, libraries of their own that the program loads on first use (platform/module_loader.h),
+# each holding what only a later screen needs, with the libraries it pulls in:
+#   modules/keychain   the credential store through QtKeychain
+#   modules/print      the system print dialog and printing a PDF (Qt PrintSupport, Qt PDF)
 set(VESTREL_CORE_LAYERS
     "base"
     "platform"
@@ -33,6 +37,8 @@ set(VESTREL_UI_LAYERS
     "pages/sign_in|pages/performance|pages/programme|pages/calendar|pages/notes|pages/resources|pages/counselling"
     "pages/panel"
     "app")
+set(VESTREL_MODULE_LAYERS
+    "modules/keychain|modules/print")
 
 # The folders of one library's layers as a flat list.
 function(vestrel_layer_folders out)

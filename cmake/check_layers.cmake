@@ -3,7 +3,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/VestrelLayers.cmake)
 
 set(rank 0)
-foreach(layer IN LISTS VESTREL_CORE_LAYERS VESTREL_UI_LAYERS)
+foreach(layer IN LISTS VESTREL_CORE_LAYERS VESTREL_UI_LAYERS VESTREL_MODULE_LAYERS)
     string(REPLACE "|" ";" peers "${layer}")
     foreach(folder IN LISTS peers)
         string(MAKE_C_IDENTIFIER "${folder}" key)

@@ -13,6 +13,14 @@ ManifestDPIAware true
 !ifndef PAYLOAD_DIR
   !error "PAYLOAD_DIR is missing: the folder that cmake --install made"
 !endif
+; The program's modules, which it loads from its own folder on first use: without them it cannot
+; print nor keep a sign-in.
+!if ! /FileExists "${PAYLOAD_DIR}\vestrel_print.dll"
+  !error "PAYLOAD_DIR has no vestrel_print.dll: the folder that cmake --install made"
+!endif
+!if ! /FileExists "${PAYLOAD_DIR}\vestrel_keychain.dll"
+  !error "PAYLOAD_DIR has no vestrel_keychain.dll: the folder that cmake --install made"
+!endif
 !ifndef OUTFILE
   !define OUTFILE "Vestrel-Setup.exe"
 !endif

@@ -2,19 +2,15 @@
 
 #include "app/app_locale.h"
 #include "app/auth_gate.h"
+#include "theme/app_branding.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
-#include <QIcon>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-static void initBrandingResources()
-{
-    Q_INIT_RESOURCE(branding);
-}
 
 QString TarnivoApp::applicationTitle()
 {
@@ -24,12 +20,15 @@ QString TarnivoApp::applicationTitle()
 void applyApplicationFrame()
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app)
+    // Once per application: the start-up and the root view both ask for it, and the style sheet is
+    // parsed and every widget repolished each time it is set.
+    static QPointer<QApplication> framed;
+    if (!app || framed == app)
         return;
+    framed = app;
     applyAppTheme(*app, buildAppTheme());
     installTurkishLocale(*app);
-    initBrandingResources();
-    QApplication::setWindowIcon(QIcon(u":/assets/branding/master_ves_app_icon.png"_s));
+    QApplication::setWindowIcon(brandingWindowIcon());
     // Scrolling: Qt's standard behaviour (wheel, drag on the bar, keys) as it is; nothing to set.
 }
 

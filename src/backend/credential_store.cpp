@@ -1,11 +1,10 @@
 #include "backend/credential_store.h"
 
 #include "backend/backend_errors.h"
+#include "backend/keychain_module.h"
+#include "platform/module_loader.h"
 
-#include <QCoroSignal>
 #include <QLoggingCategory>
-
-#include <qt6keychain/keychain.h>
 
 #include <utility>
 
@@ -54,58 +53,61 @@ void reportStoreUnavailable(const QString &reason)
                                           u"signs in at every start."_s.arg(reason);
 }
 
-// Runs one keychain job to its end and disposes of it.
-QCoro::Task<QKeychain::Error> runJob(QKeychain::Job *job)
+// The module, or null when it cannot be loaded: then, as when no store answers, nothing is kept.
+KeychainModule *keychain()
 {
-    // A missing credential store must never turn into a plain-text file.
-    job->setInsecureFallback(false);
-    job->setAutoDelete(false);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-    const QKeychain::Error error = job->error();
-    if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
-        reportStoreUnavailable(job->errorString());
-    job->deleteLater();
-    co_return error;
+    QString error;
+    KeychainModule *module = platform::loadModuleInterface<KeychainModule>(keychainModuleName(), &error);
+    if (!module)
+        reportStoreUnavailable(u"the credential-store module could not be loaded: %1"_s.arg(error));
+    return module;
+}
+
+// What one call came to; a store that did not answer is reported once.
+KeychainAnswer::Status settle(const KeychainAnswer &answer)
+{
+    if (answer.status == KeychainAnswer::Status::failed)
+        reportStoreUnavailable(answer.reason);
+    return answer.status;
 }
 
 } // namespace
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 {
-    auto *job = new QKeychain::ReadPasswordJob(m_service);
-    job->setKey(key);
-    // Keep the job alive past finished() to read its text; it is deleted below.
-    job->setInsecureFallback(false);
-    job->setAutoDelete(false);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-    const QKeychain::Error error = job->error();
-    const QString text = job->textData();
-    const QString errorText = job->errorString();
-    job->deleteLater();
-    if (error == QKeychain::NoError)
-        co_return text;
-    if (error != QKeychain::EntryNotFound)
-        reportStoreUnavailable(errorText);
+    KeychainModule *module = keychain();
+    if (!module)
+        co_return std::nullopt;
+    QCoro::Task<KeychainAnswer> reading = module->read(m_service, key);
+    const KeychainAnswer answer = co_await reading;
+    if (settle(answer) == KeychainAnswer::Status::done)
+        co_return answer.text;
     co_return std::nullopt;
 }
 
 QCoro::Task<void> KeychainCredentialStore::write(QString key, QString value)
 {
-    auto *job = new QKeychain::WritePasswordJob(m_service);
-    job->setKey(key);
-    job->setTextData(value);
-    const QKeychain::Error error = co_await runJob(job);
-    if (error != QKeychain::NoError)
+    KeychainModule *module = keychain();
+    bool written = false;
+    if (module) {
+        QCoro::Task<KeychainAnswer> writing = module->write(m_service, key, value);
+        const KeychainAnswer answer = co_await writing;
+        written = settle(answer) == KeychainAnswer::Status::done;
+    }
+    if (!written)
         throw BackendError(u"Oturum kimlik deposuna kaydedilemedi."_s);
 }
 
 QCoro::Task<void> KeychainCredentialStore::remove(QString key)
 {
-    auto *job = new QKeychain::DeletePasswordJob(m_service);
-    job->setKey(key);
-    const QKeychain::Error error = co_await runJob(job);
-    if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
+    KeychainModule *module = keychain();
+    // Removing what is not there is no failure.
+    bool removed = false;
+    if (module) {
+        QCoro::Task<KeychainAnswer> removing = module->remove(m_service, key);
+        const KeychainAnswer answer = co_await removing;
+        removed = settle(answer) != KeychainAnswer::Status::failed;
+    }
+    if (!removed)
         throw BackendError(u"Oturum kimlik deposundan silinemedi."_s);
 }

@@ -36,7 +36,9 @@ private:
 
 // The platform's credential store through QtKeychain (Windows Credential Manager, the secret
 // service on Linux). When none answers, reads give none and writes fail: there is deliberately no
-// plain-text fallback, so the coach simply signs in again.
+// plain-text fallback, so the coach simply signs in again. QtKeychain and what it pulls in live in
+// the credential-store module (backend/keychain_module.h), loaded at the first call; a module that
+// cannot be loaded counts as a credential store that does not answer.
 class KeychainCredentialStore final : public CredentialStore {
 public:
     explicit KeychainCredentialStore(QString service = QStringLiteral("Vestrel"));

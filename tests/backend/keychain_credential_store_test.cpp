@@ -1,10 +1,13 @@
-// The session entry in the platform's credential store through QtKeychain. Where a secret service
-// can be started for the test (dbus-run-session with gnome-keyring-daemon) the real round trip is
-// checked; without any credential store nothing is kept and nothing is written in plain text.
+// The session entry in the platform's credential store through QtKeychain, in the credential-store
+// module the build made. Where a secret service can be started for the test (dbus-run-session with
+// gnome-keyring-daemon) the real round trip is checked; without any credential store, and without
+// the module, nothing is kept and nothing is written in plain text.
 
 #include "backend/backend_errors.h"
 #include "backend/credential_store.h"
+#include "platform/module_loader.h"
 #include "support/await_task.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -44,7 +47,9 @@ bool fileMentions(const QString &path, const QByteArray &needle)
 class KeychainCredentialStoreTest : public QObject {
     Q_OBJECT
 private slots:
+    void init() { testing_support::useBuiltModules(); }
     void entryRoundTripsThroughTheSecretService();
+    void withoutCredentialStoreNothingIsKeptAnywhere_data();
     void withoutCredentialStoreNothingIsKeptAnywhere();
 };
 
@@ -67,16 +72,38 @@ void KeychainCredentialStoreTest::entryRoundTripsThroughTheSecretService()
     awaitTask(store.remove(key));
 }
 
+void KeychainCredentialStoreTest::withoutCredentialStoreNothingIsKeptAnywhere_data()
+{
+    QTest::addColumn<bool>("moduleLoads");
+    QTest::newRow("no secret service answers") << true;
+    QTest::newRow("the credential-store module cannot be loaded") << false;
+}
+
 void KeychainCredentialStoreTest::withoutCredentialStoreNothingIsKeptAnywhere()
 {
-    if (secretServiceExpected())
+    QFETCH(bool, moduleLoads);
+    if (moduleLoads && secretServiceExpected())
         QSKIP("a secret service is running for this test");
+    QTemporaryDir noModules;
+    if (!moduleLoads)
+        platform::setModuleFolder(noModules.path());
     const QByteArray marker = "refresh-" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
     const QString key = QStringLiteral("sb-test-auth-token");
     const QStringList before = filesUnderHome();
     KeychainCredentialStore store(QStringLiteral("Vestrel test"));
-    QVERIFY_THROWS_EXCEPTION(BackendError, awaitTask(store.write(key, QString::fromLatin1(marker))));
+    try {
+        awaitTask(store.write(key, QString::fromLatin1(marker)));
+        QFAIL("the entry was written without a credential store");
+    } catch (const BackendError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Oturum kimlik deposuna kaydedilemedi."));
+    }
     QVERIFY(!awaitTask(store.read(key)));
+    try {
+        awaitTask(store.remove(key));
+        QFAIL("the entry was removed without a credential store");
+    } catch (const BackendError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Oturum kimlik deposundan silinemedi."));
+    }
     for (const QString &file : filesUnderHome())
         QVERIFY2(!fileMentions(file, marker), qPrintable(file));
     QCOMPARE(filesUnderHome().size(), before.size());

@@ -17,5 +17,8 @@ inline DateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 }
 QString sourcePath(const QString &relative);
 QString fixturePath(const QString &relative);
+// Points the app's module loader at the modules this build made: a test runs from a folder of its
+// own, not from the program's.
+void useBuiltModules();
 
 } // namespace testing_support

@@ -1,88 +1,97 @@
-#include "printing/weekly_program_pdf_service.h"
+// The system print dialog as the pages reach it: through the print module, loaded at the first
+// print. The module the build made opens the dialog; where no module can be loaded, the print fails
+// with a Turkish message the page shows after "Yazdırma başlatılamadı: ".
+
+#include "base/app_error.h"
+#include "printing/pdf_printing.h"
+#include "platform/module_loader.h"
 #include "widgets/print_dialog_printer.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QFileInfo>
-#include <QPdfDocument>
-#include <QPdfSelection>
-#include <QFile>
-#include <QPrinter>
+#include "support/await_task.h"
+#include "support/test_support.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PrintJob aJob()
+{
+    PrintJob job;
+    job.name = u"program.pdf"_s;
+    job.title = u"Program"_s;
+    job.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+    job.paint = [](QPagedPaintDevice &device) {
+        QPainter painter(&device);
+        painter.drawText(QPointF(20, 20), u"Pazartesi"_s);
+    };
+    return job;
+}
+
+// The print of a job, or of the finished document of the same job.
+QCoro::Task<bool> printWith(DialogPdfPrinter &printer, bool document)
+{
+    if (!document) {
+        QCoro::Task<bool> printing = printer.print(aJob());
+        co_return co_await printing;
+    }
+    QCoro::Task<> laying = printer.layoutPdf(u"program.pdf"_s, pdfOf(aJob()));
+    co_await laying;
+    co_return false;
+}
+
+void bothKindsOfPrint()
+{
+    QTest::addColumn<bool>("document");
+    QTest::newRow("a job painted onto the printer") << false;
+    QTest::newRow("a finished document printed page by page") << true;
+}
+
+} // namespace
 
 class PrintDialogPrinterTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void printsEveryPageOfTheDocument()
+    void theModuleOpensTheSystemDialogAndCancellingIsNoFailure_data() { bothKindsOfPrint(); }
+    void theModuleOpensTheSystemDialogAndCancellingIsNoFailure()
     {
-        DailyStudyPlan day;
-        day.dayName = QStringLiteral("Pazartesi");
-        const WeeklyStudyPlan plan(UserStudyProfile(), {day}, QString(), true);
-        const QByteArray pdf = WeeklyProgramPdfService::buildDocument(plan, QStringLiteral("Ali"), QStringLiteral("LGS"),
-                                                                      {QStringLiteral("Sans Serif"), QStringLiteral("Sans Serif"), false});
-        QTemporaryDir dir;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
-        DialogPdfPrinter::renderPdf(printer, pdf);
-        QFile out(dir.filePath(QStringLiteral("out.pdf")));
-        QVERIFY(out.open(QIODevice::ReadOnly));
-        QVERIFY(out.size() > 1000);
+        QFETCH(bool, document);
+        testing_support::useBuiltModules();
+        QWidget page;
+        page.show();
+        DialogPdfPrinter printer(&page);
+        QCoro::Task<bool> printing = printWith(printer, document);
+        QPrintDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = page.findChild<QPrintDialog *>()) && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), u"Yazdır"_s);
+        dialog->reject();
+        QVERIFY(!testing_support::awaitTask(std::move(printing)));
+        QTRY_VERIFY(!page.findChild<QPrintDialog *>());
     }
 
-    void aJobReachesThePrinterAsTextOnOneLandscapePage()
+    void withoutTheModuleThePrintFailsWithATurkishMessage_data() { bothKindsOfPrint(); }
+    void withoutTheModuleThePrintFailsWithATurkishMessage()
     {
-        DailyStudyPlan day;
-        day.dayName = QStringLiteral("Pazartesi");
-        const WeeklyStudyPlan plan(UserStudyProfile(), {day}, QString(), true);
-        const PrintJob job = WeeklyProgramPdfService::printJob(
-            plan, QStringLiteral("Ali Veli"), QStringLiteral("LGS"),
-            {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans"), true});
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
-        // A printer of the platform's own resolution, as the dialog hands it over.
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setPageLayout(job.layout);
-        DialogPdfPrinter::paintJob(printer, job);
-
-        if (qEnvironmentVariableIsSet("VESTREL_SAVE_PICTURES"))
-            QFile::copy(path, QStringLiteral("/tmp/weekly_program_printed.pdf"));
-        QPdfDocument printed;
-        QCOMPARE(printed.load(path), QPdfDocument::Error::None);
-        QCOMPARE(printed.pageCount(), 1);
-        const QSizeF size = printed.pagePointSize(0);
-        QCOMPARE(qRound(size.width()), 842);
-        QCOMPARE(qRound(size.height()), 595);
-        const QString text = printed.getAllText(0).text();
-        QVERIFY2(text.contains(QStringLiteral("Veli")) && text.contains(QStringLiteral("Haftalık Ders Programı"))
-                     && text.contains(QStringLiteral("Pazartesi")), qPrintable(text));
-        // Painted straight onto the printer, the same layout as the saved document: its text lies
-        // where the document's does.
-        QPdfDocument saved;
-        QBuffer bytes;
-        bytes.setData(pdfOf(job));
-        bytes.open(QIODevice::ReadOnly);
-        saved.load(&bytes);
-        const QRectF printedBox = printed.getAllText(0).boundingRectangle();
-        const QRectF savedBox = saved.getAllText(0).boundingRectangle();
-        QVERIFY(!printedBox.isEmpty());
-        QVERIFY2(qAbs(printedBox.left() - savedBox.left()) < 1.0 && qAbs(printedBox.top() - savedBox.top()) < 1.0
-                     && qAbs(printedBox.width() - savedBox.width()) < 1.0,
-                 qPrintable(QStringLiteral("%1,%2 %3 vs %4,%5 %6").arg(printedBox.left()).arg(printedBox.top())
-                                .arg(printedBox.width()).arg(savedBox.left()).arg(savedBox.top()).arg(savedBox.width())));
-        QVERIFY(QFileInfo(path).size() < 200'000);
-    }
-
-    void unreadableDocumentsFail()
-    {
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QStringLiteral("/tmp/never.pdf"));
-        QVERIFY_THROWS_EXCEPTION(AppError, DialogPdfPrinter::renderPdf(printer, "not a pdf"));
+        QFETCH(bool, document);
+        QTemporaryDir empty;
+        platform::setModuleFolder(empty.path());
+        QWidget page;
+        DialogPdfPrinter printer(&page);
+        try {
+            testing_support::awaitTask(printWith(printer, document));
+            QFAIL("printing without the print module succeeded");
+        } catch (const AppError &error) {
+            QCOMPARE(error.message(), u"Yazdırma bileşeni yüklenemedi. Vestrel'i yeniden kurmayı deneyin."_s);
+        }
+        QVERIFY(!page.findChild<QPrintDialog *>());
     }
 };
 

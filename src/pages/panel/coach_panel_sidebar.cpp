@@ -2,6 +2,7 @@
 
 #include "pages/panel/coach_panel_style.h"
 #include "panel/student_list_service.h"
+#include "theme/app_branding.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/attention_badge.h"
@@ -29,12 +30,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kBadgeOverlap = 6;
-
-const QString &brandImagePath()
-{
-    static const QString path = u":/assets/branding/master_ves_app_icon.png"_s;
-    return path;
-}
 
 // The tiles' look, set once on the column that holds them all rather than on every tile.
 const QString &tileSheet()
@@ -205,14 +200,20 @@ void BrandMark::paintEvent(QPaintEvent *)
         painter.drawEllipse(circle.translated(0, 2 + i).adjusted(-i * 0.6, -i * 0.6, i * 0.6, i * 0.6));
     }
 
-    static const QPixmap image(brandImagePath());
+    // Scaled once for the circle's size in device pixels, not at every paint.
+    const QSize pixels = circle.size().toSize() * devicePixelRatioF();
+    if (m_image.size() != pixels) {
+        const QImage source = brandingImage(qMax(pixels.width(), pixels.height()));
+        m_image = source.isNull() ? QPixmap()
+                                  : QPixmap::fromImage(source.scaled(pixels, Qt::KeepAspectRatioByExpanding,
+                                                                     Qt::SmoothTransformation));
+    }
     QPainterPath clip;
     clip.addEllipse(circle);
     painter.save();
     painter.setClipPath(clip);
-    if (!image.isNull()) {
-        painter.drawPixmap(circle.toRect(), image.scaled(circle.size().toSize() * devicePixelRatioF(),
-                                                         Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    if (!m_image.isNull()) {
+        painter.drawPixmap(circle.toRect(), m_image);
     } else {
         // Without the image (a build without the branding asset) the mark stays recognisable.
         painter.fillRect(circle, accent);

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -38,6 +39,8 @@ protected:
 
 private:
     int m_size = 0;
+    // The branding image at the circle's size in device pixels.
+    QPixmap m_image;
 };
 
 // One student of the sidebar's list: initials, name, exam line and the attention badge on the top

@@ -1,6 +1,7 @@
 #include "pages/sign_in/login_page.h"
 
 #include "backend/backend_errors.h"
+#include "theme/app_branding.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 
@@ -18,14 +19,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
-
-// The branding image sits in the core library's resources; a static library needs them named.
-static void initBrandingResources()
-{
-    Q_INIT_RESOURCE(branding);
-}
 
 namespace {
 
@@ -35,8 +31,7 @@ constexpr int kEyeSize = 30;
 
 QPixmap circularLogo(qreal devicePixelRatio)
 {
-    initBrandingResources();
-    const QImage source(u":/assets/branding/master_ves_app_icon.png"_s);
+    const QImage source = brandingImage(qCeil(kLogoSize * devicePixelRatio));
     QPixmap logo(QSize(kLogoSize, kLogoSize) * devicePixelRatio);
     logo.setDevicePixelRatio(devicePixelRatio);
     logo.fill(Qt::transparent);

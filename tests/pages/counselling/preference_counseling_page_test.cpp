@@ -10,6 +10,7 @@
 #include "support/catalog_fixture.h"
 #include "support/page_test_support.h"
 #include "support/pdf_test_support.h"
+#include "support/test_support.h"
 #include "support/ui_test_support.h"
 
 #include <QApplication>
@@ -117,7 +118,11 @@ class PreferenceCounselingPageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui_testing::applyTheme(); }
+    void initTestCase()
+    {
+        ui_testing::applyTheme();
+        testing_support::useBuiltModules();
+    }
 
     void theLoadedPageShowsItsSourceAndExcludedRows()
     {
