@@ -160,6 +160,12 @@ QList<int> dailyLessonSlotDurations(int dailyMinutes, const QList<TimeWindow> &w
     return fitSlotsToWindows(split, windows);
 }
 
+WeekFrame::WeekFrame(int dailyMinutes, QList<TimeWindow> windows)
+    : dailyMinutes(dailyMinutes), windows(std::move(windows)),
+      slotDurations(dailyLessonSlotDurations(dailyMinutes, this->windows))
+{
+}
+
 int blockCountForSlot(int slotMinutes)
 {
     return std::clamp((slotMinutes + 10) / 60, 1, 4);
@@ -180,14 +186,18 @@ int estimatedStudyMinutesForSlot(int slotMinutes, bool countPostBreak)
     return std::max(minutes, 0);
 }
 
+int estimatedDailyStudyMinutes(const WeekFrame &week)
+{
+    int total = 0;
+    for (int i = 0; i < week.slotDurations.size(); ++i)
+        total += estimatedStudyMinutesForSlot(week.slotDurations[i],
+                                              isPostBreakSlot(week.dailyMinutes, int(week.windows.size()), i));
+    return total;
+}
+
 int estimatedDailyStudyMinutes(int dailyMinutes, const QList<TimeWindow> &windows)
 {
-    const QList<int> durations = dailyLessonSlotDurations(dailyMinutes, windows);
-    int total = 0;
-    for (int i = 0; i < durations.size(); ++i)
-        total +=
-            estimatedStudyMinutesForSlot(durations[i], isPostBreakSlot(dailyMinutes, int(windows.size()), i));
-    return total;
+    return estimatedDailyStudyMinutes(WeekFrame(dailyMinutes, windows));
 }
 
 QString formatTime(int minute)
