@@ -70,7 +70,7 @@ class PlanView {
 public:
     explicit PlanView(const QList<DailyStudyPlan> &days)
     {
-        m_days.reserve(std::size_t(days.size()));
+        m_days.reserve(days.size());
         for (const DailyStudyPlan &day : days)
             addDay(day.dayName != kSunday, day.blocks);
         indexKnownTypes();
@@ -83,17 +83,16 @@ public:
     // Monday to Saturday, then the Sunday.
     PlanView(const std::array<DayBlocks, 7> &days, const std::vector<LessonTraits> &traits)
     {
-        std::vector<int> ids(traits.size(), -1);
+        QVarLengthArray<int, 16> ids(qsizetype(traits.size()));
+        std::fill(ids.begin(), ids.end(), -1);
         const auto lessonIdOf = [&](int lesson) {
             if (lesson < 0)
                 return intern(m_lessons, QString());
-            int &id = ids[std::size_t(lesson)];
+            int &id = ids[lesson];
             if (id < 0)
                 id = intern(m_lessons, traits[std::size_t(lesson)].name->blockLesson);
             return id;
         };
-        m_blocks.reserve(std::size_t(6 * 12 + 4));
-        m_days.reserve(days.size());
         for (std::size_t d = 0; d < days.size(); ++d) {
             DayView day;
             day.weekday = d < 6;
@@ -106,24 +105,24 @@ public:
                 if (!day.weekday)
                     shape.append({type == StudyType::generalExam, type == StudyType::examReview, block.isBreak});
                 if (!block.isBreak)
-                    m_blocks.push_back({lessonIdOf(block.lesson), int(type), block.minutes});
+                    m_blocks.append({lessonIdOf(block.lesson), int(type), block.minutes});
             }
             day.end = m_blocks.size();
             day.validSunday = !day.weekday && sundayShapeHolds(shape);
-            m_days.push_back(day);
+            m_days.append(day);
         }
         setKnownTypes([](StudyType type) { return int(type); });
     }
 
-    const std::vector<DayView> &days() const { return m_days; }
+    const QVarLengthArray<DayView, 7> &days() const { return m_days; }
     std::span<const StudyBlockView> study(const DayView &day) const
     {
         return std::span<const StudyBlockView>(m_blocks.data() + day.first, day.end - day.first);
     }
     // The number of a lesson name, or -1 when no block belongs to it.
     int lessonId(const QString &name) const { return find(m_lessons, name); }
-    bool isNamedLesson(int lesson) const { return !m_lessons[std::size_t(lesson)].isEmpty(); }
-    std::size_t lessonCount() const { return m_lessons.size(); }
+    bool isNamedLesson(int lesson) const { return !m_lessons[lesson].isEmpty(); }
+    qsizetype lessonCount() const { return m_lessons.size(); }
 
     int topicLecture = -1;
     int questions = -1;
@@ -142,27 +141,28 @@ private:
             day.totalMinutes += block.durationMinutes;
             day.hasGeneralExam = day.hasGeneralExam || block.studyType == studytype::generalExam;
             if (!block.isBreak)
-                m_blocks.push_back({intern(m_lessons, block.lessonName()), intern(m_types, block.studyType),
-                                    block.durationMinutes});
+                m_blocks.append({intern(m_lessons, block.lessonName()), intern(m_types, block.studyType),
+                                 block.durationMinutes});
         }
         day.end = m_blocks.size();
         if (!weekday)
             day.validSunday = validSunday(DailyStudyPlan{kSunday, blocks});
-        m_days.push_back(day);
+        m_days.append(day);
     }
-    static int find(const std::vector<QString> &texts, const QString &text)
+    using Texts = QVarLengthArray<QString, 16>;
+    static int find(const Texts &texts, const QString &text)
     {
-        for (std::size_t i = 0; i < texts.size(); ++i)
+        for (qsizetype i = 0; i < texts.size(); ++i)
             if (texts[i] == text)
                 return int(i);
         return -1;
     }
-    static int intern(std::vector<QString> &texts, const QString &text)
+    static int intern(Texts &texts, const QString &text)
     {
         const int found = find(texts, text);
         if (found >= 0)
             return found;
-        texts.push_back(text);
+        texts.append(text);
         return int(texts.size()) - 1;
     }
     // A type no block has gets a number no block carries.
@@ -183,19 +183,21 @@ private:
         generalExam = idOf(StudyType::generalExam);
     }
 
-    std::vector<DayView> m_days;
-    std::vector<StudyBlockView> m_blocks;
-    std::vector<QString> m_lessons;
-    std::vector<QString> m_types;
+    QVarLengthArray<DayView, 7> m_days;
+    // Six weekdays of at most twelve study blocks and a Sunday of four.
+    QVarLengthArray<StudyBlockView, 80> m_blocks;
+    Texts m_lessons;
+    Texts m_types;
 };
 
+using LessonIds = QVarLengthArray<int, 16>;
+
 // The view's number of every lesson record's name (-1 where no block carries it).
-std::vector<int> lessonIds(const PlanView &view, const QList<LessonPlanInfo> &lessons)
+LessonIds lessonIds(const PlanView &view, const QList<LessonPlanInfo> &lessons)
 {
-    std::vector<int> ids;
-    ids.reserve(std::size_t(lessons.size()));
+    LessonIds ids;
     for (const LessonPlanInfo &lesson : lessons)
-        ids.push_back(view.lessonId(lesson.lessonName));
+        ids.append(view.lessonId(lesson.lessonName));
     return ids;
 }
 
@@ -212,24 +214,27 @@ int quarterHours(std::int64_t minutes)
 // The weekly minutes of every lesson the week names, by lesson number, as
 // calculateWeeklyMinutesByLesson gives them; 0 for a number no named block carries.
 struct WeeklyMinutes {
-    std::vector<int> byLesson;
+    QVarLengthArray<int, 16> byLesson;
     int sum = 0;
-    int of(int lesson) const { return lesson < 0 ? 0 : byLesson[std::size_t(lesson)]; }
+    int of(int lesson) const { return lesson < 0 ? 0 : byLesson[lesson]; }
 };
 
 WeeklyMinutes weeklyMinutes(const PlanView &view)
 {
-    std::vector<std::int64_t> sums(view.lessonCount(), 0);
-    std::vector<bool> seen(view.lessonCount(), false);
+    QVarLengthArray<std::int64_t, 16> sums(view.lessonCount());
+    QVarLengthArray<bool, 16> seen(view.lessonCount());
+    std::fill(sums.begin(), sums.end(), 0);
+    std::fill(seen.begin(), seen.end(), false);
     for (const DayView &day : view.days())
         for (const StudyBlockView &block : view.study(day))
             if (view.isNamedLesson(block.lesson)) {
-                sums[std::size_t(block.lesson)] += block.minutes;
-                seen[std::size_t(block.lesson)] = true;
+                sums[block.lesson] += block.minutes;
+                seen[block.lesson] = true;
             }
     WeeklyMinutes out;
-    out.byLesson.assign(view.lessonCount(), 0);
-    for (std::size_t i = 0; i < sums.size(); ++i) {
+    out.byLesson.resize(view.lessonCount());
+    std::fill(out.byLesson.begin(), out.byLesson.end(), 0);
+    for (qsizetype i = 0; i < sums.size(); ++i) {
         if (!seen[i])
             continue;
         out.byLesson[i] = quarterHours(sums[i]);
@@ -304,7 +309,7 @@ bool pedagogicalFlowHolds(const PlanView &view)
 // The lesson records with the view's number of each one's name.
 struct Lessons {
     const QList<LessonPlanInfo> &records;
-    const std::vector<int> &ids;
+    const LessonIds &ids;
 };
 
 double lessonBalance(const PlanView &view, const WeeklyMinutes &weekly, const Lessons &lessons)
@@ -320,7 +325,7 @@ double lessonBalance(const PlanView &view, const WeeklyMinutes &weekly, const Le
     int supportCounted = 0;
     for (qsizetype i = 0; i < lessons.records.size(); ++i) {
         const LessonPlanInfo &lesson = lessons.records[i];
-        const int id = lessons.ids[std::size_t(i)];
+        const int id = lessons.ids[i];
         const int planned = id >= 0 && view.isNamedLesson(id) ? weekly.of(id) : 0;
         if (planned > 0)
             ++covered;
@@ -418,7 +423,7 @@ double examWeightAlignment(const PlanView &view, const WeeklyMinutes &weekly, co
         return 0;
     double sum = 0;
     for (qsizetype i = 0; i < lessons.records.size(); ++i) {
-        const int id = lessons.ids[std::size_t(i)];
+        const int id = lessons.ids[i];
         const int minutes = id >= 0 && view.isNamedLesson(id) ? weekly.of(id) : 0;
         sum += std::abs(double(minutes) / double(planned) -
                         double(lessons.records[i].targetMinutes) / double(targets));
@@ -438,10 +443,10 @@ double spacedReview(const PlanView &view, const Lessons &lessons)
         if (lesson.kind != u"memorization"_s || lesson.isLight)
             continue;
         ++memorizationCount;
-        const int id = lessons.ids[std::size_t(i)];
+        const int id = lessons.ids[i];
         studyDays.clear();
         reviewDays.clear();
-        for (std::size_t index = 0; index < view.days().size(); ++index) {
+        for (qsizetype index = 0; index < view.days().size(); ++index) {
             const DayView &day = view.days()[index];
             if (!day.weekday)
                 continue;
@@ -535,7 +540,7 @@ double supportCap(const PlanView &view, const WeeklyMinutes &weekly, const Lesso
         if (!lessons.records[i].isLight)
             continue;
         anyLight = true;
-        if (const int id = lessons.ids[std::size_t(i)]; id >= 0)
+        if (const int id = lessons.ids[i]; id >= 0)
             light[id] = true;
     }
     if (!anyLight)
@@ -546,7 +551,7 @@ double supportCap(const PlanView &view, const WeeklyMinutes &weekly, const Lesso
     int lightMinutes = 0;
     for (qsizetype i = 0; i < light.size(); ++i)
         if (light[i] && view.isNamedLesson(int(i)))
-            lightMinutes += weekly.byLesson[std::size_t(i)];
+            lightMinutes += weekly.byLesson[i];
     const double share = double(lightMinutes) / double(total);
     if (share > 0.2)
         return std::clamp(5.0 - (share - 0.2) * 60.0, 0.0, 5.0);
@@ -588,7 +593,7 @@ double score(int dailyMinutes, const Lessons &lessons, const PlanView &view, con
     if (!firstSundayHolds(view))
         score -= 30.0;
     for (qsizetype i = 0; i < lessons.records.size(); ++i)
-        if (lessons.records[i].isLight && !hasLightRequiredFlow(view, lessons.ids[std::size_t(i)]))
+        if (lessons.records[i].isLight && !hasLightRequiredFlow(view, lessons.ids[i]))
             score -= 10.0;
     return std::clamp(score, 0.0, 100.0);
 }
@@ -599,7 +604,7 @@ double scorePlan(int dailyMinutes, const QList<LessonPlanInfo> &lessons, const W
                  const UserStudyProfile &profile)
 {
     const PlanView view(plan.days);
-    const std::vector<int> ids = lessonIds(view, lessons);
+    const LessonIds ids = lessonIds(view, lessons);
     return score(dailyMinutes, {lessons, ids}, view, profile);
 }
 
@@ -607,14 +612,14 @@ double scoreWeek(int dailyMinutes, const QList<LessonPlanInfo> &lessons, const s
                  const std::array<DayBlocks, 7> &days, const UserStudyProfile &profile)
 {
     const PlanView view(days, traits);
-    const std::vector<int> ids = lessonIds(view, lessons);
+    const LessonIds ids = lessonIds(view, lessons);
     return score(dailyMinutes, {lessons, ids}, view, profile);
 }
 
 double scoreLessonBalance(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
 {
     const PlanView view(plan.days);
-    const std::vector<int> ids = lessonIds(view, lessons);
+    const LessonIds ids = lessonIds(view, lessons);
     return lessonBalance(view, weeklyMinutes(view), {lessons, ids});
 }
 
@@ -631,14 +636,14 @@ double scoreVariety(const WeeklyStudyPlan &plan)
 double scoreExamWeightAlignment(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
 {
     const PlanView view(plan.days);
-    const std::vector<int> ids = lessonIds(view, lessons);
+    const LessonIds ids = lessonIds(view, lessons);
     return examWeightAlignment(view, weeklyMinutes(view), {lessons, ids});
 }
 
 double scoreSpacedReview(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
 {
     const PlanView view(plan.days);
-    const std::vector<int> ids = lessonIds(view, lessons);
+    const LessonIds ids = lessonIds(view, lessons);
     return spacedReview(view, {lessons, ids});
 }
 
@@ -655,7 +660,7 @@ double scorePedagogicalFlow(const WeeklyStudyPlan &plan)
 double scoreSupportCap(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons)
 {
     const PlanView view(plan.days);
-    const std::vector<int> ids = lessonIds(view, lessons);
+    const LessonIds ids = lessonIds(view, lessons);
     return supportCap(view, weeklyMinutes(view), {lessons, ids});
 }
 

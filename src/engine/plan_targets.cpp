@@ -108,11 +108,13 @@ ShareBounds shareBounds(const UserStudyProfile &profile, const LessonPlanInfo &i
     return {table->otherMaximum, table->otherMinimum};
 }
 
+// Indices into the infos: a week has some fifteen lessons.
+using Indices = QVarLengthArray<int, 16>;
+
 // Orders the indices from high to low by the key; equal keys keep their order.
-template <class Key> void orderByFalling(QList<int> &indices, Key key)
+template <class Key> void orderByFalling(Indices &indices, Key key)
 {
-    QList<std::pair<double, int>> keyed;
-    keyed.reserve(indices.size());
+    QVarLengthArray<std::pair<double, int>, 16> keyed;
     for (int index : indices)
         keyed.append({key(index), index});
     std::stable_sort(keyed.begin(), keyed.end(),
@@ -124,7 +126,7 @@ template <class Key> void orderByFalling(QList<int> &indices, Key key)
 // The first of the indices that `eligible` accepts, in the order orderByFalling gives them (the
 // highest key, the earlier index on a tie); -1 when it accepts none. The keys are found by one pass
 // instead of a sort, unless one of them is no number, which only the sort itself can place.
-template <class Key, class Eligible> int firstByFallingKey(const QList<int> &indices, Key key, Eligible eligible)
+template <class Key, class Eligible> int firstByFallingKey(const Indices &indices, Key key, Eligible eligible)
 {
     QVarLengthArray<double, 16> keys;
     bool comparable = true;
@@ -133,7 +135,7 @@ template <class Key, class Eligible> int firstByFallingKey(const QList<int> &ind
         comparable = comparable && !std::isnan(keys.back());
     }
     if (!comparable) {
-        QList<int> order = indices;
+        Indices order = indices;
         orderByFalling(order, key);
         const auto found = std::find_if(order.begin(), order.end(), eligible);
         return found == order.end() ? -1 : *found;
@@ -172,11 +174,11 @@ bool anyNan(const QVarLengthArray<double, 16> &values)
 
 // Minute targets of one pool of lessons (the whole week, or one exam of a combined week) with
 // weeklyMinutes to share and a light pool of lightPool minutes.
-void assignPoolMinutes(QList<LessonPlanInfo> &infos, const PoolShares &shares, const QList<int> &pool,
+void assignPoolMinutes(QList<LessonPlanInfo> &infos, const PoolShares &shares, const Indices &pool,
                        int supportSlotMinutes, int weeklyMinutes, int lightPool)
 {
-    QList<int> lights;
-    QList<int> mains;
+    Indices lights;
+    Indices mains;
     for (int index : pool)
         (infos[index].isLight ? lights : mains).append(index);
 
@@ -264,9 +266,9 @@ void assignPoolMinutes(QList<LessonPlanInfo> &infos, const PoolShares &shares, c
     }
 }
 
-QList<int> lessonsWithPrefix(const QList<LessonPlanInfo> &infos, const QString &prefix)
+Indices lessonsWithPrefix(const QList<LessonPlanInfo> &infos, QStringView prefix)
 {
-    QList<int> out;
+    Indices out;
     for (int i = 0; i < infos.size(); ++i)
         if (infos[i].lessonName.startsWith(prefix))
             out.append(i);
@@ -274,7 +276,7 @@ QList<int> lessonsWithPrefix(const QList<LessonPlanInfo> &infos, const QString &
 }
 
 void assignWeeklyMinuteTargets(QList<LessonPlanInfo> &infos, const PoolShares &shares, int supportSlotMinutes,
-                               const QList<int> &group, int groupMinutes)
+                               const Indices &group, int groupMinutes)
 {
     if (group.isEmpty() || groupMinutes < 1)
         return;
@@ -296,7 +298,7 @@ void buildWeeklySlotTargets(const WeekFrame &week, QList<LessonPlanInfo> &infos,
         std::max(roundHalfAway(double(estimatedDailyStudyMinutes(week)) / double(std::max(slotsPerDay, 1))), 1);
 
     int lightSlots = 0;
-    QList<int> mains;
+    Indices mains;
     for (int i = 0; i < infos.size(); ++i) {
         LessonPlanInfo &info = infos[i];
         if (!info.isLight) {
@@ -311,7 +313,7 @@ void buildWeeklySlotTargets(const WeekFrame &week, QList<LessonPlanInfo> &infos,
     if (mains.isEmpty() || available <= 0)
         return;
 
-    QList<int> ranked = mains;
+    Indices ranked = mains;
     orderByFalling(ranked, [&infos](int index) { return infos[index].slotPriorityScore(); });
     const bool everyMainGetsOne = available >= int(mains.size());
     int guaranteed = 0;
@@ -435,10 +437,10 @@ void buildWeeklyTargetDistribution(int dailyMinutes, QList<LessonPlanInfo> &info
         const int tytMinutes =
             floorToQuarterHour(roundHalfAway(double(weeklyMinutes) * combinedTytShare(profile)));
         const int aytMinutes = std::max(weeklyMinutes - tytMinutes, 0);
-        assignWeeklyMinuteTargets(infos, shares, support, lessonsWithPrefix(infos, u"TYT "_s), tytMinutes);
-        assignWeeklyMinuteTargets(infos, shares, support, lessonsWithPrefix(infos, u"AYT "_s), aytMinutes);
+        assignWeeklyMinuteTargets(infos, shares, support, lessonsWithPrefix(infos, u"TYT "), tytMinutes);
+        assignWeeklyMinuteTargets(infos, shares, support, lessonsWithPrefix(infos, u"AYT "), aytMinutes);
     } else {
-        QList<int> all(infos.size());
+        Indices all(infos.size());
         std::iota(all.begin(), all.end(), 0);
         const int lightCount =
             int(std::count_if(infos.begin(), infos.end(), [](const auto &i) { return i.isLight; }));
