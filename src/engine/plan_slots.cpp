@@ -34,17 +34,23 @@ QList<TimeWindow> buildWindows(const QStringList &availableTimes)
     if (times.isEmpty())
         times.append(u"Akşam"_s);
 
-    const auto contains = [&times](const QString &key) {
-        return std::any_of(times.begin(), times.end(),
-                           [&key](const QString &time) { return normalizeTimeText(time).contains(key); });
-    };
-    // Checked in day order, so the windows come out sorted by their start.
+    // Each time text is folded once and searched for every key.
+    bool morning = false;
+    bool afternoon = false;
+    bool evening = false;
+    for (const QString &time : times) {
+        const QString normalized = normalizeTimeText(time);
+        morning = morning || normalized.contains(u"sabah");
+        afternoon = afternoon || normalized.contains(u"ogleden");
+        evening = evening || normalized.contains(u"aksam");
+    }
+    // In day order, so the windows come out sorted by their start.
     QList<TimeWindow> windows;
-    if (contains(u"sabah"_s))
+    if (morning)
         windows.append(morningWindow);
-    if (contains(u"ogleden"_s))
+    if (afternoon)
         windows.append(afternoonWindow);
-    if (contains(u"aksam"_s))
+    if (evening)
         windows.append(eveningWindow);
     return windows;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -94,21 +95,37 @@ const QString &blockLabelText(BlockLabel label)
 
 std::shared_ptr<const LessonNameFacts> lessonNameFacts(const QString &lessonName)
 {
+    // A week's names come from the catalogue, each one text shared by every record of it: the
+    // names this thread asked about last are known by their data, without hashing or locking. An
+    // entry holds its text, so no other text can take that data while it is kept.
+    struct Recent {
+        QString name;
+        std::shared_ptr<const LessonNameFacts> facts;
+    };
+    thread_local std::array<Recent, 32> recent;
+    Recent &entry = recent[(reinterpret_cast<std::uintptr_t>(lessonName.constData()) >> 4) % recent.size()];
+    if (entry.facts && entry.name.constData() == lessonName.constData() && entry.name.size() == lessonName.size())
+        return entry.facts;
+
     // The generator asks about the same few names in every plan; each name is folded and searched
     // once and the answers kept.
     static std::mutex mutex;
     static std::unordered_map<QString, std::shared_ptr<const LessonNameFacts>> known;
+    std::shared_ptr<const LessonNameFacts> facts;
     {
         const std::lock_guard<std::mutex> lock(mutex);
         if (const auto found = known.find(lessonName); found != known.end())
-            return found->second;
+            facts = found->second;
     }
-    auto facts = std::make_shared<const LessonNameFacts>(computeFacts(lessonName));
-    const std::lock_guard<std::mutex> lock(mutex);
-    // Lesson names come from the catalogue and the coach's data: a few dozen. Odd stored names
-    // beyond a bound are answered without being kept.
-    if (known.size() < 1024)
-        known.emplace(lessonName, facts);
+    if (!facts) {
+        facts = std::make_shared<const LessonNameFacts>(computeFacts(lessonName));
+        const std::lock_guard<std::mutex> lock(mutex);
+        // Lesson names come from the catalogue and the coach's data: a few dozen. Odd stored names
+        // beyond a bound are answered without being kept.
+        if (known.size() < 1024)
+            known.emplace(lessonName, facts);
+    }
+    entry = {lessonName, facts};
     return facts;
 }
 

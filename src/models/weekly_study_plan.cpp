@@ -415,24 +415,28 @@ public:
     // The body of a JSON string (no quotes) of the text with each unit passed through map; false,
     // with nothing written, for a text that holds surrogates, which only the JSON library writes as
     // it does.
-    template <class Map> bool body(QStringView text, Map map)
+    // Where a body was written: its first byte and its length.
+    struct Span {
+        std::size_t at = 0;
+        std::size_t length = 0;
+    };
+    template <class Map> bool body(QStringView text, Map map, Span *written = nullptr)
     {
-        // Short texts (clock texts) are written faster than they are looked up.
-        if (text.size() < 8)
-            return encode(text, map);
-        WrittenBodies::Body *known = m_written.find(text.data(), text.size(), Map::kind);
-        if (known && known->data != nullptr) {
-            room(known->length);
-            std::memcpy(m_p, m_out.data() + known->at, known->length);
-            m_p += known->length;
-            return true;
-        }
         const std::size_t at = position();
-        if (!encode(text, map))
+        if (!bodyAt(text, map))
             return false;
-        if (known)
-            m_written.keep(*known, text.data(), text.size(), Map::kind, at, position() - at);
+        if (written)
+            *written = {at, position() - at};
         return true;
+    }
+    // A body written before, again and in quotes.
+    void quotedCopy(const Span &span)
+    {
+        room(span.length + 2);
+        *m_p++ = '"';
+        std::memcpy(m_p, m_out.data() + span.at, span.length);
+        m_p += span.length;
+        *m_p++ = '"';
     }
     // Text written elsewhere, as it stands.
     void raw(std::string_view text)
@@ -457,6 +461,26 @@ public:
     }
 
 private:
+    template <class Map> bool bodyAt(QStringView text, Map map)
+    {
+        // Short texts (clock texts) are written faster than they are looked up.
+        if (text.size() < 8)
+            return encode(text, map);
+        WrittenBodies::Body *known = m_written.find(text.data(), text.size(), Map::kind);
+        if (known && known->data != nullptr) {
+            room(known->length);
+            std::memcpy(m_p, m_out.data() + known->at, known->length);
+            m_p += known->length;
+            return true;
+        }
+        const std::size_t at = position();
+        if (!encode(text, map))
+            return false;
+        if (known)
+            m_written.keep(*known, text.data(), text.size(), Map::kind, at, position() - at);
+        return true;
+    }
+
     template <class Map> bool encode(QStringView text, Map map)
     {
         room(6 * std::size_t(text.size()));
@@ -512,19 +536,26 @@ private:
     WrittenBodies m_written;
 };
 
+// Where the bodies of a block's texts stand in its id, to be copied from there into their own keys.
+struct IdParts {
+    PlanTextWriter::Span startTime;
+    PlanTextWriter::Span endTime;
+    PlanTextWriter::Span studyType;
+};
+
 // The body of StudyPlanBlock::id, written from its parts; false for parts with surrogates.
-bool writeIdBody(PlanTextWriter &out, const StudyPlanBlock &block)
+bool writeIdBody(PlanTextWriter &out, const StudyPlanBlock &block, IdParts &parts)
 {
-    if (!out.body(block.startTime, Unchanged{}))
+    if (!out.body(block.startTime, Unchanged{}, &parts.startTime))
         return false;
     out.character('-');
-    if (!out.body(block.endTime, Unchanged{}))
+    if (!out.body(block.endTime, Unchanged{}, &parts.endTime))
         return false;
     out.character('-');
     if (!out.body(block.title, TitleSlug{}))
         return false;
     out.character('-');
-    if (!out.body(block.studyType, Unchanged{}))
+    if (!out.body(block.studyType, Unchanged{}, &parts.studyType))
         return false;
     out.character('-');
     return out.body(block.topicName, TopicSlug{});
@@ -535,20 +566,29 @@ void writeBlock(PlanTextWriter &out, const StudyPlanBlock &block)
     out.literal("{\"id\":");
     const std::size_t idStart = out.position();
     out.character('"');
-    if (writeIdBody(out, block)) {
+    IdParts parts;
+    const bool plainId = writeIdBody(out, block, parts);
+    if (plainId) {
         out.character('"');
     } else {
         out.rewind(idStart);
         out.fallback(block.id());
     }
+    // The texts the id holds unchanged are copied from it.
+    const auto quotedPart = [&out, plainId](const QString &text, const PlanTextWriter::Span &part) {
+        if (plainId)
+            out.quotedCopy(part);
+        else
+            out.quoted(text);
+    };
     out.literal(",\"startTime\":");
-    out.quoted(block.startTime);
+    quotedPart(block.startTime, parts.startTime);
     out.literal(",\"endTime\":");
-    out.quoted(block.endTime);
+    quotedPart(block.endTime, parts.endTime);
     out.literal(",\"title\":");
     out.quoted(block.title);
     out.literal(",\"studyType\":");
-    out.quoted(block.studyType);
+    quotedPart(block.studyType, parts.studyType);
     out.literal(",\"topicName\":");
     out.quoted(block.topicName);
     out.literal(",\"durationMinutes\":");
