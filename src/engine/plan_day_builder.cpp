@@ -330,7 +330,7 @@ DayBlocks buildCandidateStudyDay(const WeekFrame &week, int dayIndex, QList<Less
         slot.lastStudyFamily = std::nullopt;
         if (const std::optional<int> last = day.lastStudyLesson(traits))
             slot.lastStudyFamily = traits[std::size_t(*last)].name->blockLessonNumeric ? StudyFamily::numeric
-                                                                                        : StudyFamily::verbal;
+                                                                                       : StudyFamily::verbal;
         const std::optional<int> chosen = selectLessonForSlot(slot, lessons, traits);
         if (!chosen)
             break;
@@ -341,7 +341,8 @@ DayBlocks buildCandidateStudyDay(const WeekFrame &week, int dayIndex, QList<Less
             buildSlotActivitiesForLesson(postBreak, dailyMinutes, lesson, lessonTraits, minutes);
         if (activities.isEmpty())
             continue;
-        if (!day.tryAddFocusGroup(*chosen, activities, postBreak, windowIndexForSlot(i, slotCount, windowCount)))
+        if (!day.tryAddFocusGroup(*chosen, activities, postBreak,
+                                  windowIndexForSlot(i, slotCount, windowCount)))
             continue;
         commitSlotLesson(activities, dayIndex, lesson, lessonTraits, slot.usedNames, i);
 
@@ -367,8 +368,9 @@ DailyStudyPlan dailyStudyPlan(int dayIndex, const DayBlocks &blocks, const std::
         StudyPlanBlock &block = out.blocks.emplace_back();
         block.startTime = formatTime(placed.start);
         block.endTime = formatTime(placed.start + placed.minutes);
-        block.title = placed.lesson >= 0 ? traits[std::size_t(placed.lesson)].name->titles[std::size_t(placed.step.label)]
-                                         : blockLabelText(placed.step.label);
+        block.title = placed.lesson >= 0
+                          ? traits[std::size_t(placed.lesson)].name->titles[std::size_t(placed.step.label)]
+                          : blockLabelText(placed.step.label);
         block.studyType = studyTypeText(placed.step.studyType);
         block.durationMinutes = placed.minutes;
         block.isBreak = placed.isBreak;

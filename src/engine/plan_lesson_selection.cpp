@@ -116,8 +116,8 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
     if (list.isEmpty())
         return std::nullopt;
 
-    list = orFallback(filtered(list, [&lessons](int i) { return lessons[i].slotsUsed < lessons[i].targetSlots; }),
-                      list);
+    list = orFallback(
+        filtered(list, [&lessons](int i) { return lessons[i].slotsUsed < lessons[i].targetSlots; }), list);
 
     const Candidates support = forcedSupportCandidatesForSlot(list, lessons, traits, slot);
     if (!support.isEmpty()) {
@@ -171,8 +171,8 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
     return best->second;
 }
 
-ExamGroup preferredCombinedExamGroup(const QList<LessonPlanInfo> &lessons, const std::vector<LessonTraits> &traits,
-                                     int dayIndex)
+ExamGroup preferredCombinedExamGroup(const QList<LessonPlanInfo> &lessons,
+                                     const std::vector<LessonTraits> &traits, int dayIndex)
 {
     int missing[3] = {0, 0, 0};
     int target[3] = {0, 0, 0};

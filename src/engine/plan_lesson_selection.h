@@ -36,8 +36,8 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
 
 // The exam group a combined week's day should serve first: the one further from its targets,
 // alternating by day when both are about as far; none unless the week has lessons of both exams.
-ExamGroup preferredCombinedExamGroup(const QList<LessonPlanInfo> &lessons, const std::vector<LessonTraits> &traits,
-                                     int dayIndex);
+ExamGroup preferredCombinedExamGroup(const QList<LessonPlanInfo> &lessons,
+                                     const std::vector<LessonTraits> &traits, int dayIndex);
 
 // The score that orders the candidates of a slot; higher wins.
 double slotLessonScore(const SlotContext &slot, const LessonPlanInfo &lesson, const LessonTraits &traits);

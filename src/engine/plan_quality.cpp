@@ -103,7 +103,8 @@ public:
                 day.totalMinutes += block.minutes;
                 day.hasGeneralExam = day.hasGeneralExam || type == StudyType::generalExam;
                 if (!day.weekday)
-                    shape.append({type == StudyType::generalExam, type == StudyType::examReview, block.isBreak});
+                    shape.append(
+                        {type == StudyType::generalExam, type == StudyType::examReview, block.isBreak});
                 if (!block.isBreak)
                     m_blocks.append({lessonIdOf(block.lesson), int(type), block.minutes});
             }
@@ -608,8 +609,9 @@ double scorePlan(int dailyMinutes, const QList<LessonPlanInfo> &lessons, const W
     return score(dailyMinutes, {lessons, ids}, view, profile);
 }
 
-double scoreWeek(int dailyMinutes, const QList<LessonPlanInfo> &lessons, const std::vector<LessonTraits> &traits,
-                 const std::array<DayBlocks, 7> &days, const UserStudyProfile &profile)
+double scoreWeek(int dailyMinutes, const QList<LessonPlanInfo> &lessons,
+                 const std::vector<LessonTraits> &traits, const std::array<DayBlocks, 7> &days,
+                 const UserStudyProfile &profile)
 {
     const PlanView view(days, traits);
     const LessonIds ids = lessonIds(view, lessons);

@@ -22,8 +22,9 @@ double scorePlan(int dailyMinutes, const QList<LessonPlanInfo> &lessons, const W
 
 // scorePlan of the plan that a generated week's plain days (Monday to Saturday, then the Sunday)
 // make, read straight from those days; traits are the lessons' traits by the same index.
-double scoreWeek(int dailyMinutes, const QList<LessonPlanInfo> &lessons, const std::vector<LessonTraits> &traits,
-                 const std::array<DayBlocks, 7> &days, const UserStudyProfile &profile);
+double scoreWeek(int dailyMinutes, const QList<LessonPlanInfo> &lessons,
+                 const std::vector<LessonTraits> &traits, const std::array<DayBlocks, 7> &days,
+                 const UserStudyProfile &profile);
 
 double scoreLessonBalance(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons);
 double scoreFocusIntegrity(const WeeklyStudyPlan &plan, int dailyMinutes);

@@ -196,8 +196,8 @@ int estimatedDailyStudyMinutes(const WeekFrame &week)
 {
     int total = 0;
     for (int i = 0; i < week.slotDurations.size(); ++i)
-        total += estimatedStudyMinutesForSlot(week.slotDurations[i],
-                                              isPostBreakSlot(week.dailyMinutes, int(week.windows.size()), i));
+        total += estimatedStudyMinutesForSlot(
+            week.slotDurations[i], isPostBreakSlot(week.dailyMinutes, int(week.windows.size()), i));
     return total;
 }
 

@@ -32,10 +32,8 @@ struct ShareTable {
     double otherMinimum;
 };
 
-constexpr ShareTable kLgs{{{{u"matematik", {}, 0.34, 0.22}, {u"turkce", {}, 0.30, 0.18}, {u"fen", {}, 0.30, 0.18}}},
-                          3,
-                          0.16,
-                          0.08};
+constexpr ShareTable kLgs{
+    {{{u"matematik", {}, 0.34, 0.22}, {u"turkce", {}, 0.30, 0.18}, {u"fen", {}, 0.30, 0.18}}}, 3, 0.16, 0.08};
 constexpr ShareTable kTyt{{{{u"matematik", {}, 0.32, 0.24},
                             {u"turkce", {}, 0.30, 0.22},
                             {u"fen", {}, 0.22, 0.14},
@@ -204,7 +202,8 @@ void assignPoolMinutes(QList<LessonPlanInfo> &infos, const PoolShares &shares, c
         int t = floorToQuarterHour(roundHalfAway(share * double(mainBudget)));
         if (t == 0 && mainBudget >= 15 * int(mains.size()))
             t = 15;
-        const int top = floorToQuarterHour(roundHalfAway(shares[std::size_t(index)].maximum * double(mainBudget)));
+        const int top =
+            floorToQuarterHour(roundHalfAway(shares[std::size_t(index)].maximum * double(mainBudget)));
         info.targetMinutes = t;
         info.baseTargetMinutes = t;
         info.capMinutes = std::max(t, top);
@@ -242,7 +241,9 @@ void assignPoolMinutes(QList<LessonPlanInfo> &infos, const PoolShares &shares, c
     // tie): only the taker's key changes with its quarter hour, so only the taker moves.
     QVarLengthArray<double, 16> keys;
     QVarLengthArray<qsizetype, 16> order;
-    const auto before = [&keys](qsizetype a, qsizetype b) { return keys[a] > keys[b] || (keys[a] == keys[b] && a < b); };
+    const auto before = [&keys](qsizetype a, qsizetype b) {
+        return keys[a] > keys[b] || (keys[a] == keys[b] && a < b);
+    };
     for (qsizetype p = 0; p < mains.size(); ++p) {
         keys.append(keyOf(p));
         if (!hasRoom(p))
@@ -294,8 +295,8 @@ void buildWeeklySlotTargets(const WeekFrame &week, QList<LessonPlanInfo> &infos,
     const int weeklySlots = 6 * slotsPerDay;
     if (weeklySlots == 0)
         return;
-    const int averageSlotMinutes =
-        std::max(roundHalfAway(double(estimatedDailyStudyMinutes(week)) / double(std::max(slotsPerDay, 1))), 1);
+    const int averageSlotMinutes = std::max(
+        roundHalfAway(double(estimatedDailyStudyMinutes(week)) / double(std::max(slotsPerDay, 1))), 1);
 
     int lightSlots = 0;
     Indices mains;
@@ -321,14 +322,17 @@ void buildWeeklySlotTargets(const WeekFrame &week, QList<LessonPlanInfo> &infos,
         LessonPlanInfo &info = infos[ranked[rank]];
         const int g = everyMainGetsOne || rank < available ? 1 : 0;
         info.minSlots = info.targetSlots = g;
-        info.maxSlots = std::max(g, int(std::ceil(shares[std::size_t(ranked[rank])].maximum * double(available))));
+        info.maxSlots =
+            std::max(g, int(std::ceil(shares[std::size_t(ranked[rank])].maximum * double(available))));
         guaranteed += g;
     }
 
     const auto need = [&infos, averageSlotMinutes](int index) {
         return extraSlotNeed(averageSlotMinutes, infos[index]);
     };
-    const auto hasRoom = [&infos](int index) { return infos[index].targetSlots + 1 <= infos[index].maxSlots; };
+    const auto hasRoom = [&infos](int index) {
+        return infos[index].targetSlots + 1 <= infos[index].maxSlots;
+    };
     // Only the taker's need changes with its slot; the others' are kept from slot to slot.
     QVarLengthArray<double, 16> keys;
     for (int index : mains)

@@ -54,11 +54,10 @@ LessonNameFacts computeFacts(const QString &lessonName)
 
 const QString &studyTypeText(StudyType type)
 {
-    static const std::array<QString, 10> texts{studytype::breakTime,  studytype::topicLecture,
-                                               studytype::questions,  studytype::mistakes,
-                                               studytype::review,     studytype::paragraph,
-                                               studytype::branchExam, studytype::shortReview,
-                                               studytype::generalExam, studytype::examReview};
+    static const std::array<QString, 10> texts{
+        studytype::breakTime,   studytype::topicLecture, studytype::questions,  studytype::mistakes,
+        studytype::review,      studytype::paragraph,    studytype::branchExam, studytype::shortReview,
+        studytype::generalExam, studytype::examReview};
     return texts[std::size_t(type)];
 }
 
@@ -104,7 +103,8 @@ std::shared_ptr<const LessonNameFacts> lessonNameFacts(const QString &lessonName
     };
     thread_local std::array<Recent, 32> recent;
     Recent &entry = recent[(reinterpret_cast<std::uintptr_t>(lessonName.constData()) >> 4) % recent.size()];
-    if (entry.facts && entry.name.constData() == lessonName.constData() && entry.name.size() == lessonName.size())
+    if (entry.facts && entry.name.constData() == lessonName.constData() &&
+        entry.name.size() == lessonName.size())
         return entry.facts;
 
     // The generator asks about the same few names in every plan; each name is folded and searched

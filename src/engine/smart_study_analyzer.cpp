@@ -34,21 +34,25 @@ AnalysisCatalogue readCatalogue(const QString &examType, const std::optional<QSt
 {
     AnalysisCatalogue out;
     out.totalMaxNet = ExamConfigService::getTotalMaxNetForExamAndField(examType, field);
-    for (const ExamLessonConfig &lesson : ExamConfigService::getAnalysisLessonsForExamAndField(examType, field)) {
-        out.largestMultiplier = std::max(
-            out.largestMultiplier, ExamConfigService::getLessonImpactMultiplier(examType, field, lesson.name));
+    for (const ExamLessonConfig &lesson :
+         ExamConfigService::getAnalysisLessonsForExamAndField(examType, field)) {
+        out.largestMultiplier =
+            std::max(out.largestMultiplier,
+                     ExamConfigService::getLessonImpactMultiplier(examType, field, lesson.name));
         AnalysisCatalogue::Lesson &entry = out.lessons.emplace_back();
         entry.config = lesson;
         entry.rawNames = ExamConfigService::getRawLessonNamesForDisplay(examType, field, lesson.name);
         entry.isLight = lesson.isLight || ExamConfigService::isLightLessonName(lesson.name);
-        const std::optional<ExamLessonConfig> config = ExamConfigService::getLessonConfig(examType, lesson.name, field);
+        const std::optional<ExamLessonConfig> config =
+            ExamConfigService::getLessonConfig(examType, lesson.name, field);
         entry.impactMultiplier = config ? config->impactMultiplier : 1.0;
     }
     return out;
 }
 
 // The catalogue's answers for a pair, read once per pair and then shared.
-std::shared_ptr<const AnalysisCatalogue> catalogueFor(const QString &examType, const std::optional<QString> &field)
+std::shared_ptr<const AnalysisCatalogue> catalogueFor(const QString &examType,
+                                                      const std::optional<QString> &field)
 {
     struct Known {
         QString examType;
@@ -84,7 +88,8 @@ SmartStudyAnalyzer::analyzeWithPreviousProfile(const UserStudyProfile &profile,
 SmartStudyAnalysis SmartStudyAnalyzer::analyzeProfile(const UserStudyProfile &profile,
                                                       const OrderedMap<double> &netChanges) const
 {
-    const std::shared_ptr<const AnalysisCatalogue> catalogue = catalogueFor(profile.examType, profile.selectedField);
+    const std::shared_ptr<const AnalysisCatalogue> catalogue =
+        catalogueFor(profile.examType, profile.selectedField);
     const double totalMaxNet = catalogue->totalMaxNet;
     const double largestMultiplier = catalogue->largestMultiplier;
 

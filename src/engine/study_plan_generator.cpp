@@ -87,7 +87,8 @@ QString buildWhyText(const UserStudyProfile &profile)
 WeeklyStudyPlan StudyPlanGenerator::generate(const SmartStudyAnalysis &analysis, const Clock &clock)
 {
     const UserStudyProfile &profile = analysis.profile;
-    const WeekFrame frame(dailyMinutesForHours(profile.dailyStudyHours), buildWindows(profile.availableTimes));
+    const WeekFrame frame(dailyMinutesForHours(profile.dailyStudyHours),
+                          buildWindows(profile.availableTimes));
     QList<LessonPlanInfo> infos = buildLessonInfos(analysis);
     buildWeeklyTargetDistribution(frame.dailyMinutes, infos, profile, frame.windows);
 

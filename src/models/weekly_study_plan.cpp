@@ -51,20 +51,34 @@ inline char16_t topicSlugUnit(char16_t c)
 constexpr char16_t titleSlugFold(char16_t c)
 {
     switch (c) {
-    case u' ': return u'_';
-    case u'ı': return u'i';
-    case u'İ': return u'I';
-    case u'ğ': return u'g';
-    case u'Ğ': return u'G';
-    case u'ü': return u'u';
-    case u'Ü': return u'U';
-    case u'ş': return u's';
-    case u'Ş': return u'S';
-    case u'ö': return u'o';
-    case u'Ö': return u'O';
-    case u'ç': return u'c';
-    case u'Ç': return u'C';
-    default: return c;
+    case u' ':
+        return u'_';
+    case u'ı':
+        return u'i';
+    case u'İ':
+        return u'I';
+    case u'ğ':
+        return u'g';
+    case u'Ğ':
+        return u'G';
+    case u'ü':
+        return u'u';
+    case u'Ü':
+        return u'U';
+    case u'ş':
+        return u's';
+    case u'Ş':
+        return u'S';
+    case u'ö':
+        return u'o';
+    case u'Ö':
+        return u'O';
+    case u'ç':
+        return u'c';
+    case u'Ç':
+        return u'C';
+    default:
+        return c;
     }
 }
 
@@ -119,7 +133,8 @@ std::vector<std::pair<QStringView, int>> weeklyMinutesOf(const WeeklyStudyPlan &
             const QStringView lesson = lessonPartOf(block);
             if (lesson.isEmpty())
                 continue;
-            auto it = std::find_if(sums.begin(), sums.end(), [&](const auto &entry) { return entry.first == lesson; });
+            auto it = std::find_if(sums.begin(), sums.end(),
+                                   [&](const auto &entry) { return entry.first == lesson; });
             if (it == sums.end())
                 sums.emplace_back(lesson, block.durationMinutes);
             else
@@ -130,7 +145,8 @@ std::vector<std::pair<QStringView, int>> weeklyMinutesOf(const WeeklyStudyPlan &
     rounded.reserve(sums.size());
     for (const auto &[lesson, minutes] : sums)
         rounded.emplace_back(lesson, quarterHours(minutes));
-    std::stable_sort(rounded.begin(), rounded.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    std::stable_sort(rounded.begin(), rounded.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
     return rounded;
 }
 
@@ -283,7 +299,8 @@ inline void copyPlainAscii(const char16_t *&unitAt, const char16_t *end, char *&
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(unitAt));
         // Signed: units from 0x8000 on count as below 0x20.
         __m128i special = _mm_or_si128(_mm_cmplt_epi16(units, below), _mm_cmpgt_epi16(units, above));
-        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)));
+        special = _mm_or_si128(
+            special, _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)));
         if (_mm_movemask_epi8(special) != 0)
             return;
         _mm_storel_epi64(reinterpret_cast<__m128i *>(p), _mm_packus_epi16(units, units));
@@ -327,7 +344,8 @@ public:
     // The entry of the text, or the free entry to keep it in; none when the memo is full.
     Body *find(const QChar *data, qsizetype size, int kind)
     {
-        std::size_t slot = (std::size_t(reinterpret_cast<std::uintptr_t>(data)) >> 3 ^ std::size_t(kind)) % kSlots;
+        std::size_t slot =
+            (std::size_t(reinterpret_cast<std::uintptr_t>(data)) >> 3 ^ std::size_t(kind)) % kSlots;
         for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
             Body &body = m_bodies[slot];
             if (body.data == nullptr)
@@ -644,8 +662,9 @@ void writeProfile(PlanTextWriter &out, const UserStudyProfile &profile)
     out.literal(",\"aytTargetNet\":");
     out.real(profile.aytTargetNet);
     out.literal(",\"currentNets\":");
-    writeObject(out, profile.currentNets, [&out](double net) { out.real(net); },
-                [&profile] { return jsonio::finiteRealObject(profile.currentNets); });
+    writeObject(
+        out, profile.currentNets, [&out](double net) { out.real(net); },
+        [&profile] { return jsonio::finiteRealObject(profile.currentNets); });
     out.literal(",\"dailyStudyHours\":");
     out.real(profile.dailyStudyHours);
     out.literal(",\"availableTimes\":[");
@@ -657,8 +676,9 @@ void writeProfile(PlanTextWriter &out, const UserStudyProfile &profile)
     out.literal("],\"studyStyle\":");
     out.quoted(profile.studyStyle);
     out.literal(",\"lessonTopicsCompleted\":");
-    writeObject(out, profile.lessonTopicsCompleted, [&out](bool completed) { out.boolean(completed); },
-                [&profile] { return jsonio::boolObject(profile.lessonTopicsCompleted); });
+    writeObject(
+        out, profile.lessonTopicsCompleted, [&out](bool completed) { out.boolean(completed); },
+        [&profile] { return jsonio::boolObject(profile.lessonTopicsCompleted); });
     out.character('}');
 }
 
@@ -684,8 +704,11 @@ std::string WeeklyStudyPlan::toJsonText() const
     std::size_t expected = 1024 + 3 * std::size_t(whyText.size());
     for (const DailyStudyPlan &day : days)
         for (const StudyPlanBlock &block : day.blocks)
-            expected += 150 + 5 * std::size_t(block.startTime.size() + block.endTime.size() + block.title.size() +
-                                               block.studyType.size() + block.topicName.size()) / 2;
+            expected +=
+                150 + 5 *
+                          std::size_t(block.startTime.size() + block.endTime.size() + block.title.size() +
+                                      block.studyType.size() + block.topicName.size()) /
+                          2;
     PlanTextWriter out(expected);
     out.literal("{\"id\":");
     out.quoted(id);
@@ -724,8 +747,9 @@ std::string WeeklyStudyPlan::toJsonText() const
     out.literal(",\"coachEditedAt\":");
     writeDate(out, coachEditedAt);
     out.literal(",\"weeklyMinutesByLesson\":");
-    writeObject(out, weeklyMinutesOf(*this), [&out](int minutes) { out.integer(minutes); },
-                [this] { return jsonio::intObject(calculateWeeklyMinutesByLesson(*this)); });
+    writeObject(
+        out, weeklyMinutesOf(*this), [&out](int minutes) { out.integer(minutes); },
+        [this] { return jsonio::intObject(calculateWeeklyMinutesByLesson(*this)); });
     out.character('}');
     return out.take();
 }

@@ -83,7 +83,8 @@ private slots:
         QFETCH(QList<int>, minutes);
         QList<int> actual;
         const LessonPlanInfo fizik = lesson(u"Fizik"_s, false);
-        for (const PlannedActivity &a : buildSlotActivitiesForLesson(postBreak, 240, fizik, traitsOf(fizik), slot))
+        for (const PlannedActivity &a :
+             buildSlotActivitiesForLesson(postBreak, 240, fizik, traitsOf(fizik), slot))
             actual.append(a.minutes);
         QCOMPARE(actual, minutes);
     }
@@ -205,7 +206,7 @@ private slots:
         DayBuilder day(240, {eveningWindow});
         QVERIFY(day.tryAddFocusGroup(0, activitiesOf({50, 50}), true, 0));
         QCOMPARE(blocksOf(day), u"19:00-19:50 Matematik - Soru çözümü | 19:50-20:00 Mola | "
-                                       u"20:00-20:50 Matematik - Soru çözümü | 20:50-21:00 Mola"_s);
+                                u"20:00-20:50 Matematik - Soru çözümü | 20:50-21:00 Mola"_s);
         QCOMPARE(day.usedMinutes, 120);
         QCOMPARE(day.cursor, 1260);
         day.removeInvalidEnding();
@@ -251,7 +252,8 @@ private slots:
         lessons[0].maxSlots = 6;
         lessons[0].capMinutes = 600;
         const auto traits = lessonTraits(lessons);
-        const DailyStudyPlan day = dailyStudyPlan(0, buildCandidateStudyDay(WeekFrame(120, {}), 0, lessons, traits), traits);
+        const DailyStudyPlan day =
+            dailyStudyPlan(0, buildCandidateStudyDay(WeekFrame(120, {}), 0, lessons, traits), traits);
         QCOMPARE(day.dayName, u"Pazartesi"_s);
         QVERIFY(day.blocks.isEmpty());
         QCOMPARE(lessons[0].slotsUsed, 0);
@@ -281,7 +283,8 @@ private slots:
         // Tuesday: equal needs ask for TYT, and the first slot of an odd day prefers a verbal lesson.
         const auto traits = lessonTraits(lessons);
         const WeekFrame frame(360, {morningWindow, afternoonWindow, eveningWindow});
-        const DailyStudyPlan day = dailyStudyPlan(1, buildCandidateStudyDay(frame, 1, lessons, traits), traits);
+        const DailyStudyPlan day =
+            dailyStudyPlan(1, buildCandidateStudyDay(frame, 1, lessons, traits), traits);
         QStringList order;
         for (const StudyPlanBlock &block : day.blocks)
             if (!block.isBreak && !order.contains(block.lessonName()))

@@ -262,8 +262,8 @@ private slots:
         extras.qualityScore = 71.123456789;
         extras.coachEdited = true;
         extras.coachEditedAt = at(2026, 3, 3);
-        const WeeklyStudyPlan plan(profile, {DailyStudyPlan{text, blocks}, DailyStudyPlan{u"Salı"_s, blocks}}, text,
-                                   false, extras);
+        const WeeklyStudyPlan plan(profile, {DailyStudyPlan{text, blocks}, DailyStudyPlan{u"Salı"_s, blocks}},
+                                   text, false, extras);
         QCOMPARE(plan.toJsonText(), jsonio::dump(plan.toJson()));
     }
 
