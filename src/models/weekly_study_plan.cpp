@@ -471,7 +471,12 @@ public:
     }
 
     std::size_t position() const { return std::size_t(m_p - m_out.data()); }
-    void rewind(std::size_t position) { m_p = m_out.data() + position; }
+    // Back to an earlier position; the bodies written since are no longer there to be copied.
+    void rewind(std::size_t position)
+    {
+        m_p = m_out.data() + position;
+        m_written = WrittenBodies();
+    }
     std::string take()
     {
         m_out.resize(position());

@@ -253,6 +253,15 @@ private slots:
             blocks.append(b);
             blocks.append(block(u"Mola"_s, 10, true));
         }
+        // Plain titles and study types before a topic that holds the text.
+        const QString plainTitle = u"Matematik - Konu anlatımı ve soru çözümü"_s;
+        const QString plainType = u"Konu anlatımı uzun blok"_s;
+        for (int i = 0; i < 3; ++i) {
+            StudyPlanBlock b = block(plainTitle, 45);
+            b.studyType = plainType;
+            b.topicName = i == 0 ? text : QString();
+            blocks.append(b);
+        }
         StudyPlanBlock copied = block(QString(title.constData(), title.size()), 40);
         copied.studyType = QString(text.constData(), text.size());
         blocks.append(copied);
