@@ -328,6 +328,12 @@ void appendQuoted(std::string &out, QStringView text)
     out.resize(std::size_t(p - out.data()));
 }
 
+char *writeFiniteReal(char *out, double number)
+{
+    // The library's own number writer, the one its dump() calls for every finite real.
+    return nlohmann::detail::to_chars(out, out + realTextRoom, number);
+}
+
 void appendQuoted(std::string &out, std::string_view utf8Ascii)
 {
     out += '"';

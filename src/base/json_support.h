@@ -106,6 +106,10 @@ std::string dump(const Json &value);
 // Appends the text as dump() writes it as a JSON string: in quotes, UTF-8, escaped alike.
 void appendQuoted(std::string &out, QStringView text);
 void appendQuoted(std::string &out, std::string_view utf8Ascii);
+// Writes a finite real at `out` as dump() writes it (the shortest digits that read back, "45.0" for a
+// whole number) and returns the end; room for realTextRoom characters must be there.
+inline constexpr std::size_t realTextRoom = 32;
+char *writeFiniteReal(char *out, double number);
 // Parses text into JSON; malformed text throws DataFormatError.
 Json parse(std::string_view text);
 // The same value as parse() gives, read several times faster (for large texts such as the

@@ -1,7 +1,6 @@
 #include "engine/plan_day_builder.h"
 
 #include "engine/plan_lesson_selection.h"
-#include "engine/plan_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,16 +11,16 @@ namespace planengine {
 
 namespace {
 
-StudyPlanBlock breakBlock(int start)
-{
-    return timedBlock(start, 10, studytype::breakTime, studytype::breakTime, true);
-}
+using L = BlockLabel;
+using T = StudyType;
 
-QList<ActivityStep> completedTurkishSteps(int blockCount)
+constexpr ActivityStep kBreakStep{L::breakTime, T::breakTime};
+
+ActivitySteps completedTurkishSteps(int blockCount)
 {
-    const ActivityStep paragraph{studytype::paragraph, studytype::paragraph};
-    const ActivityStep timedTest{u"Süreli Türkçe testi"_s, studytype::questions};
-    const ActivityStep mistakes{studytype::mistakes, studytype::mistakes};
+    const ActivityStep paragraph{L::paragraph, T::paragraph};
+    const ActivityStep timedTest{L::timedTurkishTest, T::questions};
+    const ActivityStep mistakes{L::mistakes, T::mistakes};
     switch (blockCount) {
     case 1:
         return {paragraph};
@@ -34,14 +33,14 @@ QList<ActivityStep> completedTurkishSteps(int blockCount)
     }
 }
 
-QList<ActivityStep> turkishIncompleteSteps(int blockCount, const LessonPlanInfo &lesson)
+ActivitySteps turkishIncompleteSteps(int blockCount, const LessonPlanInfo &lesson)
 {
-    const ActivityStep paragraph{studytype::paragraph, studytype::paragraph};
-    const ActivityStep grammar{u"Dil bilgisi konu anlatımı"_s, studytype::topicLecture};
-    const ActivityStep grammarQuestions{u"Dil bilgisi soru çözümü"_s, studytype::questions};
+    const ActivityStep paragraph{L::paragraph, T::paragraph};
+    const ActivityStep grammar{L::grammarLecture, T::topicLecture};
+    const ActivityStep grammarQuestions{L::grammarQuestions, T::questions};
     switch (blockCount) {
     case 1:
-        return {{u"Paragraf + dil bilgisi / soru çözümü"_s, studytype::questions}};
+        return {{L::paragraphAndGrammar, T::questions}};
     case 2:
         if (shouldUseParagraphOnlyTurkishSlot(lesson))
             return {paragraph, paragraph};
@@ -54,55 +53,59 @@ QList<ActivityStep> turkishIncompleteSteps(int blockCount, const LessonPlanInfo 
     const int paragraphs = std::max(2, roundHalfAway(0.6 * double(blockCount)));
     const int lectures = std::max(1, (blockCount - paragraphs) / 2);
     const int questions = std::max(1, blockCount - paragraphs - lectures);
-    QList<ActivityStep> steps;
-    steps.append(QList<ActivityStep>(paragraphs, paragraph));
-    steps.append(QList<ActivityStep>(lectures, grammar));
-    steps.append(QList<ActivityStep>(questions, grammarQuestions));
-    return steps.first(blockCount);
+    ActivitySteps steps;
+    for (int i = 0; i < paragraphs; ++i)
+        steps.append(paragraph);
+    for (int i = 0; i < lectures; ++i)
+        steps.append(grammar);
+    for (int i = 0; i < questions; ++i)
+        steps.append(grammarQuestions);
+    steps.resize(std::min<qsizetype>(steps.size(), blockCount));
+    return steps;
 }
 
-QList<ActivityStep> incompleteTopicSteps(int blockCount)
+ActivitySteps incompleteTopicSteps(int blockCount)
 {
-    const ActivityStep lecture{studytype::topicLecture, studytype::topicLecture};
-    const ActivityStep questions{studytype::questions, studytype::questions};
+    const ActivityStep lecture{L::lecture, T::topicLecture};
+    const ActivityStep questions{L::questions, T::questions};
     switch (blockCount) {
     case 1:
-        return {{u"Konu anlatımı / soru çözümü"_s, studytype::questions}};
+        return {{L::lectureAndQuestions, T::questions}};
     case 2:
         return {lecture, questions};
     case 3:
-        return {lecture, questions, {u"Pekiştirme / yanlış analizi"_s, studytype::mistakes}};
+        return {lecture, questions, {L::consolidation, T::mistakes}};
     default:
         return {lecture, lecture, questions, questions};
     }
 }
 
-QList<ActivityStep> completedTopicSteps(int blockCount, int dailyMinutes, const LessonPlanInfo &lesson)
+ActivitySteps completedTopicSteps(int blockCount, int dailyMinutes, const LessonPlanInfo &lesson)
 {
     const int branchExamLimit = dailyMinutes > 359 ? 2 : 1;
     const bool branchExam = blockCount >= 2 && lesson.branchExamCount < branchExamLimit;
     if (blockCount == 1)
-        return {{u"Konu tekrarı / süreli soru çözümü"_s, studytype::review}};
+        return {{L::reviewAndTimedQuestions, T::review}};
     if (blockCount >= 4) {
         if (branchExam)
-            return {{studytype::branchExam, studytype::branchExam},
-                    {studytype::mistakes, studytype::mistakes},
-                    {studytype::review, studytype::review},
-                    {studytype::questions, studytype::questions}};
-        return {{studytype::questions, studytype::questions},
-                {studytype::mistakes, studytype::mistakes},
-                {studytype::review, studytype::review},
-                {u"Pekiştirme testi"_s, studytype::questions}};
+            return {{L::branchExam, T::branchExam},
+                    {L::mistakes, T::mistakes},
+                    {L::review, T::review},
+                    {L::questions, T::questions}};
+        return {{L::questions, T::questions},
+                {L::mistakes, T::mistakes},
+                {L::review, T::review},
+                {L::consolidationTest, T::questions}};
     }
-    static const QList<ActivityStep> reviewCycle{{studytype::review, studytype::review},
-                                                 {u"Süreli soru çözümü"_s, studytype::questions},
-                                                 {u"Karma test"_s, studytype::questions},
-                                                 {studytype::shortReview, studytype::shortReview}};
-    QList<ActivityStep> steps;
+    static constexpr ActivityStep reviewCycle[] = {{L::review, T::review},
+                                                   {L::timedQuestions, T::questions},
+                                                   {L::mixedTest, T::questions},
+                                                   {L::shortReview, T::shortReview}};
+    ActivitySteps steps;
     if (branchExam)
-        steps = {{studytype::branchExam, studytype::branchExam}, {studytype::mistakes, studytype::mistakes}};
-    for (qsizetype i = 0; steps.size() < blockCount; ++i)
-        steps.append(reviewCycle[i % reviewCycle.size()]);
+        steps = {{L::branchExam, T::branchExam}, {L::mistakes, T::mistakes}};
+    for (std::size_t i = 0; steps.size() < blockCount; ++i)
+        steps.append(reviewCycle[i % std::size(reviewCycle)]);
     return steps;
 }
 
@@ -133,29 +136,28 @@ QString dayNameForIndex(int dayIndex)
     return names.value(dayIndex);
 }
 
-DayBuilder::DayBuilder(int dailyLimit, QList<TimeWindow> windows)
-    : dailyLimit(dailyLimit), windows(std::move(windows))
+DayBuilder::DayBuilder(int dailyLimit, const QList<TimeWindow> &windows)
+    : dailyLimit(dailyLimit), windows(windows.begin(), windows.end())
 {
-    dayStart = this->windows.isEmpty() ? 540 : this->windows.first().start;
+    dayStart = windows.isEmpty() ? 540 : windows.first().start;
     cursor = dayStart;
 }
 
-std::optional<QString> DayBuilder::lastStudyLessonName() const
+std::optional<int> DayBuilder::lastStudyLesson(const std::vector<LessonTraits> &traits) const
 {
-    for (auto it = blocks.crbegin(); it != blocks.crend(); ++it) {
-        const QString lesson = it->lessonName();
-        if (!lesson.isEmpty())
-            return lesson;
-    }
+    for (auto it = blocks.crbegin(); it != blocks.crend(); ++it)
+        if (!it->isBreak && it->lesson >= 0 && !traits[std::size_t(it->lesson)].name->blockLesson.isEmpty())
+            return it->lesson;
     return std::nullopt;
 }
 
 std::optional<int> DayBuilder::findGroupPlacement(int windowIndex, int requiredMinutes) const
 {
-    QList<TimeWindow> candidates = windows;
-    if (windowIndex >= 0 && windowIndex < windows.size())
-        candidates = {windows[windowIndex]};
-    for (const TimeWindow &window : candidates) {
+    const bool one = windowIndex >= 0 && windowIndex < windows.size();
+    const qsizetype first = one ? windowIndex : 0;
+    const qsizetype end = one ? windowIndex + 1 : windows.size();
+    for (qsizetype i = first; i < end; ++i) {
+        const TimeWindow &window = windows[i];
         if (window.end < cursor)
             continue;
         const int start = roundUpToQuarterHour(std::max(cursor, window.start));
@@ -165,7 +167,7 @@ std::optional<int> DayBuilder::findGroupPlacement(int windowIndex, int requiredM
     return std::nullopt;
 }
 
-bool DayBuilder::tryAddFocusGroup(const QList<PlannedActivity> &activities, bool postBreak, int windowIndex)
+bool DayBuilder::tryAddFocusGroup(int lesson, const FocusGroup &activities, bool postBreak, int windowIndex)
 {
     if (activities.isEmpty())
         return false;
@@ -179,11 +181,11 @@ bool DayBuilder::tryAddFocusGroup(const QList<PlannedActivity> &activities, bool
     int t = *start;
     for (qsizetype i = 0; i < activities.size(); ++i) {
         const PlannedActivity &activity = activities[i];
-        blocks.append(timedBlock(t, activity.minutes, activity.title, activity.studyType, false));
+        blocks.append({t, activity.minutes, lesson, activity.step, false});
         usedMinutes += activity.minutes;
         t += activity.minutes;
         if (i + 1 < activities.size() || postBreak) {
-            blocks.append(breakBlock(t));
+            blocks.append({t, 10, -1, kBreakStep, true});
             usedMinutes += 10;
             t += 10;
         }
@@ -194,28 +196,31 @@ bool DayBuilder::tryAddFocusGroup(const QList<PlannedActivity> &activities, bool
 
 void DayBuilder::dropLastBlock()
 {
-    usedMinutes -= blocks.last().durationMinutes;
+    usedMinutes -= blocks.last().minutes;
     blocks.removeLast();
-    cursor = blocks.isEmpty() ? dayStart : parseTimeToMinutes(blocks.last().endTime);
+    // Read back from the block's clock text, which holds the day's minutes 0 to 1440.
+    cursor = blocks.isEmpty() ? dayStart : std::clamp(blocks.last().start + blocks.last().minutes, 0, 1440);
 }
 
 void DayBuilder::removeInvalidEnding()
 {
     while (!blocks.isEmpty() && blocks.last().isBreak)
         dropLastBlock();
-    while (!blocks.isEmpty() && (blocks.last().studyType == studytype::topicLecture ||
-                                 blocks.last().studyType == studytype::branchExam)) {
+    while (!blocks.isEmpty() && (blocks.last().step.studyType == StudyType::topicLecture ||
+                                 blocks.last().step.studyType == StudyType::branchExam)) {
         dropLastBlock();
         while (!blocks.isEmpty() && blocks.last().isBreak)
             dropLastBlock();
     }
 }
 
-QList<int> fixedHourlyStudyMinutes(int blockCount, int studyMinutes)
+QVarLengthArray<int, 4> fixedHourlyStudyMinutes(int blockCount, int studyMinutes)
 {
     if (blockCount == 1)
         return {floorToFive(studyMinutes)};
-    QList<int> minutes(blockCount - 1, 50);
+    QVarLengthArray<int, 4> minutes;
+    for (int i = 0; i + 1 < blockCount; ++i)
+        minutes.append(50);
     minutes.append(floorToFive(std::max(20, studyMinutes - 50 * (blockCount - 1))));
     return minutes;
 }
@@ -228,17 +233,18 @@ bool shouldUseParagraphOnlyTurkishSlot(const LessonPlanInfo &lesson)
     return std::abs((a + 1.0) / t - 0.6) <= std::abs(a / t - 0.6);
 }
 
-QList<ActivityStep> stepsForLessonSlot(int blockCount, int dailyMinutes, const LessonPlanInfo &lesson)
+ActivitySteps stepsForLessonSlot(int blockCount, int dailyMinutes, const LessonPlanInfo &lesson,
+                                 const LessonTraits &traits)
 {
-    const bool turkish = isTurkishLesson(lesson.lessonName);
+    const bool turkish = traits.name->turkish;
     if (!lesson.topicsCompleted)
         return turkish ? turkishIncompleteSteps(blockCount, lesson) : incompleteTopicSteps(blockCount);
     return turkish ? completedTurkishSteps(blockCount)
                    : completedTopicSteps(blockCount, dailyMinutes, lesson);
 }
 
-QList<PlannedActivity> buildSlotActivitiesForLesson(bool postBreak, int dailyMinutes,
-                                                    const LessonPlanInfo &lesson, int slotMinutes)
+FocusGroup buildSlotActivitiesForLesson(bool postBreak, int dailyMinutes, const LessonPlanInfo &lesson,
+                                        const LessonTraits &traits, int slotMinutes)
 {
     int blockCount = blockCountForSlot(slotMinutes);
     while (blockCount > 1 && slotMinutes - 10 * (blockCount - 1) < 25 * blockCount)
@@ -246,21 +252,18 @@ QList<PlannedActivity> buildSlotActivitiesForLesson(bool postBreak, int dailyMin
     const int studyMinutes = slotMinutes - 10 * (blockCount - 1) - (postBreak ? 10 : 0);
     if (studyMinutes < 20)
         return {};
-    const QList<ActivityStep> steps = stepsForLessonSlot(blockCount, dailyMinutes, lesson);
-    const QList<int> minutes = fixedHourlyStudyMinutes(blockCount, studyMinutes);
-    QList<PlannedActivity> activities;
-    for (int i = 0; i < blockCount; ++i) {
-        const ActivityStep &step = steps[i % steps.size()];
-        activities.append({lesson.lessonName + u" - "_s + step.label, step.studyType, minutes[i]});
-    }
+    const ActivitySteps steps = stepsForLessonSlot(blockCount, dailyMinutes, lesson, traits);
+    const QVarLengthArray<int, 4> minutes = fixedHourlyStudyMinutes(blockCount, studyMinutes);
+    FocusGroup activities;
+    for (int i = 0; i < blockCount; ++i)
+        activities.append({steps[i % steps.size()], minutes[i]});
     return activities;
 }
 
-void commitSlotLesson(const QList<PlannedActivity> &activities, int dayIndex, LessonPlanInfo &lesson,
-                      QStringList &usedLessonNames, int slotIndex)
+void commitSlotLesson(const FocusGroup &activities, int dayIndex, LessonPlanInfo &lesson,
+                      const LessonTraits &traits, LessonSet &usedNames, int slotIndex)
 {
-    if (!usedLessonNames.contains(lesson.lessonName))
-        usedLessonNames.append(lesson.lessonName);
+    usedNames.insert(traits.nameId);
     for (const PlannedActivity &activity : activities)
         lesson.assignedMinutes += activity.minutes;
     lesson.slotsUsed += 1;
@@ -270,87 +273,109 @@ void commitSlotLesson(const QList<PlannedActivity> &activities, int dayIndex, Le
         lesson.firstSlotCount += 1;
         lesson.lastFirstSlotDay = dayIndex;
     }
-    if (isTurkishLesson(lesson.lessonName) && !lesson.topicsCompleted && activities.size() == 2) {
+    const auto hasType = [&activities](StudyType type) {
+        return std::any_of(activities.begin(), activities.end(),
+                           [type](const PlannedActivity &a) { return a.step.studyType == type; });
+    };
+    if (traits.name->turkish && !lesson.topicsCompleted && activities.size() == 2) {
         const bool paragraphOnly =
             std::all_of(activities.begin(), activities.end(),
-                        [](const PlannedActivity &a) { return a.studyType == studytype::paragraph; });
+                        [](const PlannedActivity &a) { return a.step.studyType == StudyType::paragraph; });
         if (paragraphOnly)
             lesson.paragraphOnlyTurkishSlots += 1;
         else
             lesson.mixedTurkishSlots += 1;
     }
-    const auto hasType = [&activities](const QString &type) {
-        return std::any_of(activities.begin(), activities.end(),
-                           [&type](const PlannedActivity &a) { return a.studyType == type; });
-    };
-    if (hasType(studytype::shortReview))
+    if (hasType(StudyType::shortReview))
         lesson.shortReviewCount += 1;
-    if (hasType(studytype::branchExam))
+    if (hasType(StudyType::branchExam))
         lesson.branchExamCount += 1;
 }
 
-DailyStudyPlan buildCandidateStudyDay(int dailyMinutes, int dayIndex, QList<LessonPlanInfo> &lessons,
-                                      const QList<TimeWindow> &windows)
+DayBlocks buildCandidateStudyDay(const WeekFrame &week, int dayIndex, QList<LessonPlanInfo> &lessons,
+                                 const std::vector<LessonTraits> &traits)
 {
-    DayBuilder day(dailyMinutes, windows);
-    const int windowCount = int(windows.size());
-    const QList<int> durations = dailyLessonSlotDurations(dailyMinutes, windows);
+    const int dailyMinutes = week.dailyMinutes;
+    DayBuilder day(dailyMinutes, week.windows);
+    const int windowCount = int(week.windows.size());
+    const QList<int> &durations = week.slotDurations;
     const int slotCount = int(durations.size());
-    QStringList usedLessonNames;
-    std::optional<QString> firstGroup;
-    std::optional<QString> lastGroup;
+    ExamGroup firstGroup = ExamGroup::none;
+    ExamGroup lastGroup = ExamGroup::none;
     bool switched = false;
 
+    SlotContext slot;
+    slot.dayIndex = dayIndex;
+    slot.slotCount = slotCount;
     for (int i = 0; i < slotCount; ++i) {
         const int minutes = durations[i];
         if (minutes < 25)
             continue;
         const bool postBreak = isPostBreakSlot(dailyMinutes, windowCount, i);
 
-        std::optional<QString> group = preferredCombinedExamGroup(lessons, dayIndex);
-        if (group && i > 0) {
+        ExamGroup group = preferredCombinedExamGroup(lessons, traits, dayIndex);
+        if (group != ExamGroup::none && i > 0) {
             if (switched)
                 group = lastGroup;
-            else if (firstGroup == u"TYT"_s)
-                group = u"AYT"_s;
-            else if (firstGroup == u"AYT"_s)
-                group = u"TYT"_s;
+            else if (firstGroup == ExamGroup::tyt)
+                group = ExamGroup::ayt;
+            else if (firstGroup == ExamGroup::ayt)
+                group = ExamGroup::tyt;
         }
 
-        SlotContext slot;
-        slot.dayIndex = dayIndex;
         slot.slotIndex = i;
-        slot.slotCount = slotCount;
         slot.slotMinutes = minutes;
         slot.postBreak = postBreak;
         slot.preferredGroup = group;
-        slot.lastStudyLessonName = day.lastStudyLessonName();
-        slot.usedLessonNames = usedLessonNames;
-        const std::optional<int> chosen = selectLessonForSlot(slot, lessons);
+        slot.lastStudyFamily = std::nullopt;
+        if (const std::optional<int> last = day.lastStudyLesson(traits))
+            slot.lastStudyFamily = traits[std::size_t(*last)].name->blockLessonNumeric ? StudyFamily::numeric
+                                                                                       : StudyFamily::verbal;
+        const std::optional<int> chosen = selectLessonForSlot(slot, lessons, traits);
         if (!chosen)
             break;
         LessonPlanInfo &lesson = lessons[*chosen];
+        const LessonTraits &lessonTraits = traits[std::size_t(*chosen)];
 
-        const QList<PlannedActivity> activities =
-            buildSlotActivitiesForLesson(postBreak, dailyMinutes, lesson, minutes);
+        const FocusGroup activities =
+            buildSlotActivitiesForLesson(postBreak, dailyMinutes, lesson, lessonTraits, minutes);
         if (activities.isEmpty())
             continue;
-        if (!day.tryAddFocusGroup(activities, postBreak, windowIndexForSlot(i, slotCount, windowCount)))
+        if (!day.tryAddFocusGroup(*chosen, activities, postBreak,
+                                  windowIndexForSlot(i, slotCount, windowCount)))
             continue;
-        commitSlotLesson(activities, dayIndex, lesson, usedLessonNames, i);
+        commitSlotLesson(activities, dayIndex, lesson, lessonTraits, slot.usedNames, i);
 
-        const std::optional<QString> committedGroup = examGroupOfLesson(lesson.lessonName);
-        if (!committedGroup)
+        const ExamGroup committedGroup = lessonTraits.name->group;
+        if (committedGroup == ExamGroup::none)
             continue;
-        if (!firstGroup)
+        if (firstGroup == ExamGroup::none)
             firstGroup = committedGroup;
-        if (lastGroup && lastGroup != committedGroup)
+        if (lastGroup != ExamGroup::none && lastGroup != committedGroup)
             switched = true;
         lastGroup = committedGroup;
     }
 
     day.removeInvalidEnding();
-    return DailyStudyPlan{dayNameForIndex(dayIndex), day.blocks};
+    return day.blocks;
+}
+
+DailyStudyPlan dailyStudyPlan(int dayIndex, const DayBlocks &blocks, const std::vector<LessonTraits> &traits)
+{
+    DailyStudyPlan out{dayNameForIndex(dayIndex), {}};
+    out.blocks.reserve(blocks.size());
+    for (const PlacedBlock &placed : blocks) {
+        StudyPlanBlock &block = out.blocks.emplace_back();
+        block.startTime = formatTime(placed.start);
+        block.endTime = formatTime(placed.start + placed.minutes);
+        block.title = placed.lesson >= 0
+                          ? traits[std::size_t(placed.lesson)].name->titles[std::size_t(placed.step.label)]
+                          : blockLabelText(placed.step.label);
+        block.studyType = studyTypeText(placed.step.studyType);
+        block.durationMinutes = placed.minutes;
+        block.isBreak = placed.isBreak;
+    }
+    return out;
 }
 
 } // namespace planengine

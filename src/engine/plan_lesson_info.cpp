@@ -35,6 +35,28 @@ double LessonPlanInfo::slotPriorityScore() const
     return 2.0 * extraShareScore() + 1.2 * priority + 0.35 * slotWeight();
 }
 
+std::vector<LessonTraits> lessonTraits(const QList<LessonPlanInfo> &lessons)
+{
+    std::vector<LessonTraits> out(std::size_t(lessons.size()));
+    for (qsizetype i = 0; i < lessons.size(); ++i) {
+        const LessonPlanInfo &lesson = lessons[i];
+        LessonTraits &traits = out[std::size_t(i)];
+        traits.name = lessonNameFacts(lesson.lessonName);
+        traits.nameId = int(i);
+        for (qsizetype j = 0; j < i; ++j) {
+            if (lessons[j].lessonName == lesson.lessonName) {
+                traits.nameId = int(j);
+                break;
+            }
+        }
+        traits.family = lessonStudyFamily(*traits.name, lesson.kind);
+        traits.extraShareScore = lesson.extraShareScore();
+        traits.slotWeight = lesson.slotWeight();
+        traits.slotPriorityScore = lesson.slotPriorityScore();
+    }
+    return out;
+}
+
 LessonPlanInfo LessonPlanInfo::freshCopy() const
 {
     LessonPlanInfo copy;

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "engine/plan_text.h"
+
+#include <QList>
 #include <QString>
+#include <QVarLengthArray>
+
+#include <memory>
+#include <vector>
 
 namespace planengine {
 
@@ -49,6 +56,36 @@ struct LessonPlanInfo {
     LessonPlanInfo freshCopy() const;
 
     bool operator==(const LessonPlanInfo &) const = default;
+};
+
+// What the week's steps read from a lesson that stays the same all week: what its name says and
+// its fixed weights, found once per week instead of at every slot.
+struct LessonTraits {
+    std::shared_ptr<const LessonNameFacts> name;
+    // The first lesson of the week with the same name: a day takes a name only once.
+    int nameId = 0;
+    // lessonStudyFamily of the name and kind.
+    StudyFamily family = StudyFamily::verbal;
+    double extraShareScore = 0;
+    double slotWeight = 0;
+    double slotPriorityScore = 0;
+};
+// The traits of the week's lessons, by the same index.
+std::vector<LessonTraits> lessonTraits(const QList<LessonPlanInfo> &lessons);
+
+// A set of lessons by their index in the week.
+class LessonSet {
+public:
+    bool contains(int lesson) const { return lesson < m_members.size() && m_members[lesson]; }
+    void insert(int lesson)
+    {
+        while (m_members.size() <= lesson)
+            m_members.append(false);
+        m_members[lesson] = true;
+    }
+
+private:
+    QVarLengthArray<bool, 32> m_members;
 };
 
 } // namespace planengine

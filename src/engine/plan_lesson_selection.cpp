@@ -17,12 +17,11 @@ namespace {
 // A week has at most some fifteen lessons: candidate lists stay off the heap.
 using Candidates = QVarLengthArray<int, 16>;
 
-template <class Keep>
-Candidates filtered(const Candidates &list, const QList<LessonPlanInfo> &lessons, Keep keep)
+template <class Keep> Candidates filtered(const Candidates &list, Keep keep)
 {
     Candidates out;
     for (int index : list)
-        if (keep(lessons[index]))
+        if (keep(index))
             out.append(index);
     return out;
 }
@@ -32,15 +31,10 @@ Candidates orFallback(Candidates narrowed, const Candidates &previous)
     return narrowed.isEmpty() ? previous : narrowed;
 }
 
-StudyFamily familyOf(const LessonPlanInfo &lesson)
-{
-    return lessonStudyFamily(lesson.lessonName, lesson.kind);
-}
-
 // The light lessons' one support slot a week, spread over the weekdays in their order and forced
 // into a day's last slot when it falls due.
 Candidates forcedSupportCandidatesForSlot(const Candidates &list, const QList<LessonPlanInfo> &lessons,
-                                          const SlotContext &slot)
+                                          const std::vector<LessonTraits> &traits, const SlotContext &slot)
 {
     if (slot.slotIndex != slot.slotCount - 1)
         return {};
@@ -57,21 +51,26 @@ Candidates forcedSupportCandidatesForSlot(const Candidates &list, const QList<Le
     if (unplacedPositions.isEmpty())
         return {};
     const bool urgent = unplacedPositions.size() >= 6 - slot.dayIndex;
-    QStringList due;
+    LessonSet dueNames;
+    bool anyDue = false;
     for (int position : unplacedPositions) {
         const int dueDay = int(std::floor(double(position) / double(support.size()) * 6.0));
-        if (urgent || slot.dayIndex >= dueDay)
-            due.append(lessons[support[position]].lessonName);
+        if (urgent || slot.dayIndex >= dueDay) {
+            dueNames.insert(traits[std::size_t(support[position])].nameId);
+            anyDue = true;
+        }
     }
-    return filtered(list, lessons,
-                    [&due](const LessonPlanInfo &lesson) { return due.contains(lesson.lessonName); });
+    if (!anyDue)
+        return {};
+    return filtered(list, [&](int i) { return dueNames.contains(traits[std::size_t(i)].nameId); });
 }
 
 // Guaranteed slots that the rest of the week could no longer hold.
 Candidates forcedMinimumCandidatesForSlot(const Candidates &list, const QList<LessonPlanInfo> &lessons,
                                           const SlotContext &slot)
 {
-    const Candidates owing = filtered(list, lessons, [](const LessonPlanInfo &lesson) {
+    const Candidates owing = filtered(list, [&lessons](int i) {
+        const LessonPlanInfo &lesson = lessons[i];
         return !lesson.isLight && lesson.minSlots > 0 && lesson.slotsUsed < lesson.minSlots;
     });
     if (owing.isEmpty())
@@ -89,26 +88,25 @@ Candidates forcedMinimumCandidatesForSlot(const Candidates &list, const QList<Le
 
 } // namespace
 
-std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<LessonPlanInfo> &lessons)
+std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<LessonPlanInfo> &lessons,
+                                       const std::vector<LessonTraits> &traits)
 {
-    Candidates all;
-    for (int i = 0; i < lessons.size(); ++i)
-        all.append(i);
-
-    const Candidates eligible = filtered(all, lessons, [&slot](const LessonPlanInfo &lesson) {
-        if (slot.usedLessonNames.contains(lesson.lessonName))
-            return false;
+    Candidates eligible;
+    for (int i = 0; i < lessons.size(); ++i) {
+        const LessonPlanInfo &lesson = lessons[i];
+        if (slot.usedNames.contains(traits[std::size_t(i)].nameId))
+            continue;
         if (lesson.isLight && (lesson.targetMinutes < 1 || lesson.slotsUsed >= lesson.targetSlots))
-            return false;
-        return true;
-    });
+            continue;
+        eligible.append(i);
+    }
 
     Candidates bySize = eligible;
     if (slot.slotMinutes >= 240)
-        bySize = orFallback(filtered(eligible, lessons, [](const LessonPlanInfo &l) { return !l.isLight; }),
-                            eligible);
+        bySize = orFallback(filtered(eligible, [&lessons](int i) { return !lessons[i].isLight; }), eligible);
 
-    Candidates list = filtered(bySize, lessons, [](const LessonPlanInfo &lesson) {
+    Candidates list = filtered(bySize, [&lessons](int i) {
+        const LessonPlanInfo &lesson = lessons[i];
         if (lesson.slotsUsed >= lesson.maxSlots)
             return false;
         const bool capReached = lesson.assignedMinutes >= lesson.weeklyCap();
@@ -119,9 +117,9 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
         return std::nullopt;
 
     list = orFallback(
-        filtered(list, lessons, [](const LessonPlanInfo &l) { return l.slotsUsed < l.targetSlots; }), list);
+        filtered(list, [&lessons](int i) { return lessons[i].slotsUsed < lessons[i].targetSlots; }), list);
 
-    const Candidates support = forcedSupportCandidatesForSlot(list, lessons, slot);
+    const Candidates support = forcedSupportCandidatesForSlot(list, lessons, traits, slot);
     if (!support.isEmpty()) {
         list = support;
     } else {
@@ -131,26 +129,25 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
     }
 
     if (slot.slotMinutes == 180)
-        list = orFallback(filtered(list, lessons,
-                                   [](const LessonPlanInfo &l) {
-                                       return isBackboneLessonName(l.lessonName) && !l.isLight &&
+        list = orFallback(filtered(list,
+                                   [&](int i) {
+                                       const LessonPlanInfo &l = lessons[i];
+                                       return traits[std::size_t(i)].name->backbone && !l.isLight &&
                                               l.assignedMinutes < l.baseTargetMinutes;
                                    }),
                           list);
 
-    if (slot.lastStudyLessonName) {
-        const StudyFamily lastFamily = lessonStudyFamily(*slot.lastStudyLessonName);
-        list =
-            orFallback(filtered(list, lessons,
-                                [lastFamily](const LessonPlanInfo &l) { return familyOf(l) != lastFamily; }),
-                       list);
+    if (slot.lastStudyFamily) {
+        const StudyFamily lastFamily = *slot.lastStudyFamily;
+        list = orFallback(filtered(list, [&](int i) { return traits[std::size_t(i)].family != lastFamily; }),
+                          list);
     }
 
     if (slot.slotMinutes == 180) {
         const int expected = estimatedStudyMinutesForSlot(slot.slotMinutes, slot.postBreak);
-        list = orFallback(filtered(list, lessons,
-                                   [expected](const LessonPlanInfo &l) {
-                                       return l.assignedMinutes + expected <= l.weeklyCap();
+        list = orFallback(filtered(list,
+                                   [&lessons, expected](int i) {
+                                       return lessons[i].assignedMinutes + expected <= lessons[i].weeklyCap();
                                    }),
                           list);
     }
@@ -160,7 +157,7 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
     QVarLengthArray<std::pair<double, int>, 16> scored;
     bool comparable = true;
     for (int index : list) {
-        const double score = slotLessonScore(slot, lessons[index]);
+        const double score = slotLessonScore(slot, lessons[index], traits[std::size_t(index)]);
         comparable = comparable && !std::isnan(score);
         scored.append({score, index});
     }
@@ -174,32 +171,31 @@ std::optional<int> selectLessonForSlot(const SlotContext &slot, const QList<Less
     return best->second;
 }
 
-std::optional<QString> preferredCombinedExamGroup(const QList<LessonPlanInfo> &lessons, int dayIndex)
+ExamGroup preferredCombinedExamGroup(const QList<LessonPlanInfo> &lessons,
+                                     const std::vector<LessonTraits> &traits, int dayIndex)
 {
-    const auto hasPrefix = [&lessons](const QString &prefix) {
-        return std::any_of(lessons.begin(), lessons.end(),
-                           [&prefix](const LessonPlanInfo &l) { return l.lessonName.startsWith(prefix); });
+    int missing[3] = {0, 0, 0};
+    int target[3] = {0, 0, 0};
+    bool present[3] = {false, false, false};
+    for (qsizetype i = 0; i < lessons.size(); ++i) {
+        const std::size_t group = std::size_t(traits[std::size_t(i)].name->group);
+        present[group] = true;
+        missing[group] += std::max(lessons[i].targetMinutes - lessons[i].assignedMinutes, 0);
+        target[group] += lessons[i].targetMinutes;
+    }
+    const std::size_t tytGroup = std::size_t(ExamGroup::tyt);
+    const std::size_t aytGroup = std::size_t(ExamGroup::ayt);
+    if (!present[tytGroup] || !present[aytGroup])
+        return ExamGroup::none;
+    const auto need = [&](std::size_t group) {
+        return target[group] == 0 ? 0.0 : double(missing[group]) / double(target[group]);
     };
-    if (!hasPrefix(u"TYT "_s) || !hasPrefix(u"AYT "_s))
-        return std::nullopt;
-    const auto need = [&lessons](const QString &prefix) {
-        int missing = 0;
-        int target = 0;
-        for (const LessonPlanInfo &lesson : lessons) {
-            if (!lesson.lessonName.startsWith(prefix))
-                continue;
-            missing += std::max(lesson.targetMinutes - lesson.assignedMinutes, 0);
-            target += lesson.targetMinutes;
-        }
-        return target == 0 ? 0.0 : double(missing) / double(target);
-    };
-    const double tyt = need(u"TYT "_s);
-    const double ayt = need(u"AYT "_s);
+    const double tyt = need(tytGroup);
+    const double ayt = need(aytGroup);
     if (std::abs(tyt - ayt) < 0.04)
-        return dayIndex % 2 == 1 ? u"TYT"_s : u"AYT"_s;
-    return ayt > tyt ? u"AYT"_s : u"TYT"_s;
+        return dayIndex % 2 == 1 ? ExamGroup::tyt : ExamGroup::ayt;
+    return ayt > tyt ? ExamGroup::ayt : ExamGroup::tyt;
 }
-
 double weeklySpreadPenalty(int dayIndex, const LessonPlanInfo &lesson, int slotDeficit)
 {
     if (lesson.placementCount == 0)
@@ -220,7 +216,7 @@ double weeklySpreadPenalty(int dayIndex, const LessonPlanInfo &lesson, int slotD
     return penalty;
 }
 
-double slotLessonScore(const SlotContext &slot, const LessonPlanInfo &lesson)
+double slotLessonScore(const SlotContext &slot, const LessonPlanInfo &lesson, const LessonTraits &traits)
 {
     const int d = slot.dayIndex;
     const int s = slot.slotMinutes;
@@ -234,14 +230,14 @@ double slotLessonScore(const SlotContext &slot, const LessonPlanInfo &lesson)
     const double fill =
         std::clamp(double(minuteDeficit) / double(std::max(lesson.targetMinutes, 1)), 0.0, 1.8);
     const int daysSinceLast = lesson.lastDayIndex < 0 ? 5 : std::max(d - lesson.lastDayIndex, 0);
-    const double extraShare = lesson.extraShareScore();
+    const double extraShare = traits.extraShareScore;
     const int rank = lesson.priorityRank;
 
     double c = 4.8 * double(minuteDeficit) + 760.0 * double(slotDeficit) + 900.0 * extraShare;
     if (minimumDeficit >= 1)
         c += 3500.0 + 900.0 * double(minimumDeficit) + 4.0 * double(baseDeficit);
 
-    c += 120.0 * lesson.slotWeight() + 90.0 * lesson.priority + 650.0 * fill +
+    c += 120.0 * traits.slotWeight + 90.0 * lesson.priority + 650.0 * fill +
          double(daysSinceLast) * (lesson.isCore ? 26.0 : 10.0);
 
     if (lesson.placementCount == 0)
@@ -251,7 +247,7 @@ double slotLessonScore(const SlotContext &slot, const LessonPlanInfo &lesson)
 
     if (s >= 180) {
         const bool large = s >= 240;
-        c += lesson.slotPriorityScore() * (large ? 1800.0 : 360.0) - double(rank) * (large ? 45.0 : 10.0);
+        c += traits.slotPriorityScore * (large ? 1800.0 : 360.0) - double(rank) * (large ? 45.0 : 10.0);
         if (lesson.isLight)
             c -= large ? 9000.0 : 450.0;
     }
@@ -272,13 +268,12 @@ double slotLessonScore(const SlotContext &slot, const LessonPlanInfo &lesson)
     else
         c -= 35.0;
 
-    if (slot.preferredGroup && lesson.lessonName.size() > slot.preferredGroup->size() &&
-        lesson.lessonName.startsWith(*slot.preferredGroup) && lesson.lessonName[slot.preferredGroup->size()] == u' ')
+    if (slot.preferredGroup != ExamGroup::none && traits.name->group == slot.preferredGroup)
         c += 600.0;
 
-    const StudyFamily family = familyOf(lesson);
-    if (slot.lastStudyLessonName) {
-        if (lessonStudyFamily(*slot.lastStudyLessonName) == family)
+    const StudyFamily family = traits.family;
+    if (slot.lastStudyFamily) {
+        if (*slot.lastStudyFamily == family)
             c -= 180.0;
         else
             c += 55.0;

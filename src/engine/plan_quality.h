@@ -2,10 +2,14 @@
 
 #include "models/user_study_profile.h"
 #include "models/weekly_study_plan.h"
+#include "engine/plan_day_builder.h"
 #include "engine/plan_lesson_info.h"
 
 #include <QList>
 #include <QString>
+
+#include <array>
+#include <vector>
 
 // The quality score of a generated week, 0 to 100: eight part scores minus fixed penalties for
 // broken rules. Everything here only reads the plan and the lesson records.
@@ -14,6 +18,12 @@ namespace planengine {
 // The plan's score for a weekday budget of dailyMinutes, with the week's lesson records as they
 // stand after the week was built. Not rounded.
 double scorePlan(int dailyMinutes, const QList<LessonPlanInfo> &lessons, const WeeklyStudyPlan &plan,
+                 const UserStudyProfile &profile);
+
+// scorePlan of the plan that a generated week's plain days (Monday to Saturday, then the Sunday)
+// make, read straight from those days; traits are the lessons' traits by the same index.
+double scoreWeek(int dailyMinutes, const QList<LessonPlanInfo> &lessons,
+                 const std::vector<LessonTraits> &traits, const std::array<DayBlocks, 7> &days,
                  const UserStudyProfile &profile);
 
 double scoreLessonBalance(const WeeklyStudyPlan &plan, const QList<LessonPlanInfo> &lessons);

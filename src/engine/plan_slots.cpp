@@ -34,17 +34,23 @@ QList<TimeWindow> buildWindows(const QStringList &availableTimes)
     if (times.isEmpty())
         times.append(u"Akşam"_s);
 
-    const auto contains = [&times](const QString &key) {
-        return std::any_of(times.begin(), times.end(),
-                           [&key](const QString &time) { return normalizeTimeText(time).contains(key); });
-    };
-    // Checked in day order, so the windows come out sorted by their start.
+    // Each time text is folded once and searched for every key.
+    bool morning = false;
+    bool afternoon = false;
+    bool evening = false;
+    for (const QString &time : times) {
+        const QString normalized = normalizeTimeText(time);
+        morning = morning || normalized.contains(u"sabah");
+        afternoon = afternoon || normalized.contains(u"ogleden");
+        evening = evening || normalized.contains(u"aksam");
+    }
+    // In day order, so the windows come out sorted by their start.
     QList<TimeWindow> windows;
-    if (contains(u"sabah"_s))
+    if (morning)
         windows.append(morningWindow);
-    if (contains(u"ogleden"_s))
+    if (afternoon)
         windows.append(afternoonWindow);
-    if (contains(u"aksam"_s))
+    if (evening)
         windows.append(eveningWindow);
     return windows;
 }
@@ -160,6 +166,12 @@ QList<int> dailyLessonSlotDurations(int dailyMinutes, const QList<TimeWindow> &w
     return fitSlotsToWindows(split, windows);
 }
 
+WeekFrame::WeekFrame(int dailyMinutes, QList<TimeWindow> windows)
+    : dailyMinutes(dailyMinutes), windows(std::move(windows)),
+      slotDurations(dailyLessonSlotDurations(dailyMinutes, this->windows))
+{
+}
+
 int blockCountForSlot(int slotMinutes)
 {
     return std::clamp((slotMinutes + 10) / 60, 1, 4);
@@ -180,14 +192,18 @@ int estimatedStudyMinutesForSlot(int slotMinutes, bool countPostBreak)
     return std::max(minutes, 0);
 }
 
+int estimatedDailyStudyMinutes(const WeekFrame &week)
+{
+    int total = 0;
+    for (int i = 0; i < week.slotDurations.size(); ++i)
+        total += estimatedStudyMinutesForSlot(
+            week.slotDurations[i], isPostBreakSlot(week.dailyMinutes, int(week.windows.size()), i));
+    return total;
+}
+
 int estimatedDailyStudyMinutes(int dailyMinutes, const QList<TimeWindow> &windows)
 {
-    const QList<int> durations = dailyLessonSlotDurations(dailyMinutes, windows);
-    int total = 0;
-    for (int i = 0; i < durations.size(); ++i)
-        total +=
-            estimatedStudyMinutesForSlot(durations[i], isPostBreakSlot(dailyMinutes, int(windows.size()), i));
-    return total;
+    return estimatedDailyStudyMinutes(WeekFrame(dailyMinutes, windows));
 }
 
 QString formatTime(int minute)

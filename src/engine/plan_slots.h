@@ -54,6 +54,15 @@ QList<int> splitMinutesIntoSlots(int minutes, int count);
 // whose windows still have room, so that no weekday loses all its study to a slot that cannot
 // stand anywhere.
 QList<int> dailyLessonSlotDurations(int dailyMinutes, const QList<TimeWindow> &windows);
+// What every weekday of a week shares: its minute budget, its windows and its slot list.
+struct WeekFrame {
+    int dailyMinutes = 0;
+    QList<TimeWindow> windows;
+    QList<int> slotDurations;
+
+    WeekFrame(int dailyMinutes, QList<TimeWindow> windows);
+};
+
 // The window a slot must be placed in, or -1 when any window will do.
 int windowIndexForSlot(int slotIndex, int slotCount, int windowCount);
 
@@ -65,6 +74,7 @@ bool isPostBreakSlot(int dailyMinutes, int windowCount, int slotIndex);
 int estimatedStudyMinutesForSlot(int slotMinutes, bool countPostBreak = false);
 // The study minutes of a whole weekday, post-breaks counted where they apply.
 int estimatedDailyStudyMinutes(int dailyMinutes, const QList<TimeWindow> &windows);
+int estimatedDailyStudyMinutes(const WeekFrame &week);
 
 // A minute of the day as "HH:MM", clamped to 0..1440 (1440 is "24:00").
 QString formatTime(int minute);

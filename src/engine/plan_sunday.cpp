@@ -1,6 +1,5 @@
 #include "engine/plan_sunday.h"
 
-#include "engine/plan_day_builder.h"
 #include "engine/plan_text.h"
 
 using namespace Qt::StringLiterals;
@@ -26,36 +25,43 @@ SundayDurations durationsFor(const QString &examType)
     return {165, 20, 60};
 }
 
+PlacedBlock titled(int start, int minutes, BlockLabel title, StudyType studyType)
+{
+    return {start, minutes, -1, {title, studyType}, studyType == StudyType::breakTime};
+}
+
+DayBlocks combinedSundayBlocks()
+{
+    using L = BlockLabel;
+    using T = StudyType;
+    return {titled(540, 165, L::tytGeneralExam, T::generalExam), titled(705, 30, L::breakTime, T::breakTime),
+            titled(735, 45, L::tytExamReview, T::examReview),    titled(780, 150, L::breakTime, T::breakTime),
+            titled(930, 180, L::aytGeneralExam, T::generalExam), titled(1110, 30, L::breakTime, T::breakTime),
+            titled(1140, 45, L::aytExamReview, T::examReview)};
+}
+
 } // namespace
 
-DailyStudyPlan buildSundayGeneralExamDay(const QString &examType, const QList<TimeWindow> &windows)
+DayBlocks sundayGeneralExamBlocks(const QString &examType, const QList<TimeWindow> &windows)
 {
     if (examType == u"TYT + AYT"_s)
-        return buildCombinedSundayGeneralExamDay();
+        return combinedSundayBlocks();
     const int first = windows.isEmpty() ? 1140 : windows.first().start;
     const int start = (first + 14) / 15 * 15;
     const SundayDurations d = durationsFor(examType);
-    const QString &exam = studytype::generalExam;
-    const QString &pause = studytype::breakTime;
-    const QString &analysis = studytype::examReview;
-    return DailyStudyPlan{dayNameForIndex(6),
-                          {timedBlock(start, d.exam, exam, exam, false),
-                           timedBlock(start + d.exam, d.pause, pause, pause, true),
-                           timedBlock(start + d.exam + d.pause, d.analysis, analysis, analysis, false)}};
+    return {titled(start, d.exam, BlockLabel::generalExam, StudyType::generalExam),
+            titled(start + d.exam, d.pause, BlockLabel::breakTime, StudyType::breakTime),
+            titled(start + d.exam + d.pause, d.analysis, BlockLabel::examReview, StudyType::examReview)};
+}
+
+DailyStudyPlan buildSundayGeneralExamDay(const QString &examType, const QList<TimeWindow> &windows)
+{
+    return dailyStudyPlan(6, sundayGeneralExamBlocks(examType, windows), {});
 }
 
 DailyStudyPlan buildCombinedSundayGeneralExamDay()
 {
-    const QString &exam = studytype::generalExam;
-    const QString &pause = studytype::breakTime;
-    const QString &analysis = studytype::examReview;
-    return DailyStudyPlan{
-        dayNameForIndex(6),
-        {timedBlock(540, 165, u"TYT Genel Deneme"_s, exam, false), timedBlock(705, 30, pause, pause, true),
-         timedBlock(735, 45, u"TYT Deneme Analizi"_s, analysis, false),
-         timedBlock(780, 150, pause, pause, true), timedBlock(930, 180, u"AYT Genel Deneme"_s, exam, false),
-         timedBlock(1110, 30, pause, pause, true),
-         timedBlock(1140, 45, u"AYT Deneme Analizi"_s, analysis, false)}};
+    return dailyStudyPlan(6, combinedSundayBlocks(), {});
 }
 
 } // namespace planengine

@@ -5,6 +5,8 @@
 
 #include <QVarLengthArray>
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -16,55 +18,67 @@ namespace planengine {
 namespace {
 
 struct ShareRow {
-    QStringList keys;
+    // A second key where the row has one.
+    QStringView key;
+    QStringView otherKey;
     double maximum;
     double minimum;
 };
 
 struct ShareTable {
-    QList<ShareRow> rows;
+    std::array<ShareRow, 4> rows;
+    int rowCount;
     double otherMaximum;
     double otherMinimum;
 };
 
-std::optional<ShareTable> shareTableFor(const QString &examType, const std::optional<QString> &field)
+constexpr ShareTable kLgs{
+    {{{u"matematik", {}, 0.34, 0.22}, {u"turkce", {}, 0.30, 0.18}, {u"fen", {}, 0.30, 0.18}}}, 3, 0.16, 0.08};
+constexpr ShareTable kTyt{{{{u"matematik", {}, 0.32, 0.24},
+                            {u"turkce", {}, 0.30, 0.22},
+                            {u"fen", {}, 0.22, 0.14},
+                            {u"sosyal", {}, 0.20, 0.12}}},
+                          4,
+                          0.16,
+                          0.08};
+constexpr ShareTable kKpss{{{{u"matematik", {}, 0.30, 0.22},
+                             {u"turkce", {}, 0.30, 0.22},
+                             {u"tarih", {}, 0.26, 0.18},
+                             {u"cografya", {}, 0.20, 0.12}}},
+                           4,
+                           0.16,
+                           0.08};
+constexpr ShareTable kAytNumerical{
+    {{{u"matematik", {}, 0.36, 0.30}, {u"fizik", {}, 0.24, 0.18}, {u"kimya", u"biyoloji", 0.21, 0.14}}},
+    3,
+    0.16,
+    0.08};
+constexpr ShareTable kAytEqualWeight{
+    {{{u"matematik", {}, 0.36, 0.30}, {u"edebiyat", {}, 0.32, 0.25}, {u"tarih", {}, 0.18, 0.10}}},
+    3,
+    0.16,
+    0.08};
+constexpr ShareTable kAytVerbal{
+    {{{u"edebiyat", {}, 0.32, 0.25}, {u"tarih", {}, 0.30, 0.22}, {u"cografya", {}, 0.26, 0.18}}},
+    3,
+    0.18,
+    0.08};
+
+const ShareTable *shareTableFor(QStringView examType, const std::optional<QString> &field)
 {
-    if (examType == u"LGS"_s)
-        return ShareTable{
-            {{{u"matematik"_s}, 0.34, 0.22}, {{u"turkce"_s}, 0.30, 0.18}, {{u"fen"_s}, 0.30, 0.18}},
-            0.16,
-            0.08};
-    if (examType == u"TYT"_s)
-        return ShareTable{{{{u"matematik"_s}, 0.32, 0.24},
-                           {{u"turkce"_s}, 0.30, 0.22},
-                           {{u"fen"_s}, 0.22, 0.14},
-                           {{u"sosyal"_s}, 0.20, 0.12}},
-                          0.16,
-                          0.08};
-    if (examType == u"KPSS"_s)
-        return ShareTable{{{{u"matematik"_s}, 0.30, 0.22},
-                           {{u"turkce"_s}, 0.30, 0.22},
-                           {{u"tarih"_s}, 0.26, 0.18},
-                           {{u"cografya"_s}, 0.20, 0.12}},
-                          0.16,
-                          0.08};
-    if (examType == u"AYT"_s && field == u"Sayısal"_s)
-        return ShareTable{{{{u"matematik"_s}, 0.36, 0.30},
-                           {{u"fizik"_s}, 0.24, 0.18},
-                           {{u"kimya"_s, u"biyoloji"_s}, 0.21, 0.14}},
-                          0.16,
-                          0.08};
-    if (examType == u"AYT"_s && field == u"Eşit Ağırlık"_s)
-        return ShareTable{
-            {{{u"matematik"_s}, 0.36, 0.30}, {{u"edebiyat"_s}, 0.32, 0.25}, {{u"tarih"_s}, 0.18, 0.10}},
-            0.16,
-            0.08};
-    if (examType == u"AYT"_s && field == u"Sözel"_s)
-        return ShareTable{
-            {{{u"edebiyat"_s}, 0.32, 0.25}, {{u"tarih"_s}, 0.30, 0.22}, {{u"cografya"_s}, 0.26, 0.18}},
-            0.18,
-            0.08};
-    return std::nullopt;
+    if (examType == u"LGS")
+        return &kLgs;
+    if (examType == u"TYT")
+        return &kTyt;
+    if (examType == u"KPSS")
+        return &kKpss;
+    if (examType == u"AYT" && field == u"Sayısal"_s)
+        return &kAytNumerical;
+    if (examType == u"AYT" && field == u"Eşit Ağırlık"_s)
+        return &kAytEqualWeight;
+    if (examType == u"AYT" && field == u"Sözel"_s)
+        return &kAytVerbal;
+    return nullptr;
 }
 
 struct ShareBounds {
@@ -74,27 +88,31 @@ struct ShareBounds {
 
 ShareBounds shareBounds(const UserStudyProfile &profile, const LessonPlanInfo &info)
 {
-    QString examType = profile.examType;
-    if (examType == u"TYT + AYT"_s)
-        examType = info.lessonName.startsWith(u"AYT "_s) ? u"AYT"_s : u"TYT"_s;
-    const std::optional<ShareTable> table = shareTableFor(examType, profile.selectedField);
+    QStringView examType = profile.examType;
+    if (examType == u"TYT + AYT")
+        examType = info.lessonName.startsWith(u"AYT ") ? u"AYT" : u"TYT";
+    const ShareTable *table = shareTableFor(examType, profile.selectedField);
     if (!table) {
         const double maximum = std::max(info.maxWeeklyPercent, info.isCore ? 0.24 : 0.16);
         return {maximum, info.isCore ? 0.16 : 0.08};
     }
-    const QString name = normalizedLessonName(info.lessonName);
-    for (const ShareRow &row : table->rows)
-        for (const QString &key : row.keys)
-            if (name.contains(key))
-                return {row.maximum, row.minimum};
+    const std::shared_ptr<const LessonNameFacts> facts = lessonNameFacts(info.lessonName);
+    const QString &name = facts->normalized;
+    for (int i = 0; i < table->rowCount; ++i) {
+        const ShareRow &row = table->rows[std::size_t(i)];
+        if (name.contains(row.key) || (!row.otherKey.isEmpty() && name.contains(row.otherKey)))
+            return {row.maximum, row.minimum};
+    }
     return {table->otherMaximum, table->otherMinimum};
 }
 
+// Indices into the infos: a week has some fifteen lessons.
+using Indices = QVarLengthArray<int, 16>;
+
 // Orders the indices from high to low by the key; equal keys keep their order.
-template <class Key> void orderByFalling(QList<int> &indices, Key key)
+template <class Key> void orderByFalling(Indices &indices, Key key)
 {
-    QList<std::pair<double, int>> keyed;
-    keyed.reserve(indices.size());
+    QVarLengthArray<std::pair<double, int>, 16> keyed;
     for (int index : indices)
         keyed.append({key(index), index});
     std::stable_sort(keyed.begin(), keyed.end(),
@@ -106,7 +124,7 @@ template <class Key> void orderByFalling(QList<int> &indices, Key key)
 // The first of the indices that `eligible` accepts, in the order orderByFalling gives them (the
 // highest key, the earlier index on a tie); -1 when it accepts none. The keys are found by one pass
 // instead of a sort, unless one of them is no number, which only the sort itself can place.
-template <class Key, class Eligible> int firstByFallingKey(const QList<int> &indices, Key key, Eligible eligible)
+template <class Key, class Eligible> int firstByFallingKey(const Indices &indices, Key key, Eligible eligible)
 {
     QVarLengthArray<double, 16> keys;
     bool comparable = true;
@@ -115,7 +133,7 @@ template <class Key, class Eligible> int firstByFallingKey(const QList<int> &ind
         comparable = comparable && !std::isnan(keys.back());
     }
     if (!comparable) {
-        QList<int> order = indices;
+        Indices order = indices;
         orderByFalling(order, key);
         const auto found = std::find_if(order.begin(), order.end(), eligible);
         return found == order.end() ? -1 : *found;
@@ -133,13 +151,32 @@ template <class Key, class Eligible> int firstByFallingKey(const QList<int> &ind
     return best;
 }
 
+// The share bounds of every main lesson, by the infos' index (light lessons have none).
+using PoolShares = std::vector<ShareBounds>;
+
+// The position (in `positions`) of the highest key among those `eligible` accepts, the earlier
+// one on a tie: what orderByFalling puts first; -1 when it accepts none. No key may be NaN.
+template <class Eligible> qsizetype firstHighest(const QVarLengthArray<double, 16> &keys, Eligible eligible)
+{
+    qsizetype best = -1;
+    for (qsizetype p = 0; p < keys.size(); ++p)
+        if (eligible(p) && (best < 0 || keys[p] > keys[best]))
+            best = p;
+    return best;
+}
+
+bool anyNan(const QVarLengthArray<double, 16> &values)
+{
+    return std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); });
+}
+
 // Minute targets of one pool of lessons (the whole week, or one exam of a combined week) with
 // weeklyMinutes to share and a light pool of lightPool minutes.
-void assignPoolMinutes(QList<LessonPlanInfo> &infos, const QList<int> &pool, const UserStudyProfile &profile,
+void assignPoolMinutes(QList<LessonPlanInfo> &infos, const PoolShares &shares, const Indices &pool,
                        int supportSlotMinutes, int weeklyMinutes, int lightPool)
 {
-    QList<int> lights;
-    QList<int> mains;
+    Indices lights;
+    Indices mains;
     for (int index : pool)
         (infos[index].isLight ? lights : mains).append(index);
 
@@ -158,7 +195,7 @@ void assignPoolMinutes(QList<LessonPlanInfo> &infos, const QList<int> &pool, con
     const int mainBudget = std::max(weeklyMinutes - lightPool, 0);
     for (int index : mains) {
         LessonPlanInfo &info = infos[index];
-        const double m = minimumMainPoolShare(profile, info);
+        const double m = shares[std::size_t(index)].minimum;
         const double floorShare = info.isCore ? 0.055 : 0.035;
         const double factor = info.isCore ? 0.58 : 0.46;
         const double share = std::min(m, std::max(floorShare, factor * m));
@@ -166,41 +203,81 @@ void assignPoolMinutes(QList<LessonPlanInfo> &infos, const QList<int> &pool, con
         if (t == 0 && mainBudget >= 15 * int(mains.size()))
             t = 15;
         const int top =
-            floorToQuarterHour(roundHalfAway(maximumMainPoolShare(profile, info) * double(mainBudget)));
+            floorToQuarterHour(roundHalfAway(shares[std::size_t(index)].maximum * double(mainBudget)));
         info.targetMinutes = t;
         info.baseTargetMinutes = t;
         info.capMinutes = std::max(t, top);
         given += t;
     }
 
+    // The leftover quarter hours, one at a time, each to the first lesson of the leftover order
+    // that has room for it.
     int leftover = std::max(weeklyMinutes - given, 0);
-    while (leftover >= 15) {
-        const int taker = firstByFallingKey(
-            mains,
-            [&infos](int index) {
-                const LessonPlanInfo &info = infos[index];
-                const int extra = std::max(info.targetMinutes - info.baseTargetMinutes, 0);
-                return netResponsiveMinuteNeed(info) / (1.0 + double(extra) / 60.0);
-            },
-            [&infos](int index) { return infos[index].weeklyCap() >= infos[index].targetMinutes + 15; });
-        if (taker < 0)
-            break;
-        infos[taker].targetMinutes += 15;
+    QVarLengthArray<double, 16> needs;
+    for (int index : mains)
+        needs.append(netResponsiveMinuteNeed(infos[index]));
+    const auto keyOf = [&](qsizetype p) {
+        const LessonPlanInfo &info = infos[mains[p]];
+        const int extra = std::max(info.targetMinutes - info.baseTargetMinutes, 0);
+        return needs[p] / (1.0 + double(extra) / 60.0);
+    };
+    const auto hasRoom = [&](qsizetype p) {
+        const LessonPlanInfo &info = infos[mains[p]];
+        return info.weeklyCap() >= info.targetMinutes + 15;
+    };
+    if (anyNan(needs)) {
+        while (leftover >= 15) {
+            const int taker = firstByFallingKey(
+                mains, [&](int index) { return keyOf(mains.indexOf(index)); },
+                [&](int index) { return hasRoom(mains.indexOf(index)); });
+            if (taker < 0)
+                break;
+            infos[taker].targetMinutes += 15;
+            leftover -= 15;
+        }
+        return;
+    }
+    // The lessons with room, kept in the leftover order (key from high to low, earlier position on a
+    // tie): only the taker's key changes with its quarter hour, so only the taker moves.
+    QVarLengthArray<double, 16> keys;
+    QVarLengthArray<qsizetype, 16> order;
+    const auto before = [&keys](qsizetype a, qsizetype b) {
+        return keys[a] > keys[b] || (keys[a] == keys[b] && a < b);
+    };
+    for (qsizetype p = 0; p < mains.size(); ++p) {
+        keys.append(keyOf(p));
+        if (!hasRoom(p))
+            continue;
+        order.append(p);
+        for (qsizetype i = order.size() - 1; i > 0 && before(order[i], order[i - 1]); --i)
+            std::swap(order[i], order[i - 1]);
+    }
+    qsizetype head = 0;
+    while (leftover >= 15 && head < order.size()) {
+        const qsizetype taker = order[head];
+        infos[mains[taker]].targetMinutes += 15;
         leftover -= 15;
+        keys[taker] = keyOf(taker);
+        if (!hasRoom(taker)) {
+            ++head;
+            continue;
+        }
+        for (qsizetype i = head; i + 1 < order.size() && before(order[i + 1], order[i]); ++i)
+            std::swap(order[i], order[i + 1]);
     }
 }
 
-QList<int> lessonsWithPrefix(const QList<LessonPlanInfo> &infos, const QString &prefix)
+Indices lessonsWithPrefix(const QList<LessonPlanInfo> &infos, QStringView prefix)
 {
-    QList<int> out;
+    Indices out;
     for (int i = 0; i < infos.size(); ++i)
         if (infos[i].lessonName.startsWith(prefix))
             out.append(i);
     return out;
 }
 
-void assignWeeklyMinuteTargets(QList<LessonPlanInfo> &infos, int supportSlotMinutes, const QList<int> &group,
-                               const UserStudyProfile &profile, int groupMinutes)
+void assignWeeklyMinuteTargets(QList<LessonPlanInfo> &infos, const PoolShares &shares, int supportSlotMinutes,
+                               const Indices &group, int groupMinutes)
 {
     if (group.isEmpty() || groupMinutes < 1)
         return;
@@ -209,23 +286,20 @@ void assignWeeklyMinuteTargets(QList<LessonPlanInfo> &infos, int supportSlotMinu
     const int lightPool = lightCount == 0 ? 0
                                           : std::min(int(std::floor(0.2 * double(groupMinutes))),
                                                      supportSlotMinutes * lightCount);
-    assignPoolMinutes(infos, group, profile, supportSlotMinutes, groupMinutes, lightPool);
+    assignPoolMinutes(infos, shares, group, supportSlotMinutes, groupMinutes, lightPool);
 }
 
-void buildWeeklySlotTargets(int dailyMinutes, QList<LessonPlanInfo> &infos, const UserStudyProfile &profile,
-                            const QList<TimeWindow> &windows)
+void buildWeeklySlotTargets(const WeekFrame &week, QList<LessonPlanInfo> &infos, const PoolShares &shares)
 {
-    const int slotsPerDay = int(dailyLessonSlotDurations(dailyMinutes, windows).size());
+    const int slotsPerDay = int(week.slotDurations.size());
     const int weeklySlots = 6 * slotsPerDay;
     if (weeklySlots == 0)
         return;
-    const int averageSlotMinutes =
-        std::max(roundHalfAway(double(estimatedDailyStudyMinutes(dailyMinutes, windows)) /
-                               double(std::max(slotsPerDay, 1))),
-                 1);
+    const int averageSlotMinutes = std::max(
+        roundHalfAway(double(estimatedDailyStudyMinutes(week)) / double(std::max(slotsPerDay, 1))), 1);
 
     int lightSlots = 0;
-    QList<int> mains;
+    Indices mains;
     for (int i = 0; i < infos.size(); ++i) {
         LessonPlanInfo &info = infos[i];
         if (!info.isLight) {
@@ -240,7 +314,7 @@ void buildWeeklySlotTargets(int dailyMinutes, QList<LessonPlanInfo> &infos, cons
     if (mains.isEmpty() || available <= 0)
         return;
 
-    QList<int> ranked = mains;
+    Indices ranked = mains;
     orderByFalling(ranked, [&infos](int index) { return infos[index].slotPriorityScore(); });
     const bool everyMainGetsOne = available >= int(mains.size());
     int guaranteed = 0;
@@ -248,31 +322,56 @@ void buildWeeklySlotTargets(int dailyMinutes, QList<LessonPlanInfo> &infos, cons
         LessonPlanInfo &info = infos[ranked[rank]];
         const int g = everyMainGetsOne || rank < available ? 1 : 0;
         info.minSlots = info.targetSlots = g;
-        info.maxSlots = std::max(g, int(std::ceil(maximumMainPoolShare(profile, info) * double(available))));
+        info.maxSlots =
+            std::max(g, int(std::ceil(shares[std::size_t(ranked[rank])].maximum * double(available))));
         guaranteed += g;
     }
 
+    const auto need = [&infos, averageSlotMinutes](int index) {
+        return extraSlotNeed(averageSlotMinutes, infos[index]);
+    };
+    const auto hasRoom = [&infos](int index) {
+        return infos[index].targetSlots + 1 <= infos[index].maxSlots;
+    };
+    // Only the taker's need changes with its slot; the others' are kept from slot to slot.
+    QVarLengthArray<double, 16> keys;
+    for (int index : mains)
+        keys.append(need(index));
+    const bool comparable = !anyNan(keys);
     for (int extra = available - guaranteed; extra > 0; --extra) {
-        const auto need = [&infos, averageSlotMinutes](int index) {
-            return extraSlotNeed(averageSlotMinutes, infos[index]);
-        };
-        const int taker = firstByFallingKey(
-            mains, need, [&infos](int index) { return infos[index].targetSlots + 1 <= infos[index].maxSlots; });
+        int taker = -1;
+        int first = -1;
+        if (comparable) {
+            const qsizetype withRoom = firstHighest(keys, [&](qsizetype p) { return hasRoom(mains[p]); });
+            taker = withRoom < 0 ? -1 : mains[withRoom];
+            if (taker < 0)
+                first = mains[firstHighest(keys, [](qsizetype) { return true; })];
+        } else {
+            taker = firstByFallingKey(mains, need, hasRoom);
+            if (taker < 0)
+                first = firstByFallingKey(mains, need, [](int) { return true; });
+        }
         // When no lesson has room, the first in the order takes one more slot than its bound.
-        LessonPlanInfo &info = infos[taker >= 0 ? taker : firstByFallingKey(mains, need, [](int) { return true; })];
+        LessonPlanInfo &info = infos[taker >= 0 ? taker : first];
         if (taker < 0)
             info.maxSlots += 1;
         info.targetSlots += 1;
+        const int changed = taker >= 0 ? taker : first;
+        keys[mains.indexOf(changed)] = need(changed);
     }
 }
 
 } // namespace
 
+int guaranteedSupportSlotMinutes(const WeekFrame &week)
+{
+    const int last = week.slotDurations.isEmpty() ? 60 : week.slotDurations.last();
+    return roundToNearestQuarterHour(double(estimatedStudyMinutesForSlot(last)));
+}
+
 int guaranteedSupportSlotMinutes(int dailyMinutes, const QList<TimeWindow> &windows)
 {
-    const QList<int> durations = dailyLessonSlotDurations(dailyMinutes, windows);
-    const int last = durations.isEmpty() ? 60 : durations.last();
-    return roundToNearestQuarterHour(double(estimatedStudyMinutesForSlot(last)));
+    return guaranteedSupportSlotMinutes(WeekFrame(dailyMinutes, windows));
 }
 
 double minimumMainPoolShare(const UserStudyProfile &profile, const LessonPlanInfo &info)
@@ -328,26 +427,31 @@ void buildWeeklyTargetDistribution(int dailyMinutes, QList<LessonPlanInfo> &info
 {
     if (infos.isEmpty() || dailyMinutes <= 0)
         return;
-    const int weeklyMinutes = floorToQuarterHour(6 * estimatedDailyStudyMinutes(dailyMinutes, windows));
+    const WeekFrame week(dailyMinutes, windows);
+    const int weeklyMinutes = floorToQuarterHour(6 * estimatedDailyStudyMinutes(week));
     if (weeklyMinutes <= 0)
         return;
-    const int support = guaranteedSupportSlotMinutes(dailyMinutes, windows);
+    const int support = guaranteedSupportSlotMinutes(week);
+    PoolShares shares(std::size_t(infos.size()), ShareBounds{0, 0});
+    for (qsizetype i = 0; i < infos.size(); ++i)
+        if (!infos[i].isLight)
+            shares[std::size_t(i)] = shareBounds(profile, infos[i]);
 
     if (profile.examType == u"TYT + AYT"_s) {
         const int tytMinutes =
             floorToQuarterHour(roundHalfAway(double(weeklyMinutes) * combinedTytShare(profile)));
         const int aytMinutes = std::max(weeklyMinutes - tytMinutes, 0);
-        assignWeeklyMinuteTargets(infos, support, lessonsWithPrefix(infos, u"TYT "_s), profile, tytMinutes);
-        assignWeeklyMinuteTargets(infos, support, lessonsWithPrefix(infos, u"AYT "_s), profile, aytMinutes);
+        assignWeeklyMinuteTargets(infos, shares, support, lessonsWithPrefix(infos, u"TYT "), tytMinutes);
+        assignWeeklyMinuteTargets(infos, shares, support, lessonsWithPrefix(infos, u"AYT "), aytMinutes);
     } else {
-        QList<int> all(infos.size());
+        Indices all(infos.size());
         std::iota(all.begin(), all.end(), 0);
         const int lightCount =
             int(std::count_if(infos.begin(), infos.end(), [](const auto &i) { return i.isLight; }));
         const int lightPool = lightCount == 0 ? 0 : std::min(weeklyMinutes, support * lightCount);
-        assignPoolMinutes(infos, all, profile, support, weeklyMinutes, lightPool);
+        assignPoolMinutes(infos, shares, all, support, weeklyMinutes, lightPool);
     }
-    buildWeeklySlotTargets(dailyMinutes, infos, profile, windows);
+    buildWeeklySlotTargets(week, infos, shares);
 }
 
 } // namespace planengine

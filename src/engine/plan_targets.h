@@ -20,6 +20,7 @@ void buildWeeklyTargetDistribution(int dailyMinutes, QList<LessonPlanInfo> &info
 // The study minutes of the day's last slot, to the nearest quarter hour: what a support lesson
 // gets for its one slot a week.
 int guaranteedSupportSlotMinutes(int dailyMinutes, const QList<TimeWindow> &windows);
+int guaranteedSupportSlotMinutes(const WeekFrame &week);
 // The share-table bounds of a lesson's part of the main budget.
 double minimumMainPoolShare(const UserStudyProfile &profile, const LessonPlanInfo &info);
 double maximumMainPoolShare(const UserStudyProfile &profile, const LessonPlanInfo &info);

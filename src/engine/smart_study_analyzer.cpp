@@ -3,6 +3,9 @@
 #include "catalog/exam_config_service.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -11,6 +14,66 @@ int groupOf(const LessonPriority &row)
     if (row.isCore)
         return 0;
     return row.isLight ? 2 : 1;
+}
+
+// What the analysis reads from the catalogue for one exam and field: the same for every student of
+// that pair.
+struct AnalysisCatalogue {
+    struct Lesson {
+        ExamLessonConfig config;
+        QStringList rawNames;
+        double impactMultiplier = 1;
+        bool isLight = false;
+    };
+    std::vector<Lesson> lessons;
+    double totalMaxNet = 0;
+    double largestMultiplier = 0;
+};
+
+AnalysisCatalogue readCatalogue(const QString &examType, const std::optional<QString> &field)
+{
+    AnalysisCatalogue out;
+    out.totalMaxNet = ExamConfigService::getTotalMaxNetForExamAndField(examType, field);
+    for (const ExamLessonConfig &lesson :
+         ExamConfigService::getAnalysisLessonsForExamAndField(examType, field)) {
+        out.largestMultiplier =
+            std::max(out.largestMultiplier,
+                     ExamConfigService::getLessonImpactMultiplier(examType, field, lesson.name));
+        AnalysisCatalogue::Lesson &entry = out.lessons.emplace_back();
+        entry.config = lesson;
+        entry.rawNames = ExamConfigService::getRawLessonNamesForDisplay(examType, field, lesson.name);
+        entry.isLight = lesson.isLight || ExamConfigService::isLightLessonName(lesson.name);
+        const std::optional<ExamLessonConfig> config =
+            ExamConfigService::getLessonConfig(examType, lesson.name, field);
+        entry.impactMultiplier = config ? config->impactMultiplier : 1.0;
+    }
+    return out;
+}
+
+// The catalogue's answers for a pair, read once per pair and then shared.
+std::shared_ptr<const AnalysisCatalogue> catalogueFor(const QString &examType,
+                                                      const std::optional<QString> &field)
+{
+    struct Known {
+        QString examType;
+        std::optional<QString> field;
+        std::shared_ptr<const AnalysisCatalogue> catalogue;
+    };
+    static std::mutex mutex;
+    static std::vector<Known> known;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const Known &entry : known)
+            if (entry.examType == examType && entry.field == field)
+                return entry.catalogue;
+    }
+    auto catalogue = std::make_shared<const AnalysisCatalogue>(readCatalogue(examType, field));
+    const std::lock_guard<std::mutex> lock(mutex);
+    // The catalogue's pairs are a few dozen; stored exam types or fields it does not know are
+    // answered without being kept beyond a bound.
+    if (known.size() < 64)
+        known.push_back({examType, field, catalogue});
+    return catalogue;
 }
 
 } // namespace
@@ -25,32 +88,27 @@ SmartStudyAnalyzer::analyzeWithPreviousProfile(const UserStudyProfile &profile,
 SmartStudyAnalysis SmartStudyAnalyzer::analyzeProfile(const UserStudyProfile &profile,
                                                       const OrderedMap<double> &netChanges) const
 {
-    const QString &examType = profile.examType;
-    const std::optional<QString> &field = profile.selectedField;
-    const QList<ExamLessonConfig> lessons =
-        ExamConfigService::getAnalysisLessonsForExamAndField(examType, field);
-    const double totalMaxNet = ExamConfigService::getTotalMaxNetForExamAndField(examType, field);
-    double largestMultiplier = 0.0;
-    for (const ExamLessonConfig &lesson : lessons)
-        largestMultiplier = std::max(
-            largestMultiplier, ExamConfigService::getLessonImpactMultiplier(examType, field, lesson.name));
+    const std::shared_ptr<const AnalysisCatalogue> catalogue =
+        catalogueFor(profile.examType, profile.selectedField);
+    const double totalMaxNet = catalogue->totalMaxNet;
+    const double largestMultiplier = catalogue->largestMultiplier;
 
     QList<LessonPriority> rows;
-    for (const ExamLessonConfig &lesson : lessons) {
-        const QStringList raw = ExamConfigService::getRawLessonNamesForDisplay(examType, field, lesson.name);
+    rows.reserve(qsizetype(catalogue->lessons.size()));
+    for (const AnalysisCatalogue::Lesson &entry : catalogue->lessons) {
+        const ExamLessonConfig &lesson = entry.config;
+        const QStringList &raw = entry.rawNames;
         LessonPriority row;
         row.lessonName = lesson.name;
         // The lesson's own analysis row gives its planning values; for a merged lesson that is the
         // merged row, never one of the papers behind it.
         row.maxNet = lesson.maxNet;
-        row.isLight = lesson.isLight || ExamConfigService::isLightLessonName(lesson.name);
+        row.isLight = entry.isLight;
         row.isCore = lesson.isCore && !row.isLight;
         row.kind = lesson.kind;
         row.minWeeklyMinutes = lesson.minWeeklyMinutes;
         row.maxWeeklyPercent = lesson.maxWeeklyPercent;
-        const std::optional<ExamLessonConfig> config =
-            ExamConfigService::getLessonConfig(examType, lesson.name, field);
-        row.impactMultiplier = config ? config->impactMultiplier : 1.0;
+        row.impactMultiplier = entry.impactMultiplier;
         row.currentNet = sumCurrentNet(profile, raw);
         row.netChange = sumNetChange(lesson.name, netChanges, raw);
         row.topicsCompleted = topicsCompleted(lesson.name, profile, raw);
@@ -74,7 +132,7 @@ SmartStudyAnalysis SmartStudyAnalyzer::analyzeProfile(const UserStudyProfile &pr
         if (row.isLight)
             b = 0.48 * b + 0.08 * row.gap;
         row.priority = row.isCore ? b : 0.2 * b;
-        rows.append(row);
+        rows.append(std::move(row));
     }
 
     std::stable_sort(rows.begin(), rows.end(), [](const LessonPriority &a, const LessonPriority &b) {
@@ -84,7 +142,7 @@ SmartStudyAnalysis SmartStudyAnalyzer::analyzeProfile(const UserStudyProfile &pr
             return a.priority > b.priority;
         return a.gap > b.gap;
     });
-    return SmartStudyAnalysis{profile, rows};
+    return SmartStudyAnalysis{profile, std::move(rows)};
 }
 
 OrderedMap<double>

@@ -8,23 +8,21 @@
 #include "engine/plan_targets.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace planengine;
 
 namespace {
 
-struct CandidatePlanResult {
-    WeeklyStudyPlan plan;
-    double score = 0;
-};
-
 QList<LessonPlanInfo> buildLessonInfos(const SmartStudyAnalysis &analysis)
 {
     QList<LessonPlanInfo> infos;
+    infos.reserve(analysis.priorities.size());
     for (int rank = 0; rank < analysis.priorities.size(); ++rank) {
         const LessonPriority &row = analysis.priorities[rank];
-        LessonPlanInfo info;
+        LessonPlanInfo &info = infos.emplace_back();
         info.lessonName = row.lessonName;
         info.currentNet = row.currentNet;
         info.maxNet = row.maxNet;
@@ -38,31 +36,36 @@ QList<LessonPlanInfo> buildLessonInfos(const SmartStudyAnalysis &analysis)
         info.isCore = row.isCore;
         info.isLight = row.isLight;
         info.kind = row.kind;
-        infos.append(info);
     }
     return infos;
 }
 
-// One week built on fresh copies of the targeted infos, so that the week's counters start at zero.
-CandidatePlanResult generateCandidatePlan(const SmartStudyAnalysis &analysis,
-                                          const QList<LessonPlanInfo> &infos, int dailyMinutes,
-                                          const QList<TimeWindow> &windows, const Clock &clock)
+// One week built on fresh copies of the targeted infos, so that the week's counters start at zero:
+// the days in plain values and the week's score, read from them.
+struct CandidateWeek {
+    std::array<DayBlocks, 7> days;
+    std::vector<LessonTraits> traits;
+    double score = 0;
+};
+
+CandidateWeek generateCandidateWeek(const UserStudyProfile &profile, const QList<LessonPlanInfo> &infos,
+                                    const WeekFrame &frame)
 {
     QList<LessonPlanInfo> lessons;
+    lessons.reserve(infos.size());
     for (const LessonPlanInfo &info : infos)
         lessons.append(info.freshCopy());
     std::stable_sort(lessons.begin(), lessons.end(), [](const LessonPlanInfo &a, const LessonPlanInfo &b) {
         return a.priorityRank < b.priorityRank;
     });
 
-    QList<DailyStudyPlan> days;
+    CandidateWeek week;
+    week.traits = lessonTraits(lessons);
     for (int dayIndex = 0; dayIndex < 6; ++dayIndex)
-        days.append(buildCandidateStudyDay(dailyMinutes, dayIndex, lessons, windows));
-    days.append(buildSundayGeneralExamDay(analysis.profile.examType, windows));
-
-    WeeklyStudyPlan plan(analysis.profile, days, QString(), true, WeeklyStudyPlan::Extras(), clock);
-    const double score = scorePlan(dailyMinutes, lessons, plan, analysis.profile);
-    return {plan, score};
+        week.days[std::size_t(dayIndex)] = buildCandidateStudyDay(frame, dayIndex, lessons, week.traits);
+    week.days[6] = sundayGeneralExamBlocks(profile.examType, frame.windows);
+    week.score = scoreWeek(frame.dailyMinutes, lessons, week.traits, week.days, profile);
+    return week;
 }
 
 // The explanation that comes with a generated plan, naming the exam (and field where it has one).
@@ -84,16 +87,19 @@ QString buildWhyText(const UserStudyProfile &profile)
 WeeklyStudyPlan StudyPlanGenerator::generate(const SmartStudyAnalysis &analysis, const Clock &clock)
 {
     const UserStudyProfile &profile = analysis.profile;
-    const int dailyMinutes = dailyMinutesForHours(profile.dailyStudyHours);
-    const QList<TimeWindow> windows = buildWindows(profile.availableTimes);
+    const WeekFrame frame(dailyMinutesForHours(profile.dailyStudyHours),
+                          buildWindows(profile.availableTimes));
     QList<LessonPlanInfo> infos = buildLessonInfos(analysis);
-    buildWeeklyTargetDistribution(dailyMinutes, infos, profile, windows);
+    buildWeeklyTargetDistribution(frame.dailyMinutes, infos, profile, frame.windows);
 
-    const CandidatePlanResult candidate =
-        generateCandidatePlan(analysis, infos, dailyMinutes, windows, clock);
+    const CandidateWeek week = generateCandidateWeek(profile, infos, frame);
+    QList<DailyStudyPlan> days;
+    days.reserve(7);
+    for (int dayIndex = 0; dayIndex < 7; ++dayIndex)
+        days.append(dailyStudyPlan(dayIndex, week.days[std::size_t(dayIndex)], week.traits));
     WeeklyStudyPlan::Extras extras;
-    extras.qualityScore = candidate.score;
-    return WeeklyStudyPlan(profile, candidate.plan.days, buildWhyText(profile), true, extras, clock);
+    extras.qualityScore = week.score;
+    return WeeklyStudyPlan(profile, std::move(days), buildWhyText(profile), true, extras, clock);
 }
 
 bool StudyPlanGenerator::validateDailyLimits(const WeeklyStudyPlan &plan, const UserStudyProfile &profile)

@@ -3,10 +3,17 @@
 #include "models/record_json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -36,22 +43,64 @@ constexpr auto kCoachEdited = "coachEdited";
 constexpr auto kCoachEditedAt = "coachEditedAt";
 constexpr auto kWeeklyMinutes = "weeklyMinutesByLesson";
 
-QString titleSlug(QString title)
+inline char16_t topicSlugUnit(char16_t c)
 {
-    title.replace(u' ', u'_');
-    static constexpr struct {
-        char16_t from;
-        char16_t to;
-    } kFolds[] = {{u'ı', u'i'}, {u'İ', u'I'}, {u'ğ', u'g'}, {u'Ğ', u'G'}, {u'ü', u'u'}, {u'Ü', u'U'},
-                  {u'ş', u's'}, {u'Ş', u'S'}, {u'ö', u'o'}, {u'Ö', u'O'}, {u'ç', u'c'}, {u'Ç', u'C'}};
-    for (const auto &fold : kFolds)
-        title.replace(QChar(fold.from), QChar(fold.to));
-    return title;
+    return c == u' ' ? u'_' : c;
 }
 
-QString topicSlug(QString topic)
+constexpr char16_t titleSlugFold(char16_t c)
 {
-    return topic.replace(u' ', u'_');
+    switch (c) {
+    case u' ':
+        return u'_';
+    case u'ı':
+        return u'i';
+    case u'İ':
+        return u'I';
+    case u'ğ':
+        return u'g';
+    case u'Ğ':
+        return u'G';
+    case u'ü':
+        return u'u';
+    case u'Ü':
+        return u'U';
+    case u'ş':
+        return u's';
+    case u'Ş':
+        return u'S';
+    case u'ö':
+        return u'o';
+    case u'Ö':
+        return u'O';
+    case u'ç':
+        return u'c';
+    case u'Ç':
+        return u'C';
+    default:
+        return c;
+    }
+}
+
+// The folds of the title slug: every letter it folds lies below U+0160.
+constexpr std::array<char16_t, 0x160> kTitleSlugFolds = [] {
+    std::array<char16_t, 0x160> folds{};
+    for (std::size_t c = 0; c < folds.size(); ++c)
+        folds[c] = titleSlugFold(char16_t(c));
+    return folds;
+}();
+
+inline char16_t titleSlugUnit(char16_t c)
+{
+    return c < kTitleSlugFolds.size() ? kTitleSlugFolds[c] : c;
+}
+
+// The text with every unit passed through map.
+template <class Map> QString mapped(QString text, Map map)
+{
+    for (QChar &c : text)
+        c = QChar(map(c.unicode()));
+    return text;
 }
 
 // A sum brought to the nearest quarter hour, never below 15 when there is anything to plan.
@@ -61,6 +110,44 @@ int quarterHours(std::int64_t minutes)
     if (rounded == 0 && minutes > 0)
         return 15;
     return int(std::clamp<std::int64_t>(rounded, INT_MIN, INT_MAX));
+}
+
+QStringView lessonPartOf(const StudyPlanBlock &block)
+{
+    if (block.isBreak)
+        return {};
+    // The first " - " of the title.
+    const QStringView title = block.title;
+    for (qsizetype at = 0; at + 2 < title.size(); ++at)
+        if (title[at + 1] == u'-' && title[at] == u' ' && title[at + 2] == u' ')
+            return title.left(at).trimmed();
+    return {};
+}
+
+// calculateWeeklyMinutesByLesson with the lessons as views into the plan's titles.
+std::vector<std::pair<QStringView, int>> weeklyMinutesOf(const WeeklyStudyPlan &plan)
+{
+    std::vector<std::pair<QStringView, std::int64_t>> sums;
+    for (const DailyStudyPlan &day : plan.days) {
+        for (const StudyPlanBlock &block : day.blocks) {
+            const QStringView lesson = lessonPartOf(block);
+            if (lesson.isEmpty())
+                continue;
+            auto it = std::find_if(sums.begin(), sums.end(),
+                                   [&](const auto &entry) { return entry.first == lesson; });
+            if (it == sums.end())
+                sums.emplace_back(lesson, block.durationMinutes);
+            else
+                it->second += block.durationMinutes;
+        }
+    }
+    std::vector<std::pair<QStringView, int>> rounded;
+    rounded.reserve(sums.size());
+    for (const auto &[lesson, minutes] : sums)
+        rounded.emplace_back(lesson, quarterHours(minutes));
+    std::stable_sort(rounded.begin(), rounded.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    return rounded;
 }
 
 } // namespace
@@ -101,18 +188,13 @@ Json StudyPlanBlock::toJson() const
 
 QString StudyPlanBlock::id() const
 {
-    return startTime + u'-' + endTime + u'-' + titleSlug(title) + u'-' + studyType + u'-' +
-           topicSlug(topicName);
+    return startTime + u'-' + endTime + u'-' + mapped(title, titleSlugUnit) + u'-' + studyType + u'-' +
+           mapped(topicName, topicSlugUnit);
 }
 
 QString StudyPlanBlock::lessonName() const
 {
-    if (isBreak)
-        return QString();
-    const qsizetype at = title.indexOf(QStringLiteral(" - "));
-    if (at < 0)
-        return QString();
-    return title.left(at).trimmed();
+    return lessonPartOf(*this).toString();
 }
 
 DailyStudyPlan DailyStudyPlan::fromJson(const Json &json)
@@ -197,177 +279,423 @@ WeeklyStudyPlan WeeklyStudyPlan::fromJson(const Json &json, const Clock &clock)
 
 namespace {
 
+// The ASCII units that a JSON string holds as they are: no control, quote or backslash.
+constexpr std::array<bool, 128> kPlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (std::size_t c = 0x20; c < 0x80; ++c)
+        plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// Copies the run of plain ASCII units at the start, eight at a time where the processor allows it.
+inline void copyPlainAscii(const char16_t *&unitAt, const char16_t *end, char *&p)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i below = _mm_set1_epi16(0x20);
+    const __m128i above = _mm_set1_epi16(0x7f);
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i backslash = _mm_set1_epi16('\\');
+    while (end - unitAt >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(unitAt));
+        // Signed: units from 0x8000 on count as below 0x20.
+        __m128i special = _mm_or_si128(_mm_cmplt_epi16(units, below), _mm_cmpgt_epi16(units, above));
+        special = _mm_or_si128(
+            special, _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)));
+        if (_mm_movemask_epi8(special) != 0)
+            return;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(p), _mm_packus_epi16(units, units));
+        unitAt += 8;
+        p += 8;
+    }
+#else
+    (void)unitAt;
+    (void)end;
+    (void)p;
+#endif
+}
+
+// How a text's units are written: as they are, or as the slugs of a block's id.
+struct Unchanged {
+    static constexpr int kind = 0;
+    char16_t operator()(char16_t c) const { return c; }
+};
+struct TopicSlug {
+    static constexpr int kind = 1;
+    char16_t operator()(char16_t c) const { return topicSlugUnit(c); }
+};
+struct TitleSlug {
+    static constexpr int kind = 2;
+    char16_t operator()(char16_t c) const { return titleSlugUnit(c); }
+};
+
+// Where the body of a text was written already. A generated plan holds each title and study type
+// as one shared text in many blocks: its body is written once and then copied. A text is known by
+// its data, which stays put and unchanged while the plan is written.
+class WrittenBodies {
+public:
+    struct Body {
+        const QChar *data = nullptr;
+        qsizetype size = 0;
+        int kind = 0;
+        std::size_t at = 0;
+        std::size_t length = 0;
+    };
+
+    // The entry of the text, or the free entry to keep it in; none when the memo is full.
+    Body *find(const QChar *data, qsizetype size, int kind)
+    {
+        std::size_t slot =
+            (std::size_t(reinterpret_cast<std::uintptr_t>(data)) >> 3 ^ std::size_t(kind)) % kSlots;
+        for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
+            Body &body = m_bodies[slot];
+            if (body.data == nullptr)
+                return m_kept < kKept ? &body : nullptr;
+            if (body.data == data && body.size == size && body.kind == kind)
+                return &body;
+        }
+        return nullptr;
+    }
+    void keep(Body &body, const QChar *data, qsizetype size, int kind, std::size_t at, std::size_t length)
+    {
+        body = {data, size, kind, at, length};
+        ++m_kept;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 64;
+    static constexpr int kKept = 48;
+    std::array<Body, kSlots> m_bodies{};
+    int m_kept = 0;
+};
+
+// The plan's JSON text, written at a cursor into room made beforehand, the same text dump() gives
+// the plan's JSON tree.
+class PlanTextWriter {
+public:
+    explicit PlanTextWriter(std::size_t expected)
+    {
+        m_out.resize(expected);
+        m_p = m_out.data();
+        m_end = m_p + m_out.size();
+    }
+
+    template <std::size_t N> void literal(const char (&text)[N])
+    {
+        room(N - 1);
+        std::memcpy(m_p, text, N - 1);
+        m_p += N - 1;
+    }
+    void character(char c)
+    {
+        room(1);
+        *m_p++ = c;
+    }
+    void boolean(bool value)
+    {
+        if (value)
+            literal("true");
+        else
+            literal("false");
+    }
+    void integer(long long number)
+    {
+        room(24);
+        m_p = std::to_chars(m_p, m_p + 24, number).ptr;
+    }
+    // A real as the records write it: 0.0 for a value that is not finite, null for none.
+    void real(const std::optional<double> &number)
+    {
+        if (!number) {
+            literal("null");
+            return;
+        }
+        room(jsonio::realTextRoom);
+        m_p = jsonio::writeFiniteReal(m_p, finiteOr(*number, 0));
+    }
+    void quoted(QStringView text)
+    {
+        character('"');
+        if (!body(text, Unchanged{})) {
+            --m_p;
+            fallback(text);
+            return;
+        }
+        character('"');
+    }
+    void quoted(const QString &text) { quoted(QStringView(text)); }
+    void quoted(const std::optional<QString> &text)
+    {
+        if (text)
+            quoted(*text);
+        else
+            literal("null");
+    }
+    // The body of a JSON string (no quotes) of the text with each unit passed through map; false,
+    // with nothing written, for a text that holds surrogates, which only the JSON library writes as
+    // it does.
+    // Where a body was written: its first byte and its length.
+    struct Span {
+        std::size_t at = 0;
+        std::size_t length = 0;
+    };
+    template <class Map> bool body(QStringView text, Map map, Span *written = nullptr)
+    {
+        const std::size_t at = position();
+        if (!bodyAt(text, map))
+            return false;
+        if (written)
+            *written = {at, position() - at};
+        return true;
+    }
+    // A body written before, again and in quotes.
+    void quotedCopy(const Span &span)
+    {
+        room(span.length + 2);
+        *m_p++ = '"';
+        std::memcpy(m_p, m_out.data() + span.at, span.length);
+        m_p += span.length;
+        *m_p++ = '"';
+    }
+    // Text written elsewhere, as it stands.
+    void raw(std::string_view text)
+    {
+        room(text.size());
+        std::memcpy(m_p, text.data(), text.size());
+        m_p += text.size();
+    }
+    void fallback(QStringView text)
+    {
+        std::string quotedText;
+        jsonio::appendQuoted(quotedText, text);
+        raw(quotedText);
+    }
+
+    std::size_t position() const { return std::size_t(m_p - m_out.data()); }
+    // Back to an earlier position; the bodies written since are no longer there to be copied.
+    void rewind(std::size_t position)
+    {
+        m_p = m_out.data() + position;
+        m_written = WrittenBodies();
+    }
+    std::string take()
+    {
+        m_out.resize(position());
+        return std::move(m_out);
+    }
+
+private:
+    template <class Map> bool bodyAt(QStringView text, Map map)
+    {
+        // Short texts (clock texts) are written faster than they are looked up.
+        if (text.size() < 8)
+            return encode(text, map);
+        WrittenBodies::Body *known = m_written.find(text.data(), text.size(), Map::kind);
+        if (known && known->data != nullptr) {
+            room(known->length);
+            std::memcpy(m_p, m_out.data() + known->at, known->length);
+            m_p += known->length;
+            return true;
+        }
+        const std::size_t at = position();
+        if (!encode(text, map))
+            return false;
+        if (known)
+            m_written.keep(*known, text.data(), text.size(), Map::kind, at, position() - at);
+        return true;
+    }
+
+    template <class Map> bool encode(QStringView text, Map map)
+    {
+        room(6 * std::size_t(text.size()));
+        char *p = m_p;
+        const char16_t *unitAt = text.utf16();
+        const char16_t *const end = unitAt + text.size();
+        if constexpr (Map::kind == Unchanged::kind)
+            copyPlainAscii(unitAt, end, p);
+        for (; unitAt < end; ++unitAt) {
+            const char16_t unit = map(*unitAt);
+            if (unit < 0x80) {
+                if (kPlainAscii[unit]) {
+                    *p++ = char(unit);
+                    continue;
+                }
+                // A quote, a backslash or a control, as appendQuoted escapes it.
+                const QChar mapped(unit);
+                std::string one;
+                jsonio::appendQuoted(one, QStringView(&mapped, 1));
+                for (std::size_t i = 1; i + 1 < one.size(); ++i)
+                    *p++ = one[i];
+            } else if (unit < 0x800) {
+                *p++ = char(0xc0 | (unit >> 6));
+                *p++ = char(0x80 | (unit & 0x3f));
+            } else if (unit < 0xd800 || unit > 0xdfff) {
+                *p++ = char(0xe0 | (unit >> 12));
+                *p++ = char(0x80 | ((unit >> 6) & 0x3f));
+                *p++ = char(0x80 | (unit & 0x3f));
+            } else {
+                return false;
+            }
+        }
+        m_p = p;
+        return true;
+    }
+
+    Q_ALWAYS_INLINE void room(std::size_t size)
+    {
+        if (std::size_t(m_end - m_p) < size) [[unlikely]]
+            grow(size);
+    }
+    Q_NEVER_INLINE void grow(std::size_t size)
+    {
+        const std::size_t used = position();
+        m_out.resize(std::max(2 * m_out.size(), used + size));
+        m_p = m_out.data() + used;
+        m_end = m_out.data() + m_out.size();
+    }
+
+    std::string m_out;
+    char *m_p = nullptr;
+    char *m_end = nullptr;
+    WrittenBodies m_written;
+};
+
+// Where the bodies of a block's texts stand in its id, to be copied from there into their own keys.
+struct IdParts {
+    PlanTextWriter::Span startTime;
+    PlanTextWriter::Span endTime;
+    PlanTextWriter::Span studyType;
+};
+
+// The body of StudyPlanBlock::id, written from its parts; false for parts with surrogates.
+bool writeIdBody(PlanTextWriter &out, const StudyPlanBlock &block, IdParts &parts)
+{
+    if (!out.body(block.startTime, Unchanged{}, &parts.startTime))
+        return false;
+    out.character('-');
+    if (!out.body(block.endTime, Unchanged{}, &parts.endTime))
+        return false;
+    out.character('-');
+    if (!out.body(block.title, TitleSlug{}))
+        return false;
+    out.character('-');
+    if (!out.body(block.studyType, Unchanged{}, &parts.studyType))
+        return false;
+    out.character('-');
+    return out.body(block.topicName, TopicSlug{});
+}
+
+void writeBlock(PlanTextWriter &out, const StudyPlanBlock &block)
+{
+    out.literal("{\"id\":");
+    const std::size_t idStart = out.position();
+    out.character('"');
+    IdParts parts;
+    const bool plainId = writeIdBody(out, block, parts);
+    if (plainId) {
+        out.character('"');
+    } else {
+        out.rewind(idStart);
+        out.fallback(block.id());
+    }
+    // The texts the id holds unchanged are copied from it.
+    const auto quotedPart = [&out, plainId](const QString &text, const PlanTextWriter::Span &part) {
+        if (plainId)
+            out.quotedCopy(part);
+        else
+            out.quoted(text);
+    };
+    out.literal(",\"startTime\":");
+    quotedPart(block.startTime, parts.startTime);
+    out.literal(",\"endTime\":");
+    quotedPart(block.endTime, parts.endTime);
+    out.literal(",\"title\":");
+    out.quoted(block.title);
+    out.literal(",\"studyType\":");
+    quotedPart(block.studyType, parts.studyType);
+    out.literal(",\"topicName\":");
+    out.quoted(block.topicName);
+    out.literal(",\"durationMinutes\":");
+    out.integer(block.durationMinutes);
+    if (block.questionTarget && *block.questionTarget > 0) {
+        out.literal(",\"questionTarget\":");
+        out.integer(*block.questionTarget);
+    }
+    out.literal(",\"isBreak\":");
+    out.boolean(block.isBreak);
+    out.character('}');
+}
+
 bool hasSurrogate(QStringView text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
 }
 
-// The body of a JSON string for a text without surrogates, each character passed through `map`
-// first (the slugs of a block's id); escaped as jsonio::appendQuoted escapes.
-template <class Map> void appendBody(std::string &out, QStringView text, Map map)
-{
-    const std::size_t start = out.size();
-    out.resize(start + 6 * std::size_t(text.size()));
-    char *p = out.data() + start;
-    for (const QChar c : text) {
-        const char16_t unit = map(c.unicode());
-        if (unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\') {
-            *p++ = char(unit);
-        } else if (unit >= 0x80 && unit < 0x800) {
-            *p++ = char(0xc0 | (unit >> 6));
-            *p++ = char(0x80 | (unit & 0x3f));
-        } else if (unit >= 0x800) {
-            *p++ = char(0xe0 | (unit >> 12));
-            *p++ = char(0x80 | ((unit >> 6) & 0x3f));
-            *p++ = char(0x80 | (unit & 0x3f));
-        } else {
-            // A quote, a backslash or a control, as appendQuoted writes it, without its quotes.
-            const QChar mapped(unit);
-            std::string one;
-            jsonio::appendQuoted(one, QStringView(&mapped, 1));
-            for (std::size_t i = 1; i + 1 < one.size(); ++i)
-                *p++ = one[i];
-        }
-    }
-    out.resize(std::size_t(p - out.data()));
-}
-
-char16_t same(char16_t c) { return c; }
-char16_t topicSlugUnit(char16_t c) { return c == u' ' ? u'_' : c; }
-char16_t titleSlugUnit(char16_t c)
-{
-    switch (c) {
-    case u' ': return u'_';
-    case u'ı': return u'i';
-    case u'İ': return u'I';
-    case u'ğ': return u'g';
-    case u'Ğ': return u'G';
-    case u'ü': return u'u';
-    case u'Ü': return u'U';
-    case u'ş': return u's';
-    case u'Ş': return u'S';
-    case u'ö': return u'o';
-    case u'Ö': return u'O';
-    case u'ç': return u'c';
-    case u'Ç': return u'C';
-    default: return c;
-    }
-}
-
-void appendInt(std::string &out, long long number)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    out.append(buffer, result.ptr);
-}
-
-void appendBlock(std::string &out, const StudyPlanBlock &block)
-{
-    out += "{\"id\":";
-    if (hasSurrogate(block.startTime) || hasSurrogate(block.endTime) || hasSurrogate(block.title) ||
-        hasSurrogate(block.studyType) || hasSurrogate(block.topicName)) {
-        jsonio::appendQuoted(out, block.id());
-    } else {
-        out += '"';
-        appendBody(out, block.startTime, same);
-        out += '-';
-        appendBody(out, block.endTime, same);
-        out += '-';
-        appendBody(out, block.title, titleSlugUnit);
-        out += '-';
-        appendBody(out, block.studyType, same);
-        out += '-';
-        appendBody(out, block.topicName, topicSlugUnit);
-        out += '"';
-    }
-    out += ",\"startTime\":";
-    jsonio::appendQuoted(out, block.startTime);
-    out += ",\"endTime\":";
-    jsonio::appendQuoted(out, block.endTime);
-    out += ",\"title\":";
-    jsonio::appendQuoted(out, block.title);
-    out += ",\"studyType\":";
-    jsonio::appendQuoted(out, block.studyType);
-    out += ",\"topicName\":";
-    jsonio::appendQuoted(out, block.topicName);
-    out += ",\"durationMinutes\":";
-    appendInt(out, block.durationMinutes);
-    if (block.questionTarget && *block.questionTarget > 0) {
-        out += ",\"questionTarget\":";
-        appendInt(out, *block.questionTarget);
-    }
-    out += block.isBreak ? ",\"isBreak\":true}" : ",\"isBreak\":false}";
-}
-
-void appendReal(std::string &out, const std::optional<double> &number)
-{
-    out += jsonio::dump(jsonio::finiteReal(number));
-}
-
-// An object of the map in the map's order, as the records' object writers make it. Keys with
+// An object of the entries in their order, as the records' object writers make it. Keys with
 // surrogates could meet in one UTF-8 key; such a map goes through the JSON tree.
-template <class V, class Write>
-void appendObject(std::string &out, const OrderedMap<V> &map, Write write, Json (*tree)(const OrderedMap<V> &))
+template <class Entries, class Write, class Tree>
+void writeObject(PlanTextWriter &out, const Entries &entries, Write write, Tree tree)
 {
-    for (const auto &entry : map)
+    for (const auto &entry : entries)
         if (hasSurrogate(entry.first)) {
-            out += jsonio::dump(tree(map));
+            out.raw(jsonio::dump(tree()));
             return;
         }
-    out += '{';
+    out.character('{');
     bool first = true;
-    for (const auto &[key, value] : map) {
+    for (const auto &[key, value] : entries) {
         if (!first)
-            out += ',';
+            out.character(',');
         first = false;
-        jsonio::appendQuoted(out, key);
-        out += ':';
-        write(out, value);
+        out.quoted(key);
+        out.character(':');
+        write(value);
     }
-    out += '}';
+    out.character('}');
 }
 
 // UserStudyProfile::toJson, written straight.
-void appendProfile(std::string &out, const UserStudyProfile &profile)
+void writeProfile(PlanTextWriter &out, const UserStudyProfile &profile)
 {
-    out += "{\"examType\":";
-    jsonio::appendQuoted(out, profile.examType);
-    out += ",\"selectedField\":";
-    if (profile.selectedField)
-        jsonio::appendQuoted(out, *profile.selectedField);
-    else
-        out += "null";
-    out += ",\"targetNet\":";
-    appendReal(out, profile.targetNet);
-    out += ",\"tytTargetNet\":";
-    appendReal(out, profile.tytTargetNet);
-    out += ",\"aytTargetNet\":";
-    appendReal(out, profile.aytTargetNet);
-    out += ",\"currentNets\":";
-    appendObject(out, profile.currentNets, [](std::string &o, double net) { appendReal(o, net); },
-                 &jsonio::finiteRealObject);
-    out += ",\"dailyStudyHours\":";
-    appendReal(out, profile.dailyStudyHours);
-    out += ",\"availableTimes\":[";
+    out.literal("{\"examType\":");
+    out.quoted(profile.examType);
+    out.literal(",\"selectedField\":");
+    out.quoted(profile.selectedField);
+    out.literal(",\"targetNet\":");
+    out.real(profile.targetNet);
+    out.literal(",\"tytTargetNet\":");
+    out.real(profile.tytTargetNet);
+    out.literal(",\"aytTargetNet\":");
+    out.real(profile.aytTargetNet);
+    out.literal(",\"currentNets\":");
+    writeObject(
+        out, profile.currentNets, [&out](double net) { out.real(net); },
+        [&profile] { return jsonio::finiteRealObject(profile.currentNets); });
+    out.literal(",\"dailyStudyHours\":");
+    out.real(profile.dailyStudyHours);
+    out.literal(",\"availableTimes\":[");
     for (qsizetype i = 0; i < profile.availableTimes.size(); ++i) {
         if (i > 0)
-            out += ',';
-        jsonio::appendQuoted(out, profile.availableTimes[i]);
+            out.character(',');
+        out.quoted(profile.availableTimes[i]);
     }
-    out += "],\"studyStyle\":";
-    jsonio::appendQuoted(out, profile.studyStyle);
-    out += ",\"lessonTopicsCompleted\":";
-    appendObject(out, profile.lessonTopicsCompleted,
-                 [](std::string &o, bool completed) { o += completed ? "true" : "false"; }, &jsonio::boolObject);
-    out += '}';
+    out.literal("],\"studyStyle\":");
+    out.quoted(profile.studyStyle);
+    out.literal(",\"lessonTopicsCompleted\":");
+    writeObject(
+        out, profile.lessonTopicsCompleted, [&out](bool completed) { out.boolean(completed); },
+        [&profile] { return jsonio::boolObject(profile.lessonTopicsCompleted); });
+    out.character('}');
 }
 
-void appendDate(std::string &out, const std::optional<DateTime> &when)
+void writeDate(PlanTextWriter &out, const std::optional<DateTime> &when)
 {
-    if (when)
-        jsonio::appendQuoted(out, std::string_view(when->toIsoStd()));
-    else
-        out += "null";
+    if (when) {
+        std::string quotedText;
+        jsonio::appendQuoted(quotedText, std::string_view(when->toIsoStd()));
+        out.raw(quotedText);
+    } else {
+        out.literal("null");
+    }
 }
 
 } // namespace
@@ -376,52 +704,59 @@ void appendDate(std::string &out, const std::optional<DateTime> &when)
 // written straight from the values, in the same form and order as toJson() and dump() give it.
 std::string WeeklyStudyPlan::toJsonText() const
 {
-    using jsonio::appendQuoted;
-    std::string out;
-    out.reserve(4096 + 256 * std::size_t(days.size()) * 12);
-    out += "{\"id\":";
-    appendQuoted(out, id);
-    out += ",\"examType\":";
-    appendQuoted(out, profile.examType);
-    out += ",\"selectedField\":";
-    if (profile.selectedField)
-        appendQuoted(out, *profile.selectedField);
-    else
-        out += "null";
-    out += ",\"profile\":";
-    appendProfile(out, profile);
-    out += ",\"days\":[";
+    // About the text's length (two bytes for each text unit written twice, mostly ASCII): room
+    // grows when a plan needs more.
+    std::size_t expected = 1024 + 3 * std::size_t(whyText.size());
+    for (const DailyStudyPlan &day : days)
+        for (const StudyPlanBlock &block : day.blocks)
+            expected +=
+                150 + 5 *
+                          std::size_t(block.startTime.size() + block.endTime.size() + block.title.size() +
+                                      block.studyType.size() + block.topicName.size()) /
+                          2;
+    PlanTextWriter out(expected);
+    out.literal("{\"id\":");
+    out.quoted(id);
+    out.literal(",\"examType\":");
+    out.quoted(profile.examType);
+    out.literal(",\"selectedField\":");
+    out.quoted(profile.selectedField);
+    out.literal(",\"profile\":");
+    writeProfile(out, profile);
+    out.literal(",\"days\":[");
     for (qsizetype d = 0; d < days.size(); ++d) {
         if (d > 0)
-            out += ',';
-        out += "{\"dayName\":";
-        appendQuoted(out, days[d].dayName);
-        out += ",\"blocks\":[";
+            out.character(',');
+        out.literal("{\"dayName\":");
+        out.quoted(days[d].dayName);
+        out.literal(",\"blocks\":[");
         for (qsizetype b = 0; b < days[d].blocks.size(); ++b) {
             if (b > 0)
-                out += ',';
-            appendBlock(out, days[d].blocks[b]);
+                out.character(',');
+            writeBlock(out, days[d].blocks[b]);
         }
-        out += "]}";
+        out.literal("]}");
     }
-    out += "],\"whyText\":";
-    appendQuoted(out, whyText);
-    out += ",\"whyThisProgram\":";
-    appendQuoted(out, whyText);
-    out += ",\"createdAt\":";
-    appendDate(out, createdAt);
-    out += generalExamMayExceedDailyLimit ? ",\"generalExamMayExceedDailyLimit\":true"
-                                          : ",\"generalExamMayExceedDailyLimit\":false";
-    out += ",\"qualityScore\":";
-    out += jsonio::dump(jsonio::finiteReal(qualityScore));
-    out += coachEdited ? ",\"coachEdited\":true" : ",\"coachEdited\":false";
-    out += ",\"coachEditedAt\":";
-    appendDate(out, coachEditedAt);
-    out += ",\"weeklyMinutesByLesson\":";
-    appendObject(out, calculateWeeklyMinutesByLesson(*this), [](std::string &o, int minutes) { appendInt(o, minutes); },
-                 &jsonio::intObject);
-    out += '}';
-    return out;
+    out.literal("],\"whyText\":");
+    out.quoted(whyText);
+    out.literal(",\"whyThisProgram\":");
+    out.quoted(whyText);
+    out.literal(",\"createdAt\":");
+    writeDate(out, createdAt);
+    out.literal(",\"generalExamMayExceedDailyLimit\":");
+    out.boolean(generalExamMayExceedDailyLimit);
+    out.literal(",\"qualityScore\":");
+    out.real(qualityScore);
+    out.literal(",\"coachEdited\":");
+    out.boolean(coachEdited);
+    out.literal(",\"coachEditedAt\":");
+    writeDate(out, coachEditedAt);
+    out.literal(",\"weeklyMinutesByLesson\":");
+    writeObject(
+        out, weeklyMinutesOf(*this), [&out](int minutes) { out.integer(minutes); },
+        [this] { return jsonio::intObject(calculateWeeklyMinutesByLesson(*this)); });
+    out.character('}');
+    return out.take();
 }
 
 Json WeeklyStudyPlan::toJson() const
@@ -461,30 +796,8 @@ WeeklyStudyPlan WeeklyStudyPlan::copyWith(const Changes &changes) const
 
 OrderedMap<int> calculateWeeklyMinutesByLesson(const WeeklyStudyPlan &plan)
 {
-    std::vector<std::pair<QString, std::int64_t>> sums;
-    for (const DailyStudyPlan &day : plan.days) {
-        for (const StudyPlanBlock &block : day.blocks) {
-            if (block.isBreak)
-                continue;
-            const QString lesson = block.lessonName();
-            if (lesson.isEmpty())
-                continue;
-            auto it = std::find_if(sums.begin(), sums.end(),
-                                   [&](const auto &entry) { return entry.first == lesson; });
-            if (it == sums.end())
-                sums.emplace_back(lesson, block.durationMinutes);
-            else
-                it->second += block.durationMinutes;
-        }
-    }
-    std::vector<std::pair<QString, int>> rounded;
-    rounded.reserve(sums.size());
-    for (const auto &[lesson, minutes] : sums)
-        rounded.emplace_back(lesson, quarterHours(minutes));
-    std::stable_sort(rounded.begin(), rounded.end(),
-                     [](const auto &a, const auto &b) { return a.second > b.second; });
     OrderedMap<int> out;
-    for (const auto &[lesson, minutes] : rounded)
-        out.insert(lesson, minutes);
+    for (const auto &[lesson, minutes] : weeklyMinutesOf(plan))
+        out.appendNew(lesson.toString(), minutes);
     return out;
 }

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 #include <functional>
 
 using testing_support::json;
@@ -142,6 +144,25 @@ private slots:
         const Json again = jsonio::real(jsonio::toDouble(&written));
         QCOMPARE(testing_support::dump(again), QStringLiteral("3.0"));
         QCOMPARE(testing_support::dump(jsonio::real(0.1)), QStringLiteral("0.1"));
+    }
+
+    void realsAreWrittenAsDumpWritesThem_data()
+    {
+        QTest::addColumn<double>("number");
+        QTest::newRow("a whole number keeps its point") << 45.0;
+        QTest::newRow("the shortest digits that read back") << 0.1 + 0.2;
+        QTest::newRow("negative zero") << -0.0;
+        QTest::newRow("a large exponent") << 1e21;
+        QTest::newRow("a small exponent") << 1.5e-7;
+        QTest::newRow("the largest real") << std::numeric_limits<double>::max();
+        QTest::newRow("the smallest subnormal") << std::numeric_limits<double>::denorm_min();
+    }
+    void realsAreWrittenAsDumpWritesThem()
+    {
+        QFETCH(double, number);
+        char text[jsonio::realTextRoom];
+        char *end = jsonio::writeFiniteReal(text, number);
+        QCOMPARE(std::string(text, std::size_t(end - text)), jsonio::dump(Json(number)));
     }
 
     void malformedJsonIsADataFormatError_data()

@@ -28,20 +28,33 @@ QString blocksOf(const QList<StudyPlanBlock> &blocks)
     return out.join(u" | "_s);
 }
 
-QStringList labelsOf(const QList<ActivityStep> &steps)
+QStringList labelsOf(const ActivitySteps &steps)
 {
     QStringList out;
     for (const ActivityStep &step : steps)
-        out.append(step.label + u" (" + step.studyType + u')');
+        out.append(blockLabelText(step.label) + u" (" + studyTypeText(step.studyType) + u')');
     return out;
 }
 
-QList<PlannedActivity> activitiesOf(const QList<int> &minutes, const QString &studyType = u"Soru çözümü"_s)
+LessonTraits traitsOf(const LessonPlanInfo &lesson)
 {
-    QList<PlannedActivity> out;
+    return lessonTraits({lesson}).front();
+}
+
+// Groups of lesson 0 of `week`, every block titled "Soru çözümü".
+const std::vector<LessonTraits> week = lessonTraits({lesson(u"Matematik"_s, false)});
+
+FocusGroup activitiesOf(const QList<int> &minutes, StudyType studyType = StudyType::questions)
+{
+    FocusGroup out;
     for (int m : minutes)
-        out.append({u"Matematik - Soru çözümü"_s, studyType, m});
+        out.append({{BlockLabel::questions, studyType}, m});
     return out;
+}
+
+QString blocksOf(const DayBuilder &day)
+{
+    return blocksOf(dailyStudyPlan(0, day.blocks, week).blocks);
 }
 
 } // namespace
@@ -69,8 +82,9 @@ private slots:
         QFETCH(bool, postBreak);
         QFETCH(QList<int>, minutes);
         QList<int> actual;
+        const LessonPlanInfo fizik = lesson(u"Fizik"_s, false);
         for (const PlannedActivity &a :
-             buildSlotActivitiesForLesson(postBreak, 240, lesson(u"Fizik"_s, false), slot))
+             buildSlotActivitiesForLesson(postBreak, 240, fizik, traitsOf(fizik), slot))
             actual.append(a.minutes);
         QCOMPARE(actual, minutes);
     }
@@ -129,18 +143,19 @@ private slots:
         QFETCH(QStringList, steps);
         LessonPlanInfo l = lesson(name, completed);
         l.branchExamCount = branchExams;
-        QCOMPARE(labelsOf(stepsForLessonSlot(blocks, daily, l)), steps);
+        QCOMPARE(labelsOf(stepsForLessonSlot(blocks, daily, l, traitsOf(l))), steps);
     }
 
     void turkishTwoBlockSlotsAlternateTowardSixtyPercent()
     {
         LessonPlanInfo turkish = lesson(u"Türkçe"_s, false);
+        const LessonTraits traits = traitsOf(turkish);
         QStringList kinds;
-        QStringList used;
-        for (int week = 0; week < 7; ++week) {
-            const auto activities = buildSlotActivitiesForLesson(false, 240, turkish, 120);
-            kinds.append(activities.first().studyType == studytype::paragraph ? u"P"_s : u"G"_s);
-            commitSlotLesson(activities, 0, turkish, used, 1);
+        LessonSet used;
+        for (int slot = 0; slot < 7; ++slot) {
+            const FocusGroup activities = buildSlotActivitiesForLesson(false, 240, turkish, traits, 120);
+            kinds.append(activities.first().step.studyType == StudyType::paragraph ? u"P"_s : u"G"_s);
+            commitSlotLesson(activities, 0, turkish, traits, used, 1);
         }
         QCOMPARE(kinds.join(QString()), u"PGPGPPG"_s);
         QCOMPARE(turkish.paragraphOnlyTurkishSlots, 4);
@@ -158,11 +173,11 @@ private slots:
     void commitCountsTheGroup()
     {
         LessonPlanInfo l = lesson(u"Fizik"_s, true);
-        QStringList used;
-        commitSlotLesson({{u"Fizik - Branş denemesi"_s, studytype::branchExam, 50},
-                          {u"Fizik - Yanlış analizi"_s, studytype::mistakes, 60}},
-                         3, l, used, 0);
-        QCOMPARE(used, QStringList{u"Fizik"_s});
+        LessonSet used;
+        commitSlotLesson({{{BlockLabel::branchExam, StudyType::branchExam}, 50},
+                          {{BlockLabel::mistakes, StudyType::mistakes}, 60}},
+                         3, l, traitsOf(l), used, 0);
+        QVERIFY(used.contains(0));
         QCOMPARE(l.assignedMinutes, 110);
         QCOMPARE(l.slotsUsed, 1);
         QCOMPARE(l.placementCount, 1);
@@ -189,9 +204,9 @@ private slots:
     void postBreakGroupAndTheDaysEnd()
     {
         DayBuilder day(240, {eveningWindow});
-        QVERIFY(day.tryAddFocusGroup(activitiesOf({50, 50}), true, 0));
-        QCOMPARE(blocksOf(day.blocks), u"19:00-19:50 Matematik - Soru çözümü | 19:50-20:00 Mola | "
-                                       u"20:00-20:50 Matematik - Soru çözümü | 20:50-21:00 Mola"_s);
+        QVERIFY(day.tryAddFocusGroup(0, activitiesOf({50, 50}), true, 0));
+        QCOMPARE(blocksOf(day), u"19:00-19:50 Matematik - Soru çözümü | 19:50-20:00 Mola | "
+                                u"20:00-20:50 Matematik - Soru çözümü | 20:50-21:00 Mola"_s);
         QCOMPARE(day.usedMinutes, 120);
         QCOMPARE(day.cursor, 1260);
         day.removeInvalidEnding();
@@ -203,26 +218,26 @@ private slots:
     void groupsBeyondWindowOrBudgetAreRefused()
     {
         DayBuilder day(120, {morningWindow});
-        QVERIFY(!day.tryAddFocusGroup(activitiesOf({50, 60, 10}), false, 0)); // 140 > 120 budget
-        QVERIFY(!day.tryAddFocusGroup(activitiesOf({250}), false, 0));        // longer than the window
-        QVERIFY(day.tryAddFocusGroup(activitiesOf({50, 60}), false, 0));      // exactly the budget
+        QVERIFY(!day.tryAddFocusGroup(0, activitiesOf({50, 60, 10}), false, 0)); // 140 > 120 budget
+        QVERIFY(!day.tryAddFocusGroup(0, activitiesOf({250}), false, 0));        // longer than the window
+        QVERIFY(day.tryAddFocusGroup(0, activitiesOf({50, 60}), false, 0));      // exactly the budget
         QCOMPARE(day.usedMinutes, 120);
-        QVERIFY(!day.tryAddFocusGroup(activitiesOf({25}), false, 0));
-        QVERIFY(!day.tryAddFocusGroup({}, false, 0));
+        QVERIFY(!day.tryAddFocusGroup(0, activitiesOf({25}), false, 0));
+        QVERIFY(!day.tryAddFocusGroup(0, {}, false, 0));
     }
 
     void dayEndingTrimsLecturesAndBranchExams()
     {
         DayBuilder day(600, {morningWindow});
-        QVERIFY(day.tryAddFocusGroup(activitiesOf({50}), false, 0));
-        QVERIFY(day.tryAddFocusGroup(activitiesOf({50, 50}, studytype::topicLecture), true, 0));
+        QVERIFY(day.tryAddFocusGroup(0, activitiesOf({50}), false, 0));
+        QVERIFY(day.tryAddFocusGroup(0, activitiesOf({50, 50}, StudyType::topicLecture), true, 0));
         day.removeInvalidEnding();
-        QCOMPARE(blocksOf(day.blocks), u"09:00-09:50 Matematik - Soru çözümü"_s);
+        QCOMPARE(blocksOf(day), u"09:00-09:50 Matematik - Soru çözümü"_s);
         QCOMPARE(day.usedMinutes, 50);
         QCOMPARE(day.cursor, 590);
 
         DayBuilder lectureOnly(600, {afternoonWindow});
-        QVERIFY(lectureOnly.tryAddFocusGroup(activitiesOf({50}, studytype::branchExam), true, 0));
+        QVERIFY(lectureOnly.tryAddFocusGroup(0, activitiesOf({50}, StudyType::branchExam), true, 0));
         lectureOnly.removeInvalidEnding();
         QVERIFY(lectureOnly.blocks.isEmpty());
         QCOMPARE(lectureOnly.usedMinutes, 0);
@@ -236,7 +251,9 @@ private slots:
         lessons[0].targetSlots = 6;
         lessons[0].maxSlots = 6;
         lessons[0].capMinutes = 600;
-        const DailyStudyPlan day = buildCandidateStudyDay(120, 0, lessons, {});
+        const auto traits = lessonTraits(lessons);
+        const DailyStudyPlan day =
+            dailyStudyPlan(0, buildCandidateStudyDay(WeekFrame(120, {}), 0, lessons, traits), traits);
         QCOMPARE(day.dayName, u"Pazartesi"_s);
         QVERIFY(day.blocks.isEmpty());
         QCOMPARE(lessons[0].slotsUsed, 0);
@@ -264,8 +281,10 @@ private slots:
             lessons.append(l);
         }
         // Tuesday: equal needs ask for TYT, and the first slot of an odd day prefers a verbal lesson.
+        const auto traits = lessonTraits(lessons);
+        const WeekFrame frame(360, {morningWindow, afternoonWindow, eveningWindow});
         const DailyStudyPlan day =
-            buildCandidateStudyDay(360, 1, lessons, {morningWindow, afternoonWindow, eveningWindow});
+            dailyStudyPlan(1, buildCandidateStudyDay(frame, 1, lessons, traits), traits);
         QStringList order;
         for (const StudyPlanBlock &block : day.blocks)
             if (!block.isBreak && !order.contains(block.lessonName()))
@@ -275,13 +294,18 @@ private slots:
 
     void lastStudyLesson()
     {
+        // Lesson 1's blocks are titled " - Soru çözümü": their lesson part is empty.
+        const auto traits = lessonTraits({lesson(u"Fizik"_s, false), lesson(QString(), false)});
         DayBuilder day(600, {morningWindow});
-        QCOMPARE(day.lastStudyLessonName(), std::nullopt);
-        day.blocks = {timedBlock(540, 50, u"Fizik - Soru çözümü"_s, studytype::questions, false),
-                      timedBlock(590, 10, studytype::breakTime, studytype::breakTime, true),
-                      timedBlock(600, 10, u"Genel deneme"_s, studytype::generalExam, false),
-                      timedBlock(610, 10, u" - boş"_s, studytype::questions, false)};
-        QCOMPARE(day.lastStudyLessonName(), std::optional<QString>(u"Fizik"_s));
+        QCOMPARE(day.lastStudyLesson(traits), std::nullopt);
+        QVERIFY(day.tryAddFocusGroup(0, activitiesOf({50}), true, 0));
+        day.blocks.append({600, 10, -1, {BlockLabel::generalExam, StudyType::generalExam}, false});
+        day.cursor = 610;
+        QVERIFY(day.tryAddFocusGroup(1, activitiesOf({10}), false, 0));
+        QCOMPARE(blocksOf(dailyStudyPlan(0, day.blocks, traits).blocks),
+                 u"09:00-09:50 Fizik - Soru çözümü | 09:50-10:00 Mola | 10:00-10:10 Genel deneme | "
+                 u"10:15-10:25  - Soru çözümü"_s);
+        QCOMPARE(day.lastStudyLesson(traits), std::optional<int>(0));
     }
 
     void sundays_data()

@@ -47,8 +47,18 @@ SlotContext slotOf(int day, int index, int count, int minutes)
 
 QString chosenName(const SlotContext &slot, const QList<LessonPlanInfo> &lessons)
 {
-    const auto chosen = selectLessonForSlot(slot, lessons);
+    const auto chosen = selectLessonForSlot(slot, lessons, lessonTraits(lessons));
     return chosen ? lessons[*chosen].lessonName : u"<none>"_s;
+}
+
+double scoreOf(const SlotContext &slot, const LessonPlanInfo &lesson)
+{
+    return slotLessonScore(slot, lesson, lessonTraits({lesson}).front());
+}
+
+ExamGroup groupOf(const QList<LessonPlanInfo> &lessons, int day)
+{
+    return preferredCombinedExamGroup(lessons, lessonTraits(lessons), day);
 }
 
 } // namespace
@@ -60,8 +70,10 @@ private slots:
     void aLessonIsTakenOnceADay()
     {
         SlotContext slot = slotOf(0, 1, 2, 120);
-        slot.usedLessonNames = {u"Matematik"_s};
+        slot.usedNames.insert(0);
         QCOMPARE(chosenName(slot, {lesson(u"Matematik"_s, 0)}), u"<none>"_s);
+        // The day counts names: a second record of the same name is not taken either.
+        QCOMPARE(chosenName(slot, {lesson(u"Matematik"_s, 0), lesson(u"Matematik"_s, 1)}), u"<none>"_s);
     }
 
     void exhaustedLessonsStillFillASlot()
@@ -69,7 +81,7 @@ private slots:
         QList<LessonPlanInfo> lessons{lesson(u"Matematik"_s, 0), lesson(u"Türkçe"_s, 1)};
         for (LessonPlanInfo &l : lessons)
             l.slotsUsed = l.maxSlots;
-        QVERIFY(selectLessonForSlot(slotOf(3, 0, 2, 120), lessons).has_value());
+        QVERIFY(selectLessonForSlot(slotOf(3, 0, 2, 120), lessons, lessonTraits(lessons)).has_value());
     }
 
     void lightLessonsStayOutOfWholeMorningSlots()
@@ -134,7 +146,7 @@ private slots:
         const SlotContext slot = slotOf(day, index, 2, minutes);
         QCOMPARE(chosenName(slot, lessons), expected);
         // Türkçe is taken only by force: on score alone Matematik would win every row.
-        QVERIFY(slotLessonScore(slot, lessons[0]) > slotLessonScore(slot, lessons[1]));
+        QVERIFY(scoreOf(slot, lessons[0]) > scoreOf(slot, lessons[1]));
     }
 
     void lowerRankWinsByATiny()
@@ -146,7 +158,7 @@ private slots:
         second.lessonName = u"Fizik"_s;
         second.priorityRank = 9;
         const SlotContext slot = slotOf(1, 1, 2, 120);
-        QVERIFY(qAbs(slotLessonScore(slot, first) - slotLessonScore(slot, second) - 0.001) < 1e-9);
+        QVERIFY(qAbs(scoreOf(slot, first) - scoreOf(slot, second) - 0.001) < 1e-9);
         QCOMPARE(chosenName(slot, {first, second}), u"Matematik"_s);
     }
 
@@ -155,7 +167,7 @@ private slots:
         LessonPlanInfo a = lesson(u"Matematik"_s, 9);
         LessonPlanInfo b = lesson(u"Fizik"_s, 9);
         const SlotContext slot = slotOf(1, 1, 2, 120);
-        QCOMPARE(slotLessonScore(slot, a), slotLessonScore(slot, b));
+        QCOMPARE(scoreOf(slot, a), scoreOf(slot, b));
         QCOMPARE(chosenName(slot, {a, b}), u"Matematik"_s);
         QCOMPARE(chosenName(slot, {b, a}), u"Fizik"_s);
     }
@@ -164,8 +176,7 @@ private slots:
     {
         // After a numeric lesson the next slot prefers a verbal one.
         SlotContext slot = slotOf(1, 1, 2, 120);
-        slot.lastStudyLessonName = u"Fizik"_s;
-        slot.usedLessonNames = {u"Fizik"_s};
+        slot.lastStudyFamily = lessonStudyFamily(u"Fizik"_s);
         QList<LessonPlanInfo> lessons{lesson(u"Matematik"_s, 0), lesson(u"Edebiyat"_s, 1)};
         QCOMPARE(chosenName(slot, lessons), u"Edebiyat"_s);
     }
@@ -204,31 +215,30 @@ private slots:
         QTest::addColumn<int>("tytAssigned");
         QTest::addColumn<int>("aytAssigned");
         QTest::addColumn<int>("day");
-        QTest::addColumn<QString>("group");
-        QTest::newRow("0.50 against 0.53: an even day serves AYT") << 100 << 94 << 2 << u"AYT"_s;
-        QTest::newRow("0.50 against 0.53: an odd day serves TYT") << 100 << 94 << 3 << u"TYT"_s;
-        QTest::newRow("0.50 against 0.55 prefers AYT") << 100 << 90 << 3 << u"AYT"_s;
-        QTest::newRow("0.60 against 0.50 prefers TYT") << 80 << 100 << 2 << u"TYT"_s;
+        QTest::addColumn<bool>("servesAyt");
+        QTest::newRow("0.50 against 0.53: an even day serves AYT") << 100 << 94 << 2 << true;
+        QTest::newRow("0.50 against 0.53: an odd day serves TYT") << 100 << 94 << 3 << false;
+        QTest::newRow("0.50 against 0.55 prefers AYT") << 100 << 90 << 3 << true;
+        QTest::newRow("0.60 against 0.50 prefers TYT") << 80 << 100 << 2 << false;
     }
     void combinedGroup()
     {
         QFETCH(int, tytAssigned);
         QFETCH(int, aytAssigned);
         QFETCH(int, day);
-        QFETCH(QString, group);
+        QFETCH(bool, servesAyt);
         LessonPlanInfo tyt = lesson(u"TYT Matematik"_s, 0);
         LessonPlanInfo ayt = lesson(u"AYT Fizik"_s, 1);
         tyt.targetMinutes = ayt.targetMinutes = 200;
         tyt.assignedMinutes = tytAssigned;
         ayt.assignedMinutes = aytAssigned;
-        QCOMPARE(preferredCombinedExamGroup({tyt, ayt}, day), std::optional<QString>(group));
+        QCOMPARE(groupOf({tyt, ayt}, day), servesAyt ? ExamGroup::ayt : ExamGroup::tyt);
     }
 
     void noGroupWithoutBothExams()
     {
-        QCOMPARE(preferredCombinedExamGroup({lesson(u"TYT Matematik"_s, 0)}, 0), std::nullopt);
-        QCOMPARE(preferredCombinedExamGroup({lesson(u"Matematik"_s, 0), lesson(u"Fizik"_s, 1)}, 0),
-                 std::nullopt);
+        QCOMPARE(groupOf({lesson(u"TYT Matematik"_s, 0)}, 0), ExamGroup::none);
+        QCOMPARE(groupOf({lesson(u"Matematik"_s, 0), lesson(u"Fizik"_s, 1)}, 0), ExamGroup::none);
     }
 };
 

@@ -216,6 +216,66 @@ private slots:
         QCOMPARE(edited.generalExamMayExceedDailyLimit, false);
     }
 
+    // The plan writer's text is dump() of the plan's JSON tree, byte for byte, whatever the texts
+    // hold: each text stands in every place a plan writes one, shared by many blocks (as the
+    // generator shares its titles) and once more as a copy of its own.
+    void textWriterGivesTheTreesText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Turkish letters that the id folds") << u"Türkçe Dil Bilgisi ığüşöç İĞÜŞÖÇ"_s;
+        QTest::newRow("a long ASCII run") << u"Mathematics and Science Review Session Number Twelve"_s;
+        QTest::newRow("quotes, backslashes and controls") << u"Mat\"e\\ma\ttik\nsatır\u0001 \u001f \u007f"_s;
+        QTest::newRow("a surrogate pair") << u"Müzik 🎵 ve Ritim Çalışması"_s;
+        QTest::newRow("a lone surrogate") << (u"Yarım "_s + QChar(0xd800) + u" karakter uzun"_s);
+        QTest::newRow("short texts") << u"A"_s;
+        QTest::newRow("an empty text") << QString();
+    }
+    void textWriterGivesTheTreesText()
+    {
+        QFETCH(QString, text);
+        const QString title = text + u" - "_s + text;
+        UserStudyProfile profile;
+        profile.examType = text;
+        profile.selectedField = text;
+        profile.tytTargetNet = std::numeric_limits<double>::quiet_NaN();
+        profile.aytTargetNet = 0.1 + 0.2;
+        profile.currentNets.insert(text, 12.25);
+        profile.currentNets.insert(u"Fizik"_s, -3.0);
+        profile.availableTimes = {text, u"Akşam"_s};
+        profile.studyStyle = text;
+        profile.lessonTopicsCompleted.insert(text, true);
+        QList<StudyPlanBlock> blocks;
+        for (int i = 0; i < 4; ++i) {
+            StudyPlanBlock b = block(title, 50 + i);
+            b.studyType = text;
+            b.topicName = text;
+            b.questionTarget = i;
+            blocks.append(b);
+            blocks.append(block(u"Mola"_s, 10, true));
+        }
+        // Plain titles and study types before a topic that holds the text.
+        const QString plainTitle = u"Matematik - Konu anlatımı ve soru çözümü"_s;
+        const QString plainType = u"Konu anlatımı uzun blok"_s;
+        for (int i = 0; i < 3; ++i) {
+            StudyPlanBlock b = block(plainTitle, 45);
+            b.studyType = plainType;
+            b.topicName = i == 0 ? text : QString();
+            blocks.append(b);
+        }
+        StudyPlanBlock copied = block(QString(title.constData(), title.size()), 40);
+        copied.studyType = QString(text.constData(), text.size());
+        blocks.append(copied);
+        WeeklyStudyPlan::Extras extras;
+        extras.id = text;
+        extras.createdAt = at(2026, 3, 2, 9, 30);
+        extras.qualityScore = 71.123456789;
+        extras.coachEdited = true;
+        extras.coachEditedAt = at(2026, 3, 3);
+        const WeeklyStudyPlan plan(profile, {DailyStudyPlan{text, blocks}, DailyStudyPlan{u"Salı"_s, blocks}},
+                                   text, false, extras);
+        QCOMPARE(plan.toJsonText(), jsonio::dump(plan.toJson()));
+    }
+
     void blockIdAndLesson_data()
     {
         QTest::addColumn<QString>("title");
