@@ -102,9 +102,13 @@ private slots:
         QVERIFY(updates);
         QCOMPARE(updates->objectName(), u"updates-"_s + coach.userId);
         QTRY_VERIFY(updates->checkStarted());
-        ui_testing::saveScreenshot(&gate, u"workspace_placeholder"_s);
+        // Signed out as a coach does it: once the loaded panel shows its button.
+        QPointer<QPushButton> signOut = gate.currentView()->findChild<QPushButton *>(u"signOutButton"_s);
+        QVERIFY(signOut);
+        QTRY_VERIFY(signOut->isVisible());
+        ui_testing::saveScreenshot(&gate, u"workspace_signed_in"_s);
 
-        QTest::mouseClick(gate.currentView()->findChild<QPushButton *>(u"signOutButton"_s), Qt::LeftButton);
+        QTest::mouseClick(signOut, Qt::LeftButton);
         QTRY_VERIFY(gate.loginPage() != nullptr);
         QCOMPARE(client->currentSession(), std::nullopt);
         QCOMPARE(gate.session(), std::nullopt);
