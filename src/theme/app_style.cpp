@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -37,10 +38,14 @@ AppStyle::AppStyle(QStyle *base, const QFont &textFont) : QProxyStyle(base), m_l
 
 int AppStyle::labelTopRoom(const QFont &font)
 {
+    // Measured on the family the font resolves to (a family list would be walked again for every
+    // size), at the caption, body, card-title and heading sizes in both weights: enough to find a
+    // family whose ascent falls short, and cheap enough to run before the first window shows.
+    const QString family = QFontInfo(font).family();
     int room = 0;
-    for (int pixelSize = 10; pixelSize <= 28; ++pixelSize) {
-        for (QFont::Weight weight : {QFont::Normal, QFont::DemiBold, QFont::Bold, QFont::ExtraBold}) {
-            QFont sized = font;
+    for (int pixelSize : {12, 13, 15, 20}) {
+        for (QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+            QFont sized(family);
             sized.setPixelSize(pixelSize);
             sized.setWeight(weight);
             const QFontMetrics metrics(sized);

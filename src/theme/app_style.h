@@ -21,8 +21,8 @@ public:
     void polish(QWidget *widget) override;
     using QProxyStyle::polish;
 
-    // Rows a label needs above the ascent of the given font family, the worst case over the sizes
-    // and weights the pages use; 0 where the font's ascent holds every capital.
+    // Rows a label needs above the ascent of the given font's family, the worst case over the text
+    // sizes the pages use; 0 where the font's ascent holds every capital.
     static int labelTopRoom(const QFont &font);
 
 private:
