@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+
+#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +46,17 @@ QCoro::Task<void> AppStartup::start()
     // who stayed signed in never sees the login page.
     m_window = std::make_unique<TarnivoApp>(*m_client, m_parts.workspace, nullptr, true);
     m_window->show();
+    // And the kept session only once the window stands on screen: the first read loads the
+    // credential store's module with the libraries it pulls in, which would hold back the window's
+    // first frame. A window the system never exposes (started minimised) waits half a second.
+    if (!m_window->hasPainted()) {
+        QPointer<TarnivoApp> window = m_window.get();
+        const std::chrono::milliseconds patience(500);
+        auto painted = qCoro(window.data(), &TarnivoApp::firstFramePainted, patience);
+        co_await painted;
+        if (!window)
+            co_return;
+    }
     try {
         co_await m_client->initialize();
     } catch (const std::exception &error) {

@@ -74,6 +74,17 @@ void TarnivoApp::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, &TarnivoApp::fitIntoScreen);
 }
 
+bool TarnivoApp::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        // After the frame is finished: whoever waits for it may take the event loop a while.
+        QTimer::singleShot(0, this, &TarnivoApp::firstFramePainted);
+    }
+    return handled;
+}
+
 void TarnivoApp::fitIntoScreen()
 {
     const QScreen *display = screen();

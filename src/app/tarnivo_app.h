@@ -30,8 +30,16 @@ public:
     // below `minimum`) and moved in so the frame's edges stay on screen.
     static QRect fittedGeometry(const QRect &client, const QMargins &frame, const QRect &available, const QSize &minimum);
 
+    // True once the window has painted its first frame.
+    bool hasPainted() const { return m_painted; }
+
+signals:
+    // The window's first frame is painted: the window system has mapped and exposed it.
+    void firstFramePainted();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     // Once the window system has given the window its frame, holds the framed window on screen.
@@ -39,6 +47,7 @@ private:
 
     AuthGate *m_gate = nullptr;
     bool m_fitted = false;
+    bool m_painted = false;
 };
 
 // The application-wide look and language, applied before any window is shown: theme and locale.
