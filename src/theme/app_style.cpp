@@ -34,7 +34,7 @@ qreal ringRadius(const QWidget *widget)
 
 } // namespace
 
-AppStyle::AppStyle(QStyle *base, const QFont &textFont) : QProxyStyle(base), m_labelTopRoom(labelTopRoom(textFont)) {}
+AppStyle::AppStyle(QStyle *base, const QFont &textFont) : QProxyStyle(base), m_textFont(textFont) {}
 
 int AppStyle::labelTopRoom(const QFont &font)
 {
@@ -61,11 +61,15 @@ void AppStyle::polish(QWidget *widget)
     // Contents margins rather than style-sheet padding: padding counts as a frame, and a framed
     // label indents its text.
     auto *label = qobject_cast<QLabel *>(widget);
-    if (!label || m_labelTopRoom <= 0 || label->property(kRoomGivenProperty).isValid() || !label->pixmap().isNull())
+    if (!label || label->property(kRoomGivenProperty).isValid() || !label->pixmap().isNull())
         return;
-    label->setProperty(kRoomGivenProperty, m_labelTopRoom);
+    if (!m_labelTopRoom)
+        m_labelTopRoom = labelTopRoom(m_textFont);
+    if (*m_labelTopRoom <= 0)
+        return;
+    label->setProperty(kRoomGivenProperty, *m_labelTopRoom);
     QMargins margins = label->contentsMargins();
-    margins.setTop(margins.top() + m_labelTopRoom);
+    margins.setTop(margins.top() + *m_labelTopRoom);
     label->setContentsMargins(margins);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QProxyStyle>
+
+#include <optional>
 
 // The application's style: Fusion, with two changes every widget gets, whatever style sheet of its
 // own it carries.
@@ -26,7 +29,10 @@ public:
     static int labelTopRoom(const QFont &font);
 
 private:
-    int m_labelTopRoom = 0;
+    QFont m_textFont;
+    // Measured at the first label's polish, not before the first window: measuring loads a font
+    // engine for every size.
+    std::optional<int> m_labelTopRoom;
 };
 
 // A button whose corners are rounder or squarer than the theme's 10 px sets its radius here.
