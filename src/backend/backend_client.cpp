@@ -88,27 +88,38 @@ QByteArray bearer(const QString &token) { return "Bearer " + token.toUtf8(); }
 // The URL of a write: a list names its columns, the union of its rows' keys in the order they first
 // appear, as the official clients do; the hosted service refuses a list whose rows differ in their
 // keys without it.
-QUrl writeUrl(const QUrl &restBase, const QString &table, const Json &rows)
+QUrl writeUrl(const QUrl &restBase, const QString &table, const PreparedRows &rows)
 {
     TableQuery query;
+    query.columns = rows.columns;
+    return query.url(restBase, table, false);
+}
+
+} // namespace
+
+PreparedRows PreparedRows::of(const Json &rows)
+{
+    PreparedRows out;
+    out.empty = rows.is_array() && rows.empty();
+    if (out.empty)
+        return out;
     if (rows.is_array()) {
         QSet<QString> seen;
         for (const Json &row : rows) {
             if (!row.is_object())
                 continue;
             for (const auto &item : row.items()) {
-                const QString column = toQString(item.key());
+                QString column = toQString(item.key());
                 if (!seen.contains(column)) {
                     seen.insert(column);
-                    query.columns.push_back(column);
+                    out.columns.push_back(std::move(column));
                 }
             }
         }
     }
-    return query.url(restBase, table, false);
+    out.body = QByteArray::fromStdString(rows.dump());
+    return out;
 }
-
-} // namespace
 
 BackendClient::BackendClient(BackendSettings settings, std::shared_ptr<CredentialStore> credentials,
                              BackendClientOptions options, const Clock &clock, QObject *parent)
@@ -459,19 +470,32 @@ QCoro::Task<std::vector<Json>> BackendClient::select(QString table, TableQuery q
 
 QCoro::Task<void> BackendClient::insert(QString table, Json rows)
 {
-    if (rows.is_array() && rows.empty())
+    return insert(std::move(table), PreparedRows::of(rows));
+}
+
+QCoro::Task<void> BackendClient::insert(QString table, PreparedRows rows)
+{
+    if (rows.empty)
         co_return;
     const QUrl url = writeUrl(m_settings.restUrl(), table, rows);
-    co_await sendRest(Method::post, url, QByteArray::fromStdString(rows.dump()), "return=minimal");
+    QByteArray prefer = "return=minimal";
+    auto sending = sendRest(Method::post, url, std::move(rows.body), std::move(prefer));
+    co_await sending;
 }
 
 QCoro::Task<void> BackendClient::upsert(QString table, Json rows)
 {
-    if (rows.is_array() && rows.empty())
+    return upsert(std::move(table), PreparedRows::of(rows));
+}
+
+QCoro::Task<void> BackendClient::upsert(QString table, PreparedRows rows)
+{
+    if (rows.empty)
         co_return;
     const QUrl url = writeUrl(m_settings.restUrl(), table, rows);
-    co_await sendRest(Method::post, url, QByteArray::fromStdString(rows.dump()),
-                      "resolution=merge-duplicates,return=minimal");
+    QByteArray prefer = "resolution=merge-duplicates,return=minimal";
+    auto sending = sendRest(Method::post, url, std::move(rows.body), std::move(prefer));
+    co_await sending;
 }
 
 QCoro::Task<void> BackendClient::remove(QString table, TableQuery query)
