@@ -463,9 +463,9 @@ struct SupabaseCoachStore::State {
         return PreparedRows::of(rows);
     }
 
-    // Writes one round of students. Their rows go in one upsert, sent together with the deletes of
-    // all their rows of the five child tables; once those have ended, each child table's new rows go
-    // in one insert, the five inserts together. The bodies are made on worker threads while earlier
+    // Writes one round of students. Their rows go in one upsert; then the deletes of all their rows
+    // of the five child tables, together; once those have ended, each child table's new rows go in
+    // one insert, the five inserts together. The bodies are made on worker threads while earlier
     // requests run. Ends only when every request it sent has ended, and fails with the first failure:
     // no request of a failed save may still change the backend when the save is tried again.
     static QCoro::Task<> writeRound(std::shared_ptr<State> self, std::shared_ptr<Round> round)
@@ -486,27 +486,29 @@ struct SupabaseCoachStore::State {
         });
         PreparedRows studentRows = co_await studentRowsMade;
 
+        // The child rows are made while the students' rows and the deletes run.
+        std::vector<QCoro::Task<PreparedRows>> bodies;
+        for (const char *table : kChildTables)
+            bodies.push_back(onWorkerThread([written, table] { return childRows(*written, table); }));
+
         BackendClient &client = self->backend();
+        std::exception_ptr failure;
         const QString studentTable = QString::fromLatin1(backendrows::kStudents);
         auto upsert = client.upsert(studentTable, std::move(studentRows));
-        std::vector<QCoro::Task<>> deletes;
-        std::vector<QCoro::Task<PreparedRows>> bodies;
-        for (const char *table : kChildTables) {
-            TableQuery byStudents = TableQuery().in(u"student_id"_s, studentIds);
-            deletes.push_back(client.remove(QString::fromLatin1(table), std::move(byStudents)));
-            bodies.push_back(onWorkerThread([written, table] { return childRows(*written, table); }));
-        }
-
-        std::exception_ptr failure;
         auto upserted = settledVoid(upsert, failure);
         co_await upserted;
         if (!failure) {
             for (const QString &id : studentIds)
                 self->knownStudentIds.add(id);
-        }
-        for (QCoro::Task<> &removal : deletes) {
-            auto removed = settledVoid(removal, failure);
-            co_await removed;
+            std::vector<QCoro::Task<>> deletes;
+            for (const char *table : kChildTables) {
+                TableQuery byStudents = TableQuery().in(u"student_id"_s, studentIds);
+                deletes.push_back(client.remove(QString::fromLatin1(table), std::move(byStudents)));
+            }
+            for (QCoro::Task<> &removal : deletes) {
+                auto removed = settledVoid(removal, failure);
+                co_await removed;
+            }
         }
         std::vector<PreparedRows> rows;
         for (QCoro::Task<PreparedRows> &body : bodies) {
