@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -49,6 +50,9 @@ struct BackendClient::HttpResult {
 namespace {
 
 const QByteArray kJsonType = "application/json;charset=UTF-8";
+// Room for an answer is made at once up to this size; a larger one grows as it comes.
+constexpr qint64 kLargestAnswerRoom = 256 * 1024 * 1024;
+constexpr qint64 kAnswerPieceBytes = 512 * 1024;
 const QByteArray kApiVersion = "2024-01-01";
 const QByteArray kClientInfo = "vestrel/" VESTREL_VERSION;
 
@@ -278,14 +282,35 @@ QCoro::Task<BackendClient::HttpResult> BackendClient::send(Method method, QNetwo
         reply = m_network->deleteResource(request);
         break;
     }
+    // The answer is taken piece by piece as it arrives, into room made once for all of it: a coach's
+    // tables answer with megabytes, and copying them at the end would hold the window that long.
+    auto answer = std::make_shared<QByteArray>();
+    // Pieces of a bounded size: each is copied within a frame.
+    reply->setReadBufferSize(kAnswerPieceBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, answer] {
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > answer->size() && length <= kLargestAnswerRoom)
+            answer->reserve(qsizetype(length));
+    });
+    const auto take = [reply, answer] {
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0)
+            return;
+        const qsizetype at = answer->size();
+        answer->resize(at + qsizetype(available));
+        const qint64 read = reply->read(answer->data() + at, available);
+        answer->resize(at + qsizetype(std::max<qint64>(read, 0)));
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
     co_await reply;
+    take();
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         qCWarning(lcBackend) << "no answer from" << request.url().path() << reply->error();
         throw BackendConnectionError(reply->errorString());
     }
-    co_return HttpResult{status.toInt(), reply->readAll()};
+    co_return HttpResult{status.toInt(), QByteArray(*answer)};
 }
 
 BackendSession BackendClient::sessionFromAnswer(const HttpResult &result) const
