@@ -4,13 +4,20 @@
 
 using namespace Qt::StringLiterals;
 
-AttentionBadge::AttentionBadge(int count, QWidget *parent) : QLabel(parent)
+QString AttentionBadge::sheetFor(const QString &objectName)
+{
+    return u"QLabel#"_s + objectName
+        + u" { background: #DC2626; color: white; font-weight: 800; font-size: 11px;"
+          " border-radius: 9px; padding: 0 6px; min-width: 6px; min-height: 18px; max-height: 18px; }"_s;
+}
+
+AttentionBadge::AttentionBadge(int count, QWidget *parent, bool ownLook) : QLabel(parent)
 {
     setObjectName(u"attentionBadge"_s);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(u"QLabel#attentionBadge { background: #DC2626; color: white; font-weight: 800; font-size: 11px;"
-                  " border-radius: 9px; padding: 0 6px; min-width: 6px; min-height: 18px; max-height: 18px; }"_s);
+    if (ownLook)
+        setStyleSheet(sheetFor(objectName()));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCount(count);
 }

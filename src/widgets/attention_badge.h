@@ -8,7 +8,12 @@ class AttentionBadge : public QLabel {
     Q_OBJECT
 
 public:
-    explicit AttentionBadge(int count = 0, QWidget *parent = nullptr);
+    // Without `ownLook` the badge takes its look from the style sheet of an ancestor that holds
+    // sheetFor(its object name): a list of hundreds of badges then reads one sheet, not one each.
+    explicit AttentionBadge(int count = 0, QWidget *parent = nullptr, bool ownLook = true);
+
+    // The badge's look for the badges of that object name.
+    static QString sheetFor(const QString &objectName);
 
     void setCount(int count);
     int count() const { return m_count; }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +39,9 @@ protected:
 
 private:
     int m_size = 0;
+    // The image at the size it was last drawn.
+    QPixmap m_scaled;
+    QSize m_scaledFor;
 };
 
 // One student of the sidebar's list: initials, name, exam line and the attention badge on the top
@@ -60,6 +64,8 @@ public:
     QString nameText() const;
     QString examLineText() const;
     AttentionBadge *badge() const { return m_badge; }
+    // Where the box stands in the tile (its list paints the box's shadow).
+    QRect boxGeometry() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
