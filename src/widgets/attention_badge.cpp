@@ -11,13 +11,24 @@ QString AttentionBadge::sheetFor(const QString &objectName)
           " border-radius: 9px; padding: 0 6px; min-width: 6px; min-height: 18px; max-height: 18px; }"_s;
 }
 
-AttentionBadge::AttentionBadge(int count, QWidget *parent, bool ownLook) : QLabel(parent)
+AttentionBadge::AttentionBadge(int count, QWidget *parent) : QLabel(parent)
 {
-    setObjectName(u"attentionBadge"_s);
+    setUp(u"attentionBadge"_s, true, count);
+}
+
+AttentionBadge::AttentionBadge(int count, QWidget *parent, const QString &objectName) : QLabel(parent)
+{
+    setUp(objectName, false, count);
+}
+
+void AttentionBadge::setUp(const QString &objectName, bool ownSheet, int count)
+{
+    // Named and styled before it is first sized (which polishes it), so that its sheet finds it.
+    setObjectName(objectName);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
-    if (ownLook)
-        setStyleSheet(sheetFor(objectName()));
+    if (ownSheet)
+        setStyleSheet(sheetFor(objectName));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCount(count);
 }

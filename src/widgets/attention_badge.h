@@ -8,9 +8,10 @@ class AttentionBadge : public QLabel {
     Q_OBJECT
 
 public:
-    // Without `ownLook` the badge takes its look from the style sheet of an ancestor that holds
-    // sheetFor(its object name): a list of hundreds of badges then reads one sheet, not one each.
-    explicit AttentionBadge(int count = 0, QWidget *parent = nullptr, bool ownLook = true);
+    explicit AttentionBadge(int count = 0, QWidget *parent = nullptr);
+    // A badge named `objectName` that takes its look from the style sheet of an ancestor holding
+    // sheetFor(objectName): a list of hundreds of badges then reads one sheet, not one each.
+    AttentionBadge(int count, QWidget *parent, const QString &objectName);
 
     // The badge's look for the badges of that object name.
     static QString sheetFor(const QString &objectName);
@@ -19,5 +20,7 @@ public:
     int count() const { return m_count; }
 
 private:
+    void setUp(const QString &objectName, bool ownSheet, int count);
+
     int m_count = 0;
 };

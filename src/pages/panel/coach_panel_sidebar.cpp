@@ -361,8 +361,7 @@ StudentTile::StudentTile(const CoachStudent &student, bool selected, int attenti
     row->addLayout(texts, 1);
 
     // Its look comes with the column's sheet.
-    m_badge = new AttentionBadge(0, this, false);
-    m_badge->setObjectName(u"tileAttentionBadge"_s);
+    m_badge = new AttentionBadge(0, this, u"tileAttentionBadge"_s);
     setStudent(student, selected, attentionCount);
 }
 
