@@ -103,7 +103,11 @@ void firstLoad(benchmark::State &state)
     qint64 answerBytes = 0;
     const QMetaObject::Connection counting = QObject::connect(
         network, &QNetworkAccessManager::finished, network,
-        [&answerBytes](QNetworkReply *reply) { answerBytes += reply->bytesAvailable(); });
+        [&answerBytes](QNetworkReply *reply) {
+            // The client takes an answer as it arrives; its length is in the header.
+            answerBytes += std::max(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(),
+                                    reply->bytesAvailable());
+        });
     const auto load = [&] {
         SupabaseCoachStore store(*coach.client, coach.userId);
         const QList<CoachStudent> students = run(store.loadStudents());

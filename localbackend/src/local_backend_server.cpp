@@ -184,10 +184,13 @@ std::string bodyText(const HttpCall &call, const char *key)
 
 } // namespace
 
-LocalBackendServer::LocalBackendServer(ServerSettings settings, AuthService *auth, RestService *rest, QObject *parent)
-    : QAbstractHttpServer(parent), m_settings(std::move(settings)), m_auth(auth), m_rest(rest)
+LocalBackendServer::LocalBackendServer(ServerSettings settings, AuthService *auth, std::unique_ptr<RestPool> tables,
+                                       QObject *parent)
+    : QAbstractHttpServer(parent), m_settings(std::move(settings)), m_auth(auth), m_tables(std::move(tables))
 {
 }
+
+LocalBackendServer::~LocalBackendServer() = default;
 
 quint16 LocalBackendServer::listenOn(const QHostAddress &address, quint16 port)
 {
@@ -254,32 +257,50 @@ bool LocalBackendServer::handleRequest(const QHttpServerRequest &request, QTcpSo
         if (const auto owner = ownerOf(call))
             fault = takeFault(call, *owner);
     }
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    const QPointer<QTcpSocket> alive(socket);
     if (!fault || (fault->mode != Fault::Mode::stall && fault->delayMs <= 0)) {
-        QHttpServerResponder responder = makeResponder(request, socket);
         if (fault && fault->mode == Fault::Mode::drop)
-            send(responder, HttpAnswer{0, {}, {}, true});
+            send(*responder, HttpAnswer{0, {}, {}, true});
         else if (fault)
-            send(responder, HttpAnswer::restError(fault->status, "LOCAL_FAULT", "Injected failure"));
+            send(*responder, HttpAnswer::restError(fault->status, "LOCAL_FAULT", "Injected failure"));
         else
-            send(responder, answer(call));
+            respond(responder, alive, call);
         return true;
     }
     // Answer later without holding up anyone else's requests.
-    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-    QPointer<QTcpSocket> alive(socket);
     const Fault delayed = *fault;
     QTimer::singleShot(delayed.delayMs, this, [this, responder, alive, call = std::move(call), delayed] {
-        HttpAnswer reply;
-        if (delayed.mode == Fault::Mode::drop)
-            reply.drop = true;
-        else if (delayed.mode == Fault::Mode::fail)
-            reply = HttpAnswer::restError(delayed.status, "LOCAL_FAULT", "Injected failure");
-        else
-            reply = answer(call);
-        if (alive)
-            send(*responder, reply);
+        if (delayed.mode == Fault::Mode::drop || delayed.mode == Fault::Mode::fail) {
+            HttpAnswer reply;
+            if (delayed.mode == Fault::Mode::drop)
+                reply.drop = true;
+            else
+                reply = HttpAnswer::restError(delayed.status, "LOCAL_FAULT", "Injected failure");
+            if (alive)
+                send(*responder, reply);
+            return;
+        }
+        respond(responder, alive, call);
     });
     return true;
+}
+
+void LocalBackendServer::respond(const std::shared_ptr<QHttpServerResponder> &responder,
+                                 const QPointer<QTcpSocket> &socket, const HttpCall &call)
+{
+    Routed routed = route(call);
+    if (auto *answer = std::get_if<HttpAnswer>(&routed)) {
+        if (socket)
+            send(*responder, *answer);
+        return;
+    }
+    TableRequest &request = std::get<TableRequest>(routed);
+    m_tables->submit(call, std::move(request.table), std::move(request.role), this,
+                     [responder, socket](const HttpAnswer &answer) {
+                         if (socket)
+                             send(*responder, answer);
+                     });
 }
 
 std::optional<HttpAnswer> LocalBackendServer::checkApiKey(const HttpCall &call) const
@@ -386,7 +407,7 @@ void LocalBackendServer::count(const HttpCall &call, const std::string &userId)
         ++stats.refreshGrants;
 }
 
-HttpAnswer LocalBackendServer::answer(const HttpCall &call)
+LocalBackendServer::Routed LocalBackendServer::route(const HttpCall &call)
 {
     if (auto refused = refuseBody(call))
         return *refused;
@@ -417,7 +438,7 @@ std::optional<HttpAnswer> LocalBackendServer::refuseBody(const HttpCall &call) c
     return std::nullopt;
 }
 
-HttpAnswer LocalBackendServer::dispatch(const HttpCall &call)
+LocalBackendServer::Routed LocalBackendServer::dispatch(const HttpCall &call)
 {
     if (call.path.startsWith(kControlPrefix))
         return control(call);
@@ -442,7 +463,7 @@ HttpAnswer LocalBackendServer::dispatch(const HttpCall &call)
             RequestRole role;
             if (auto refused = roleFor(call, role))
                 return *refused;
-            return m_rest->handle(call, call.path.mid(kRestPrefix.size()), role);
+            return TableRequest{call.path.mid(kRestPrefix.size()), std::move(role)};
         }
     } catch (const PgError &error) {
         qWarning("database error %s", error.sqlState.c_str());

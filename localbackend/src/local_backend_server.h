@@ -2,14 +2,18 @@
 
 #include "auth_service.h"
 #include "http_types.h"
+#include "rest_pool.h"
 #include "rest_service.h"
 
 #include <QAbstractHttpServer>
 #include <QHash>
+#include <QPointer>
+#include <QTcpSocket>
 
 #include <deque>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class QHttpServerResponder;
 class QHostAddress;
@@ -45,11 +49,15 @@ struct UserStats {
 };
 
 // The HTTP front of the local backend: checks the key, picks the request's role from its token,
-// applies injected faults and hands the request to the auth or the table service.
+// applies injected faults and hands the request to the auth service or to the table service's
+// pool. Everything but the table statements runs on this object's thread, in the order the
+// requests came; the table requests are answered as their workers finish them.
 class LocalBackendServer : public QAbstractHttpServer {
     Q_OBJECT
 public:
-    LocalBackendServer(ServerSettings settings, AuthService *auth, RestService *rest, QObject *parent = nullptr);
+    LocalBackendServer(ServerSettings settings, AuthService *auth, std::unique_ptr<RestPool> tables,
+                       QObject *parent = nullptr);
+    ~LocalBackendServer() override;
 
     // Listens on the address with every connection's bytes checked by HttpFraming before the HTTP
     // layer reads them: a connection whose framing is refused gets one answer and is closed.
@@ -61,10 +69,21 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    // A table request that passed the key and token checks, for the pool.
+    struct TableRequest {
+        QString table;
+        RequestRole role;
+    };
+    using Routed = std::variant<HttpAnswer, TableRequest>;
+
+    // Answers the request through `responder`, at once or once the pool has answered it; nothing is
+    // sent when the connection is gone by then.
+    void respond(const std::shared_ptr<QHttpServerResponder> &responder, const QPointer<QTcpSocket> &socket,
+                 const HttpCall &call);
     // dispatch, with every failure of a service turned into an answer: one bad request must never
     // end the server.
-    HttpAnswer answer(const HttpCall &call);
-    HttpAnswer dispatch(const HttpCall &call);
+    Routed route(const HttpCall &call);
+    Routed dispatch(const HttpCall &call);
     std::optional<HttpAnswer> refuseBody(const HttpCall &call) const;
     HttpAnswer control(const HttpCall &call);
     std::optional<HttpAnswer> checkApiKey(const HttpCall &call) const;
@@ -78,7 +97,8 @@ private:
 
     ServerSettings m_settings;
     AuthService *m_auth;
-    RestService *m_rest;
     QHash<QString, Fault> m_faults;
     QHash<QString, UserStats> m_stats;
+    // Last, so that its workers have stopped before anything they answer to is gone.
+    std::unique_ptr<RestPool> m_tables;
 };

@@ -14,7 +14,9 @@
 #include <QHostAddress>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -110,6 +112,7 @@ int main(int argc, char *argv[])
     AuthSettings authSettings{conninfo(args, "supabase_auth_admin"), settings.jwtSecret, {},
                               args.value(QStringLiteral("token-lifetime")).toLongLong(),
                               args.value(QStringLiteral("refresh-reuse")).toLongLong()};
+    // Checks the database before anything is served; the pool's workers have connections of their own.
     RestService rest(conninfo(args, "authenticator"));
     std::unique_ptr<AuthService> auth;
     std::unique_ptr<LocalBackendServer> server;
@@ -121,7 +124,10 @@ int main(int argc, char *argv[])
         if (!problems.empty())
             return 1;
         auth = std::make_unique<AuthService>(authSettings);
-        server = std::make_unique<LocalBackendServer>(settings, auth.get(), &rest);
+        // As many connections as requests a client sends at once (six per host), within the machine.
+        const int workers = std::clamp(QThread::idealThreadCount(), 2, 6);
+        server = std::make_unique<LocalBackendServer>(
+            settings, auth.get(), std::make_unique<RestPool>(conninfo(args, "authenticator"), workers));
     } catch (const PgError &error) {
         std::fprintf(stderr, "database: %s\n", error.what());
         return 1;

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -368,21 +370,67 @@ HttpAnswer RestService::read(const Table &table, const HttpCall &call, const Req
 
 HttpAnswer RestService::write(const Table &table, const HttpCall &call, const RequestRole &role)
 {
+    // Only the body's shape is looked at here (a row or a list of rows, and their keys); the body
+    // goes to the database as it came.
+    const std::string_view text(call.body.constData(), std::size_t(call.body.size()));
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
     Json payload;
-    try {
-        payload = Json::parse(call.body.toStdString());
-    } catch (const Json::exception &) {
-        return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
+    bool single = false;
+    RowKeys rows;
+    const auto keysOf = [](const auto &object, auto key) {
+        std::vector<std::string_view> keys;
+        for (const auto &member : object) {
+            const std::string_view name = key(member);
+            // A repeated key is one column, at its first place.
+            if (std::find(keys.begin(), keys.end(), name) == keys.end())
+                keys.push_back(name);
+        }
+        return keys;
+    };
+    if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+        single = root.is_object();
+        if (!single && !root.is_array())
+            return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
+        const auto take = [&](simdjson::dom::element row) {
+            simdjson::dom::object object;
+            if (row.get_object().get(object) != simdjson::SUCCESS)
+                rows.emplace_back();
+            else
+                rows.emplace_back(keysOf(object, [](const simdjson::dom::key_value_pair &member) { return member.key; }));
+        };
+        if (single) {
+            take(root);
+        } else {
+            const simdjson::dom::array list = root.get_array().value_unsafe();
+            for (simdjson::dom::element row : list)
+                take(row);
+        }
+    } else {
+        // What the fast parser refuses (a number beyond its range) the plain one decides.
+        try {
+            payload = Json::parse(text);
+        } catch (const Json::exception &) {
+            return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
+        }
+        single = payload.is_object();
+        if (!single && !payload.is_array())
+            return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
+        const auto take = [&](const Json &row) {
+            if (!row.is_object())
+                rows.emplace_back();
+            else
+                rows.emplace_back(keysOf(row.items(), [](const auto &member) { return std::string_view(member.key()); }));
+        };
+        if (single)
+            take(payload);
+        else
+            for (const Json &row : payload)
+                take(row);
     }
-    const bool single = payload.is_object();
-    if (!single && !payload.is_array())
-        return HttpAnswer::restError(400, "PGRST102", "Empty or invalid json");
-    if (!single && payload.empty())
+    if (!single && rows.empty())
         return HttpAnswer::empty(201);
     std::vector<std::string> columns;
-    // A single object is one row; the rows are looked at where they are, never copied.
-    const std::span<const Json> rows = single ? std::span<const Json>(&payload, 1)
-                                              : std::span<const Json>(payload.get_ref<const Json::array_t &>());
     HttpAnswer refused;
     if (!writeColumns(table, call, rows, columns, refused))
         return refused;
@@ -454,7 +502,7 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
     return answer;
 }
 
-bool RestService::writeColumns(const Table &table, const HttpCall &call, std::span<const Json> rows,
+bool RestService::writeColumns(const Table &table, const HttpCall &call, const RowKeys &rows,
                                std::vector<std::string> &columns, HttpAnswer &error)
 {
     const auto unknown = [&](const std::string &column) {
@@ -462,8 +510,8 @@ bool RestService::writeColumns(const Table &table, const HttpCall &call, std::sp
                                                            + "' in the schema cache");
         return false;
     };
-    for (const Json &row : rows) {
-        if (!row.is_object()) {
+    for (const auto &row : rows) {
+        if (!row) {
             error = HttpAnswer::restError(400, "PGRST102", "All array elements must be objects");
             return false;
         }
@@ -483,16 +531,18 @@ bool RestService::writeColumns(const Table &table, const HttpCall &call, std::sp
         }
     } else {
         // Without it the first row's keys are the columns, and every row must have exactly those.
-        for (const auto &item : rows.front().items()) {
-            if (!table.has(item.key()))
-                return unknown(item.key());
-            columns.push_back(item.key());
+        for (const std::string_view key : *rows.front()) {
+            const std::string column(key);
+            if (!table.has(column))
+                return unknown(column);
+            columns.push_back(column);
         }
-        const std::set<std::string> expected(columns.begin(), columns.end());
-        for (const Json &row : rows) {
-            std::set<std::string> keys;
-            for (const auto &item : row.items())
-                keys.insert(item.key());
+        std::vector<std::string_view> expected(rows.front()->begin(), rows.front()->end());
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string_view> keys;
+        for (const auto &row : rows) {
+            keys.assign(row->begin(), row->end());
+            std::sort(keys.begin(), keys.end());
             if (keys != expected) {
                 error = HttpAnswer::restError(400, "PGRST102", "All object keys must match");
                 return false;

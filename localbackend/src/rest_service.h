@@ -8,7 +8,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <span>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,12 @@ private:
     bool parseFilters(const Table &table, const HttpCall &call, std::vector<Filter> &filters, HttpAnswer &error);
     // " where ..." of the filters, each value a bound parameter.
     static std::string whereClause(const std::vector<Filter> &filters, std::vector<PgValue> &params);
+    // The keys of each row of a write's body, in the order of their first appearance, or none for
+    // an element that is no object.
+    using RowKeys = std::vector<std::optional<std::vector<std::string_view>>>;
     // The columns a write names and, without columns=, the check that its rows agree on their keys.
-    bool writeColumns(const Table &table, const HttpCall &call, std::span<const Json> rows,
-                      std::vector<std::string> &columns, HttpAnswer &error);
+    bool writeColumns(const Table &table, const HttpCall &call, const RowKeys &rows, std::vector<std::string> &columns,
+                      HttpAnswer &error);
     // `check` sees the statement's rows before the commit and may throw to roll the request back.
     std::vector<PgRow> inTransaction(const HttpCall &call, const RequestRole &role, bool readOnly,
                                      const std::string &sql, const std::vector<PgValue> &params,

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -49,6 +50,9 @@ struct BackendClient::HttpResult {
 namespace {
 
 const QByteArray kJsonType = "application/json;charset=UTF-8";
+// Room for an answer is made at once up to this size; a larger one grows as it comes.
+constexpr qint64 kLargestAnswerRoom = 256 * 1024 * 1024;
+constexpr qint64 kAnswerPieceBytes = 512 * 1024;
 const QByteArray kApiVersion = "2024-01-01";
 const QByteArray kClientInfo = "vestrel/" VESTREL_VERSION;
 
@@ -88,27 +92,38 @@ QByteArray bearer(const QString &token) { return "Bearer " + token.toUtf8(); }
 // The URL of a write: a list names its columns, the union of its rows' keys in the order they first
 // appear, as the official clients do; the hosted service refuses a list whose rows differ in their
 // keys without it.
-QUrl writeUrl(const QUrl &restBase, const QString &table, const Json &rows)
+QUrl writeUrl(const QUrl &restBase, const QString &table, const PreparedRows &rows)
 {
     TableQuery query;
+    query.columns = rows.columns;
+    return query.url(restBase, table, false);
+}
+
+} // namespace
+
+PreparedRows PreparedRows::of(const Json &rows)
+{
+    PreparedRows out;
+    out.empty = rows.is_array() && rows.empty();
+    if (out.empty)
+        return out;
     if (rows.is_array()) {
         QSet<QString> seen;
         for (const Json &row : rows) {
             if (!row.is_object())
                 continue;
             for (const auto &item : row.items()) {
-                const QString column = toQString(item.key());
+                QString column = toQString(item.key());
                 if (!seen.contains(column)) {
                     seen.insert(column);
-                    query.columns.push_back(column);
+                    out.columns.push_back(std::move(column));
                 }
             }
         }
     }
-    return query.url(restBase, table, false);
+    out.body = QByteArray::fromStdString(rows.dump());
+    return out;
 }
-
-} // namespace
 
 BackendClient::BackendClient(BackendSettings settings, std::shared_ptr<CredentialStore> credentials,
                              BackendClientOptions options, const Clock &clock, QObject *parent)
@@ -267,14 +282,35 @@ QCoro::Task<BackendClient::HttpResult> BackendClient::send(Method method, QNetwo
         reply = m_network->deleteResource(request);
         break;
     }
+    // The answer is taken piece by piece as it arrives, into room made once for all of it: a coach's
+    // tables answer with megabytes, and copying them at the end would hold the window that long.
+    auto answer = std::make_shared<QByteArray>();
+    // Pieces of a bounded size: each is copied within a frame.
+    reply->setReadBufferSize(kAnswerPieceBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, answer] {
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > answer->size() && length <= kLargestAnswerRoom)
+            answer->reserve(qsizetype(length));
+    });
+    const auto take = [reply, answer] {
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0)
+            return;
+        const qsizetype at = answer->size();
+        answer->resize(at + qsizetype(available));
+        const qint64 read = reply->read(answer->data() + at, available);
+        answer->resize(at + qsizetype(std::max<qint64>(read, 0)));
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
     co_await reply;
+    take();
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         qCWarning(lcBackend) << "no answer from" << request.url().path() << reply->error();
         throw BackendConnectionError(reply->errorString());
     }
-    co_return HttpResult{status.toInt(), reply->readAll()};
+    co_return HttpResult{status.toInt(), QByteArray(*answer)};
 }
 
 BackendSession BackendClient::sessionFromAnswer(const HttpResult &result) const
@@ -459,19 +495,32 @@ QCoro::Task<std::vector<Json>> BackendClient::select(QString table, TableQuery q
 
 QCoro::Task<void> BackendClient::insert(QString table, Json rows)
 {
-    if (rows.is_array() && rows.empty())
+    return insert(std::move(table), PreparedRows::of(rows));
+}
+
+QCoro::Task<void> BackendClient::insert(QString table, PreparedRows rows)
+{
+    if (rows.empty)
         co_return;
     const QUrl url = writeUrl(m_settings.restUrl(), table, rows);
-    co_await sendRest(Method::post, url, QByteArray::fromStdString(rows.dump()), "return=minimal");
+    QByteArray prefer = "return=minimal";
+    auto sending = sendRest(Method::post, url, std::move(rows.body), std::move(prefer));
+    co_await sending;
 }
 
 QCoro::Task<void> BackendClient::upsert(QString table, Json rows)
 {
-    if (rows.is_array() && rows.empty())
+    return upsert(std::move(table), PreparedRows::of(rows));
+}
+
+QCoro::Task<void> BackendClient::upsert(QString table, PreparedRows rows)
+{
+    if (rows.empty)
         co_return;
     const QUrl url = writeUrl(m_settings.restUrl(), table, rows);
-    co_await sendRest(Method::post, url, QByteArray::fromStdString(rows.dump()),
-                      "resolution=merge-duplicates,return=minimal");
+    QByteArray prefer = "resolution=merge-duplicates,return=minimal";
+    auto sending = sendRest(Method::post, url, std::move(rows.body), std::move(prefer));
+    co_await sending;
 }
 
 QCoro::Task<void> BackendClient::remove(QString table, TableQuery query)

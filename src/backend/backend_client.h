@@ -26,6 +26,17 @@
 
 class PendingRefresh;
 
+// The rows of a write made ready to go out: their text and, for a list, the columns its rows name.
+struct PreparedRows {
+    QByteArray body;
+    std::vector<QString> columns;
+    // An empty list: nothing is sent.
+    bool empty = false;
+
+    // Touches nothing but `rows`, so that a large body can be made on a worker thread.
+    static PreparedRows of(const Json &rows);
+};
+
 enum class AuthEvent { initialSession, signedIn, signedOut, tokenRefreshed };
 
 // One authentication event with the session it leaves (none after sign-out).
@@ -99,8 +110,10 @@ public:
     // Inserts one row (an object) or several (an array of objects); an empty array sends nothing.
     // The rows of a list may differ in their keys: a key a row lacks is written as null there.
     QCoro::Task<void> insert(QString table, Json rows);
+    QCoro::Task<void> insert(QString table, PreparedRows rows);
     // Inserts or, for an existing primary key, updates (merge-duplicates).
     QCoro::Task<void> upsert(QString table, Json rows);
+    QCoro::Task<void> upsert(QString table, PreparedRows rows);
     // Deletes the filtered rows; refuses (BackendUsageError) a query without a filter.
     QCoro::Task<void> remove(QString table, TableQuery query);
 

@@ -1,7 +1,5 @@
+#include "base/json_dom.h"
 #include "base/json_stream.h"
-#include "base/json_support.h"
-
-#include <simdjson.h>
 
 #include <array>
 #include <cmath>
@@ -215,9 +213,9 @@ private:
 
 // The elements of one run, parsed as a list of its own (simdjson's parsed form of a run is small,
 // and its parser picks the processor's fastest instructions at run time); false where simdjson
-// refuses or would read a number otherwise than nlohmann.
+// refuses the text.
 bool streamRun(simdjson::dom::parser &parser, std::string &buffer, std::string_view run,
-               const std::function<void(Json &&)> &take)
+               const std::function<void(element)> &take)
 {
     buffer.clear();
     buffer += '[';
@@ -227,24 +225,25 @@ bool streamRun(simdjson::dom::parser &parser, std::string &buffer, std::string_v
     if (parser.parse(buffer.data(), buffer.size(), true).get(root) != simdjson::SUCCESS ||
         root.type() != element_type::ARRAY)
         return false;
-    Builder builder;
-    std::vector<Json> items;
     const simdjson::dom::array array = root.get_array().value_unsafe();
-    items.reserve(array.size());
-    for (element item : array) {
-        items.push_back(builder.build(item));
-        if (!builder.exact)
-            return false;
-    }
-    for (Json &item : items)
-        take(std::move(item));
+    for (element item : array)
+        take(item);
     return true;
 }
 
 } // namespace
 
-bool forEachListItem(std::string_view text, const std::function<void(Json &&)> &take,
-                     const std::function<void()> &restart)
+Json jsonOf(element value)
+{
+    Builder builder;
+    Json out = builder.build(value);
+    if (!builder.exact)
+        throw PlainParseNeeded{};
+    return out;
+}
+
+bool forEachListElement(std::string_view text, const std::function<void(element)> &take,
+                        const std::function<void(Json &&)> &takeJson, const std::function<void()> &restart)
 {
     // Runs of about this many bytes: the parser's buffers stay a few megabytes however long the list.
     constexpr std::size_t kRunBytes = 512 * 1024;
@@ -255,15 +254,19 @@ bool forEachListItem(std::string_view text, const std::function<void(Json &&)> &
         bool streamed = cutter.valid();
         bool empty = true;
         std::string_view run;
-        while (streamed && cutter.next(kRunBytes, run)) {
-            // "[]" gives one empty run; any other empty run is a stray comma.
-            const bool blank = run.find_first_not_of(" \t\n\r") == std::string_view::npos;
-            if (blank) {
-                streamed = empty && cutter.next(kRunBytes, run) == false && cutter.valid();
-                break;
+        try {
+            while (streamed && cutter.next(kRunBytes, run)) {
+                // "[]" gives one empty run; any other empty run is a stray comma.
+                const bool blank = run.find_first_not_of(" \t\n\r") == std::string_view::npos;
+                if (blank) {
+                    streamed = empty && cutter.next(kRunBytes, run) == false && cutter.valid();
+                    break;
+                }
+                empty = false;
+                streamed = streamRun(parser, buffer, run, take);
             }
-            empty = false;
-            streamed = streamRun(parser, buffer, run, take);
+        } catch (const PlainParseNeeded &) {
+            streamed = false;
         }
         streamed = streamed && cutter.valid();
         if (streamed)
@@ -276,8 +279,14 @@ bool forEachListItem(std::string_view text, const std::function<void(Json &&)> &
     if (!items)
         return false;
     for (const Json &item : *items)
-        take(Json(item));
+        takeJson(Json(item));
     return true;
+}
+
+bool forEachListItem(std::string_view text, const std::function<void(Json &&)> &take,
+                     const std::function<void()> &restart)
+{
+    return forEachListElement(text, [&take](element item) { take(jsonOf(item)); }, take, restart);
 }
 
 Json parseFast(std::string_view text)

@@ -1,5 +1,7 @@
 #include "base/json_support.h"
 
+#include <unordered_map>
+
 #include <charconv>
 #include <cmath>
 
@@ -64,7 +66,62 @@ std::optional<std::int64_t> parseWholeNumber(std::string_view text)
 
 double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
-QString toQString(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+namespace {
+
+thread_local SharedTexts *t_sharedTexts = nullptr;
+
+// Texts longer than this are rarely repeated and cost their own storage anyway.
+constexpr std::size_t kLongestSharedText = 64;
+// Enough for every lesson, topic and title of a coach's file; texts beyond it are made one by one.
+constexpr std::size_t kMostSharedTexts = 8192;
+
+// A UUID (8-4-4-4-12 characters) names one record: sharing it gains nothing.
+bool looksLikeId(std::string_view text)
+{
+    return text.size() == 36 && text[8] == '-' && text[13] == '-' && text[18] == '-' && text[23] == '-';
+}
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+} // namespace
+
+struct SharedTexts::Table {
+    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> texts;
+};
+
+SharedTexts::SharedTexts() : m_table(std::make_unique<Table>()), m_outer(t_sharedTexts)
+{
+    t_sharedTexts = this;
+}
+
+SharedTexts::~SharedTexts() { t_sharedTexts = m_outer; }
+
+std::optional<QString> SharedTexts::find(std::string_view text)
+{
+    if (text.size() > kLongestSharedText || looksLikeId(text))
+        return std::nullopt;
+    auto &texts = m_table->texts;
+    if (const auto found = texts.find(text); found != texts.end())
+        return found->second;
+    if (texts.size() >= kMostSharedTexts)
+        return std::nullopt;
+    QString made = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    texts.emplace(std::string(text), made);
+    return made;
+}
+
+QString toQString(std::string_view text)
+{
+    if (t_sharedTexts != nullptr)
+        if (auto shared = t_sharedTexts->find(text))
+            return *std::move(shared);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString toQString(const std::string &text) { return toQString(std::string_view(text)); }
 std::string toStd(const QString &text) { return text.toStdString(); }
 
 namespace jsonio {

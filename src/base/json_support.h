@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +32,32 @@ std::optional<std::int64_t> parseWholeNumber(std::string_view text);
 // A real that is not finite becomes the fallback; records never hold NaN or infinity.
 double finiteOr(double value, double fallback);
 
+// Text read from JSON. While a SharedTexts lives on the calling thread, short texts that repeat
+// come back as one shared QString each.
 QString toQString(const std::string &text);
+QString toQString(std::string_view text);
 std::string toStd(const QString &text);
+
+// Makes the texts a thread reads from JSON while it lives share their storage: one QString for
+// each distinct short text, however often it repeats. A coach's whole file names the same lessons,
+// topics, statuses and titles hundreds of thousands of times; reading it under one of these makes
+// each of them once instead of once per use. Scoped to the thread that made it; nests.
+class SharedTexts {
+public:
+    SharedTexts();
+    ~SharedTexts();
+    SharedTexts(const SharedTexts &) = delete;
+    SharedTexts &operator=(const SharedTexts &) = delete;
+
+    // The shared QString of the text; none when the text is not one to share (long, or an id
+    // that never repeats) or the table is full.
+    std::optional<QString> find(std::string_view text);
+
+private:
+    struct Table;
+    std::unique_ptr<Table> m_table;
+    SharedTexts *m_outer;
+};
 
 // Reading helpers shared by the records. Lenient readers fall back and never throw; strict readers
 // throw DataFormatError when a present value has the wrong JSON type. Null counts as missing.

@@ -300,46 +300,39 @@ QString columnText(const Json &row, const char *column) { return jsonio::text(js
 
 namespace {
 
-// The topic statuses of a student: the row's own map, overlaid by its `topic_progress` rows. A
-// student has hundreds of both, so keys are found through an index rather than by scanning.
-Json readTopicStatuses(const Json &row, const std::vector<TopicProgressEntry> &progressRows)
+// The student row's own topic statuses (its `topic_statuses` map), one entry per distinct key.
+std::vector<std::pair<QString, QString>> rowTopicStatuses(const Json &row)
 {
     std::vector<std::pair<QString, QString>> entries;
+    const Json *own = jsonio::find(row, "topic_statuses");
+    if (own == nullptr || !own->is_object())
+        return entries;
     QHash<QString, std::size_t> index;
-    const auto put = [&](const QString &key, QString status) {
-        const auto found = index.constFind(key);
+    for (const auto &[key, status] : own->items()) {
+        QString text = toQString(key);
+        const auto found = index.constFind(text);
         if (found != index.constEnd()) {
-            entries[*found].second = std::move(status);
-            return;
-        }
-        index.insert(key, entries.size());
-        entries.emplace_back(key, std::move(status));
-    };
-    if (const Json *own = jsonio::find(row, "topic_statuses"); own != nullptr && own->is_object())
-        for (const auto &[key, status] : own->items())
-            put(toQString(key), jsonio::text(&status));
-    const std::vector<std::pair<QString, QString>> rowStatuses = entries;
-
-    for (const TopicProgressEntry &progress : progressRows) {
-        if (progress.lesson.isEmpty() || progress.topic.isEmpty())
+            entries[*found].second = jsonio::text(&status);
             continue;
-        const QString key = progress.lesson + u"::"_s + progress.topic;
-        const auto found = index.constFind(key);
-        std::optional<QString> rowStatus;
-        if (found != index.constEnd() && *found < rowStatuses.size())
-            rowStatus = rowStatuses[*found].second;
-        put(key, topicStatusFromCloud(progress.status, rowStatus));
+        }
+        index.insert(text, entries.size());
+        entries.emplace_back(std::move(text), jsonio::text(&status));
     }
+    return entries;
+}
 
+// The topic statuses as a JSON object, as the student's reader takes them.
+Json topicStatusObject(const OrderedMap<QString> &statuses)
+{
     // The keys are distinct texts; as UTF-8 they stay distinct unless a text holds a surrogate
     // (which UTF-8 cannot carry): only then is each key looked up among the earlier ones.
-    const bool surrogates = std::any_of(entries.begin(), entries.end(), [](const auto &entry) {
+    const bool surrogates = std::any_of(statuses.begin(), statuses.end(), [](const auto &entry) {
         return std::any_of(entry.first.begin(), entry.first.end(), [](QChar c) { return c.isSurrogate(); });
     });
     Json out = Json::object();
     auto &members = out.get_ref<Json::object_t &>();
-    members.reserve(entries.size());
-    for (const auto &[key, status] : entries) {
+    members.reserve(std::size_t(statuses.size()));
+    for (const auto &[key, status] : statuses) {
         if (surrogates)
             out.emplace(toStd(key), jsonio::value(status));
         else
@@ -363,6 +356,38 @@ TopicProgressEntry topicProgressEntry(const Json &row)
     return {columnText(row, "lesson_name"), columnText(row, "topic_name"), columnText(row, "status")};
 }
 
+OrderedMap<QString> topicStatuses(const std::vector<std::pair<QString, QString>> &rowStatuses,
+                                  const std::vector<TopicProgressEntry> &progressRows)
+{
+    // A student has hundreds of both, so keys are found through an index rather than by scanning.
+    std::vector<std::pair<QString, QString>> entries = rowStatuses;
+    QHash<QString, std::size_t> index;
+    index.reserve(qsizetype(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        index.insert(entries[i].first, i);
+    for (const TopicProgressEntry &progress : progressRows) {
+        if (progress.lesson.isEmpty() || progress.topic.isEmpty())
+            continue;
+        const QString key = progress.lesson + u"::"_s + progress.topic;
+        const auto found = index.constFind(key);
+        std::optional<QString> rowStatus;
+        if (found != index.constEnd() && *found < rowStatuses.size())
+            rowStatus = rowStatuses[*found].second;
+        QString status = topicStatusFromCloud(progress.status, rowStatus);
+        if (found != index.constEnd()) {
+            entries[*found].second = std::move(status);
+            continue;
+        }
+        index.insert(key, entries.size());
+        entries.emplace_back(key, std::move(status));
+    }
+    OrderedMap<QString> out;
+    out.reserve(qsizetype(entries.size()));
+    for (auto &[key, status] : entries)
+        out.appendNew(key, status);
+    return out;
+}
+
 Json studentJsonWithoutRecords(Json row, std::optional<Json> programData, const std::vector<TopicProgressEntry> &topics)
 {
     Json program = Json::object();
@@ -372,7 +397,7 @@ Json studentJsonWithoutRecords(Json row, std::optional<Json> programData, const 
     Json *programBlocks = findMutable(program, "manualBlocks");
 
     const auto idText = jsonio::textForm(jsonio::find(row, "id"));
-    Json topicStatuses = readTopicStatuses(row, topics);
+    Json topicStatuses = topicStatusObject(backendrows::topicStatuses(rowTopicStatuses(row), topics));
     Json out = recordOf(row, kStudentColumns);
     out["id"] = idText ? jsonio::value(*idText) : Json(nullptr);
     out["studyStyle"] = jsonio::value(u"Orta bloklar"_s);

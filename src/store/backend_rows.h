@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The row form of every backend table. Writers build one row from a record's JSON form (so a value
@@ -89,6 +90,10 @@ struct TopicProgressEntry {
     QString status;
 };
 TopicProgressEntry topicProgressEntry(const Json &row);
+// A student's topic statuses: the entries of its row's own map (one per distinct key, in order),
+// overlaid by its topic rows. What studentJsonWithoutRecords puts under `topicStatuses`.
+OrderedMap<QString> topicStatuses(const std::vector<std::pair<QString, QString>> &rowStatuses,
+                                  const std::vector<TopicProgressEntry> &progressRows);
 // The student's JSON form from its `students` row, the `program_data` of its first active
 // `weekly_programs` row (none without one) and its topic rows, with empty record lists: a reader
 // that reads the record tables row by row puts the records in after (studentJson's lists are

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <coroutine>
 #include <functional>
 #include <optional>
@@ -115,10 +116,16 @@ QString idOf(const Json &record) { return jsonio::text(jsonio::find(record, "id"
 
 constexpr const char *kStudentLists[] = {"netRecords", "examAnalyses", "coachNotes"};
 
+// The tables a student's rewrite replaces, in the order their inserts go out.
+constexpr const char *kChildTables[] = {backendrows::kNetRecords, backendrows::kExamAnalyses, backendrows::kCoachNotes,
+                                        backendrows::kTopicProgress, backendrows::kWeeklyPrograms};
+
 // Writes of many records go in rounds of these sizes: few requests, each with a filter list and a
 // body of moderate size (a hundred ids keep a request's address under 5 kB).
 constexpr qsizetype kIdsPerRequest = 100;
 constexpr std::size_t kStudentsPerRound = 100;
+// Students compared on one worker thread at a time.
+constexpr std::size_t kStudentsPerComparison = 25;
 
 } // namespace
 
@@ -178,11 +185,9 @@ struct SupabaseCoachStore::State {
     {
         auto studentsRead = self->read(backendrows::kStudents, TableQuery().orderBy(u"updated_at"_s));
         QByteArray studentsAnswer = co_await studentsRead;
-        auto studentsReading = onWorkerThread([answer = std::move(studentsAnswer)] {
-            return tablereaders::objectRows(answer);
-        });
-        std::vector<Json> studentRows = co_await studentsReading;
-        if (studentRows.empty())
+        auto studentsLooked = onWorkerThread([answer = studentsAnswer] { return tablereaders::hasRows(answer); });
+        const bool anyStudent = co_await studentsLooked;
+        if (!anyStudent)
             co_return QList<CoachStudent>();
 
         // The five child tables are read together, each once for all students.
@@ -206,9 +211,9 @@ struct SupabaseCoachStore::State {
         if (failure)
             std::rethrow_exception(failure);
 
-        auto reading = onWorkerThread([clock = self->clock, rows = std::move(studentRows),
+        auto reading = onWorkerThread([clock = self->clock, students = std::move(studentsAnswer),
                                        answers = std::move(answers)]() mutable {
-            return tablereaders::students(std::move(rows), std::move(answers), *clock);
+            return tablereaders::students(students, std::move(answers), *clock);
         });
         QList<CoachStudent> students = co_await reading;
         co_return students;
@@ -311,26 +316,45 @@ struct SupabaseCoachStore::State {
         return uuid;
     }
 
-    // The student's JSON form under its UUID, its records under theirs.
-    Json normalizeStudent(const CoachStudent &student, const QString &uuid)
+    // A student's UUID with the UUIDs of its net records, exam analyses and coach notes, in their
+    // order: what its normalised form needs of the store's memo.
+    struct StudentUuids {
+        QString student;
+        std::array<QStringList, 3> records;
+    };
+
+    StudentUuids studentUuids(const CoachStudent &student, const QString &uuid)
+    {
+        StudentUuids out{uuid, {}};
+        const auto give = [&](std::size_t list, const auto &records) {
+            const QString prefix = QString::fromLatin1(kStudentLists[list]) + u':' + uuid + u':';
+            DistinctIdKeys keys;
+            out.records[list].reserve(records.size());
+            for (const auto &record : records)
+                out.records[list].append(uuids::isUuid(record.id) ? record.id
+                                                                   : uuidFor(keys, prefix + record.id, record.id));
+        };
+        give(0, student.netRecords);
+        give(1, student.examAnalyses);
+        give(2, student.coachNotes);
+        return out;
+    }
+
+    // The student's JSON form under its UUID, its records under theirs. Touches nothing of the
+    // store, so that it runs on a worker thread.
+    static Json normalizedStudent(const CoachStudent &student, const StudentUuids &ids)
     {
         Json json = student.toJson();
-        json["id"] = jsonio::value(uuid);
-        for (const char *listName : kStudentLists) {
-            const QString prefix = QString::fromLatin1(listName) + u':' + uuid + u':';
-            DistinctIdKeys keys;
-            Json records = Json::array();
-            if (const Json *list = jsonio::find(json, listName); list != nullptr && list->is_array()) {
-                for (const Json &item : *list) {
-                    if (!item.is_object())
-                        continue;
-                    Json record = item;
-                    const QString id = idOf(record);
-                    record["id"] = jsonio::value(uuidFor(keys, prefix + id, id));
-                    records.push_back(std::move(record));
-                }
-            }
-            json[listName] = std::move(records);
+        json["id"] = jsonio::value(ids.student);
+        // The lists hold one object per record, in the student's order.
+        for (std::size_t list = 0; list < std::size(kStudentLists); ++list) {
+            const auto records = json.find(kStudentLists[list]);
+            if (records == json.end() || !records->is_array())
+                continue;
+            const QStringList &uuids = ids.records[list];
+            auto &items = records->get_ref<Json::array_t &>();
+            for (std::size_t i = 0; i < items.size() && qsizetype(i) < uuids.size(); ++i)
+                items[i]["id"] = jsonio::value(uuids[qsizetype(i)]);
         }
         return json;
     }
@@ -407,58 +431,134 @@ struct SupabaseCoachStore::State {
         std::string text;
     };
 
-    // Rewrites the child rows of several students: the five tables' rows of all of them deleted
-    // together, then each table's new rows in one request, one table after another, the programmes
-    // last.
-    static QCoro::Task<> replaceStudentChildren(std::shared_ptr<State> self, const std::vector<PendingStudent> *round)
-    {
-        BackendClient &client = self->backend();
-        QStringList studentIds;
-        for (const PendingStudent &pending : *round)
-            studentIds.append(pending.id);
-        const auto byStudents = [&studentIds] { return TableQuery().in(u"student_id"_s, studentIds); };
-        auto deleteNet = client.remove(QString::fromLatin1(backendrows::kNetRecords), byStudents());
-        auto deleteAnalyses = client.remove(QString::fromLatin1(backendrows::kExamAnalyses), byStudents());
-        auto deleteNotes = client.remove(QString::fromLatin1(backendrows::kCoachNotes), byStudents());
-        auto deletePrograms = client.remove(QString::fromLatin1(backendrows::kWeeklyPrograms), byStudents());
-        auto deleteTopics = client.remove(QString::fromLatin1(backendrows::kTopicProgress), byStudents());
-        std::exception_ptr failure;
-        co_await settledVoid(deleteNet, failure);
-        co_await settledVoid(deleteAnalyses, failure);
-        co_await settledVoid(deleteNotes, failure);
-        co_await settledVoid(deletePrograms, failure);
-        co_await settledVoid(deleteTopics, failure);
-        if (failure)
-            std::rethrow_exception(failure);
+    using Round = std::vector<PendingStudent>;
 
-        const auto rowsOf = [round](const char *listName, Json (*write)(const QString &, const Json &)) {
-            Json rows = Json::array();
-            for (const PendingStudent &pending : *round)
+    // The rows of one child table for every student of a round, ready to go out. Reads only the
+    // round, which nothing changes while a round is written, so it runs on a worker thread.
+    static PreparedRows childRows(const Round &round, const char *table)
+    {
+        Json rows = Json::array();
+        const auto records = [&](const char *listName, Json (*write)(const QString &, const Json &)) {
+            for (const PendingStudent &pending : round)
                 if (const Json *list = jsonio::find(pending.form, listName); list != nullptr && list->is_array())
                     for (const Json &record : *list)
                         rows.push_back(write(pending.id, record));
-            return rows;
         };
-        Json topicRows = Json::array();
-        Json programRows = Json::array();
+        const std::string_view name(table);
+        if (name == backendrows::kNetRecords) {
+            records("netRecords", backendrows::netRecordRow);
+        } else if (name == backendrows::kExamAnalyses) {
+            records("examAnalyses", backendrows::examAnalysisRow);
+        } else if (name == backendrows::kCoachNotes) {
+            records("coachNotes", backendrows::coachNoteRow);
+        } else if (name == backendrows::kTopicProgress) {
+            for (const PendingStudent &pending : round)
+                for (Json &row : backendrows::topicProgressRows(pending.form))
+                    rows.push_back(std::move(row));
+        } else {
+            for (const PendingStudent &pending : round)
+                if (auto program = backendrows::weeklyProgramRow(pending.form))
+                    rows.push_back(std::move(*program));
+        }
+        return PreparedRows::of(rows);
+    }
+
+    // Writes one round of students. Their rows go in one upsert; then the deletes of all their rows
+    // of the five child tables, together; once those have ended, each child table's new rows go in
+    // one insert, the five inserts together. The bodies are made on worker threads while earlier
+    // requests run. Ends only when every request it sent has ended, and fails with the first failure:
+    // no request of a failed save may still change the backend when the save is tried again.
+    static QCoro::Task<> writeRound(std::shared_ptr<State> self, std::shared_ptr<Round> round)
+    {
+        const std::shared_ptr<const Round> written = round;
+        // From here the backend may hold anything between the old and the new students, so until
+        // the whole round succeeds no value of them counts as saved, not even the old one.
+        QStringList studentIds;
         for (const PendingStudent &pending : *round) {
-            for (Json &row : backendrows::topicProgressRows(pending.form))
-                topicRows.push_back(std::move(row));
-            if (auto program = backendrows::weeklyProgramRow(pending.form))
-                programRows.push_back(std::move(*program));
+            self->savedStudents.remove(pending.id);
+            studentIds.append(pending.id);
         }
-        std::vector<std::pair<const char *, Json>> inserts;
-        inserts.emplace_back(backendrows::kNetRecords, rowsOf("netRecords", backendrows::netRecordRow));
-        inserts.emplace_back(backendrows::kExamAnalyses, rowsOf("examAnalyses", backendrows::examAnalysisRow));
-        inserts.emplace_back(backendrows::kCoachNotes, rowsOf("coachNotes", backendrows::coachNoteRow));
-        inserts.emplace_back(backendrows::kTopicProgress, std::move(topicRows));
-        inserts.emplace_back(backendrows::kWeeklyPrograms, std::move(programRows));
-        for (auto &[table, rows] : inserts) {
-            if (rows.empty())
-                continue;
-            auto request = client.insert(QString::fromLatin1(table), std::move(rows));
-            co_await request;
+        auto studentRowsMade = onWorkerThread([written, coachId = self->coachId] {
+            Json rows = Json::array();
+            for (const PendingStudent &pending : *written)
+                rows.push_back(backendrows::studentRow(pending.form, coachId));
+            return PreparedRows::of(rows);
+        });
+        PreparedRows studentRows = co_await studentRowsMade;
+
+        // The child rows are made while the students' rows and the deletes run.
+        std::vector<QCoro::Task<PreparedRows>> bodies;
+        for (const char *table : kChildTables)
+            bodies.push_back(onWorkerThread([written, table] { return childRows(*written, table); }));
+
+        BackendClient &client = self->backend();
+        std::exception_ptr failure;
+        const QString studentTable = QString::fromLatin1(backendrows::kStudents);
+        auto upsert = client.upsert(studentTable, std::move(studentRows));
+        auto upserted = settledVoid(upsert, failure);
+        co_await upserted;
+        if (!failure) {
+            for (const QString &id : studentIds)
+                self->knownStudentIds.add(id);
+            std::vector<QCoro::Task<>> deletes;
+            for (const char *table : kChildTables) {
+                TableQuery byStudents = TableQuery().in(u"student_id"_s, studentIds);
+                deletes.push_back(client.remove(QString::fromLatin1(table), std::move(byStudents)));
+            }
+            for (QCoro::Task<> &removal : deletes) {
+                auto removed = settledVoid(removal, failure);
+                co_await removed;
+            }
         }
+        std::vector<PreparedRows> rows;
+        for (QCoro::Task<PreparedRows> &body : bodies) {
+            auto made = settled(body, failure);
+            rows.push_back(co_await made);
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+
+        std::vector<QCoro::Task<>> inserts;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            inserts.push_back(client.insert(QString::fromLatin1(kChildTables[i]), std::move(rows[i])));
+        for (QCoro::Task<> &insert : inserts) {
+            auto inserted = settledVoid(insert, failure);
+            co_await inserted;
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        for (PendingStudent &pending : *round)
+            self->savedStudents.insert(pending.id, SavedStudent{pending.student, std::move(pending.text)});
+    }
+
+    // A student that may have changed, with what comparing it needs.
+    struct Candidate {
+        CoachStudent student;
+        StudentUuids ids;
+        // What the backend holds for it, when the store knows.
+        std::optional<CoachStudent> saved;
+        std::optional<std::string> savedText;
+    };
+    struct Compared {
+        bool unchanged = false;
+        Json form;
+        std::string text;
+        // The held value's text, when it had to be made.
+        std::optional<std::string> savedText;
+    };
+
+    // The student's normalised form and its text, and whether that is the text the backend holds.
+    static Compared compare(const Candidate &candidate)
+    {
+        Compared out;
+        out.form = normalizedStudent(candidate.student, candidate.ids);
+        out.text = jsonio::dump(out.form);
+        if (candidate.saved) {
+            if (!candidate.savedText)
+                out.savedText = jsonio::dump(candidate.saved->toJson());
+            out.unchanged = (candidate.savedText ? *candidate.savedText : *out.savedText) == out.text;
+        }
+        return out;
     }
 
     static QCoro::Task<> saveStudents(std::shared_ptr<State> self, QList<CoachStudent> students)
@@ -479,7 +579,9 @@ struct SupabaseCoachStore::State {
         QHash<QString, qsizetype> lastPlace;
         for (qsizetype i = 0; i < students.size(); ++i)
             lastPlace.insert(uuidList[i], i);
-        std::vector<PendingStudent> pending;
+        // Which students changed. The store's own state is read and given out here; making and
+        // comparing the texts, most of the work, runs on worker threads, a share of the students each.
+        std::vector<Candidate> candidates;
         for (qsizetype i = 0; i < students.size(); ++i) {
             const CoachStudent &student = students[i];
             const QString &id = uuidList[i];
@@ -487,45 +589,67 @@ struct SupabaseCoachStore::State {
                 continue;
             // A student the backend may not hold is written even when its text is unchanged.
             const bool known = self->knownStudentIds.contains(id);
-            auto saved = self->savedStudents.find(id);
-            const bool hasSaved = known && saved != self->savedStudents.end();
+            auto saved = self->savedStudents.constFind(id);
+            const bool hasSaved = known && saved != self->savedStudents.constEnd();
             // The same value as last loaded or written encodes to the same text: no need to make it.
             if (hasSaved && saved->value == student)
                 continue;
-            Json form = self->normalizeStudent(student, id);
-            std::string text = jsonio::dump(form);
+            Candidate candidate{student, self->studentUuids(student, id), std::nullopt, std::nullopt};
             if (hasSaved) {
-                if (!saved->text)
-                    saved->text = jsonio::dump(saved->value.toJson());
-                if (*saved->text == text) {
-                    saved->value = student;
-                    continue;
-                }
+                candidate.saved = saved->value;
+                candidate.savedText = saved->text;
             }
-            pending.push_back(PendingStudent{student, id, std::move(form), std::move(text)});
+            candidates.push_back(std::move(candidate));
+        }
+        const auto sharedCandidates = std::make_shared<const std::vector<Candidate>>(std::move(candidates));
+        std::vector<QCoro::Task<std::vector<Compared>>> comparing;
+        for (std::size_t start = 0; start < sharedCandidates->size(); start += kStudentsPerComparison) {
+            const std::size_t end = std::min(sharedCandidates->size(), start + kStudentsPerComparison);
+            comparing.push_back(onWorkerThread([sharedCandidates, start, end] {
+                std::vector<Compared> out;
+                for (std::size_t i = start; i < end; ++i)
+                    out.push_back(compare((*sharedCandidates)[i]));
+                return out;
+            }));
+        }
+        std::vector<PendingStudent> pending;
+        for (std::size_t part = 0; part < comparing.size(); ++part) {
+            std::vector<Compared> compared = co_await comparing[part];
+            for (std::size_t i = 0; i < compared.size(); ++i) {
+                const Candidate &candidate = (*sharedCandidates)[part * kStudentsPerComparison + i];
+                Compared &result = compared[i];
+                const QString &id = candidate.ids.student;
+                if (candidate.saved) {
+                    auto saved = self->savedStudents.find(id);
+                    if (saved != self->savedStudents.end() && result.savedText && !saved->text)
+                        saved->text = std::move(result.savedText);
+                    if (result.unchanged) {
+                        if (saved != self->savedStudents.end())
+                            saved->value = candidate.student;
+                        continue;
+                    }
+                }
+                pending.push_back(PendingStudent{candidate.student, id, std::move(result.form), std::move(result.text)});
+            }
         }
 
         // Many students in one round of requests: their rows in one upsert, their child rows
-        // rewritten together. Rounds keep each request's filter and body to a moderate size.
+        // rewritten together. Rounds keep each request's filter and body to a moderate size; they
+        // run side by side, each with its own students.
+        std::vector<QCoro::Task<>> rounds;
         for (std::size_t start = 0; start < pending.size(); start += kStudentsPerRound) {
-            std::vector<PendingStudent> round(pending.begin() + std::ptrdiff_t(start),
-                                              pending.begin() + std::ptrdiff_t(std::min(pending.size(), start + kStudentsPerRound)));
-            // From here the backend may hold anything between the old and the new students, so
-            // until the whole round succeeds no value of them counts as saved, not even the old one.
-            Json rows = Json::array();
-            for (const PendingStudent &student : round) {
-                self->savedStudents.remove(student.id);
-                rows.push_back(backendrows::studentRow(student.form, self->coachId));
-            }
-            auto upsert = self->backend().upsert(QString::fromLatin1(backendrows::kStudents), std::move(rows));
-            co_await upsert;
-            for (const PendingStudent &student : round)
-                self->knownStudentIds.add(student.id);
-            auto children = replaceStudentChildren(self, &round);
-            co_await children;
-            for (PendingStudent &student : round)
-                self->savedStudents.insert(student.id, SavedStudent{student.student, std::move(student.text)});
+            const auto first = pending.begin() + std::ptrdiff_t(start);
+            const auto last = pending.begin() + std::ptrdiff_t(std::min(pending.size(), start + kStudentsPerRound));
+            auto round = std::make_shared<Round>(std::make_move_iterator(first), std::make_move_iterator(last));
+            rounds.push_back(writeRound(self, std::move(round)));
         }
+        std::exception_ptr failure;
+        for (QCoro::Task<> &round : rounds) {
+            auto ended = settledVoid(round, failure);
+            co_await ended;
+        }
+        if (failure)
+            std::rethrow_exception(failure);
     }
 
     // One collection other than the students in its normalised JSON forms, ready to be compared

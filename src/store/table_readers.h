@@ -12,13 +12,15 @@
 #include <vector>
 
 // The backend's answers read into records row by row: no answer ever stands in memory as one JSON
-// tree, and each record is read from its row exactly as from the row forms of backend_rows.h. Pure
-// functions of their arguments, made to run on a worker thread. Each fails with BackendError for an
-// answer that is no JSON list, and with the record readers' DataFormatError for a record they refuse.
+// tree, the large tables' rows go straight from the parsed text into records (row_elements.h), and
+// each record is exactly what its reader makes of the row forms of backend_rows.h. Texts that
+// repeat across a coach's file share their storage. Pure functions of their arguments, made to run
+// on a worker thread. Each fails with BackendError for an answer that is no JSON list, and with the
+// record readers' DataFormatError for a record they refuse.
 namespace tablereaders {
 
-// The rows of an answer that are JSON objects, in the order of the answer.
-std::vector<Json> objectRows(const QByteArray &answer);
+// Whether the answer holds a row (a JSON object).
+bool hasRows(const QByteArray &answer);
 
 // The answers of the five child tables of the students, as they came.
 struct ChildAnswers {
@@ -29,9 +31,10 @@ struct ChildAnswers {
     QByteArray topicProgress;
 };
 
-// The students of the `students` rows, in their order, each with its rows of the child tables (a
-// row of no student given is never read). Each answer is dropped as soon as it is read.
-QList<CoachStudent> students(std::vector<Json> studentRows, ChildAnswers answers, const Clock &clock);
+// The students of the `students` answer's rows, in their order, each with its rows of the child
+// tables (a row of no student given is never read). Each child answer is dropped as soon as it is
+// read.
+QList<CoachStudent> students(const QByteArray &studentsAnswer, ChildAnswers answers, const Clock &clock);
 
 QList<CoachAppointment> appointments(const QByteArray &answer, const Clock &clock);
 // The built-in resources first, then those of the answer.

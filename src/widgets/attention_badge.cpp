@@ -4,13 +4,31 @@
 
 using namespace Qt::StringLiterals;
 
+QString AttentionBadge::sheetFor(const QString &objectName)
+{
+    return u"QLabel#"_s + objectName
+        + u" { background: #DC2626; color: white; font-weight: 800; font-size: 11px;"
+          " border-radius: 9px; padding: 0 6px; min-width: 6px; min-height: 18px; max-height: 18px; }"_s;
+}
+
 AttentionBadge::AttentionBadge(int count, QWidget *parent) : QLabel(parent)
 {
-    setObjectName(u"attentionBadge"_s);
+    setUp(u"attentionBadge"_s, true, count);
+}
+
+AttentionBadge::AttentionBadge(int count, QWidget *parent, const QString &objectName) : QLabel(parent)
+{
+    setUp(objectName, false, count);
+}
+
+void AttentionBadge::setUp(const QString &objectName, bool ownSheet, int count)
+{
+    // Named and styled before it is first sized (which polishes it), so that its sheet finds it.
+    setObjectName(objectName);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(u"QLabel#attentionBadge { background: #DC2626; color: white; font-weight: 800; font-size: 11px;"
-                  " border-radius: 9px; padding: 0 6px; min-width: 6px; min-height: 18px; max-height: 18px; }"_s);
+    if (ownSheet)
+        setStyleSheet(sheetFor(objectName));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCount(count);
 }

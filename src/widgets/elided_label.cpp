@@ -85,6 +85,9 @@ QStringList ElidedLabel::visibleLines(int width) const
 
 int ElidedLabel::heightForWidth(int width) const
 {
+    // One line at most stands one line high, whatever the width: no need to lay the text out.
+    if (m_maxLines == 1)
+        return lineBoxOf(font()).height + contentsMargins().top() + contentsMargins().bottom();
     const int count = std::max<int>(
         1,
         static_cast<int>(visibleLines(width - contentsMargins().left() - contentsMargins().right()).size()));

@@ -271,6 +271,31 @@ private slots:
         // Invalid UTF-8 is refused by both parsers.
         QVERIFY(!jsonio::parseListFast(std::string("[\"\xff\"]")).has_value());
     }
+
+    // Texts read while a SharedTexts lives share one QString per distinct short text; ids, long
+    // texts and texts read outside of one get their own.
+    void sharedTextsMakeEachRepeatedTextOnce()
+    {
+        const std::string lesson = "Matematik";
+        const std::string id = "0b7c1f4e-2a3d-4c5b-9e8f-112233445566";
+        const std::string longText(80, 'x');
+        QVERIFY(toQString(lesson).constData() != toQString(lesson).constData());
+        {
+            const SharedTexts sharing;
+            const QString first = toQString(lesson);
+            QCOMPARE(toQString(lesson).constData(), first.constData());
+            QCOMPARE(first, QStringLiteral("Matematik"));
+            QVERIFY(toQString(id).constData() != toQString(id).constData());
+            QVERIFY(toQString(longText).constData() != toQString(longText).constData());
+            {
+                // A scope inside another has a table of its own; leaving it brings the outer one back.
+                const SharedTexts inner;
+                QVERIFY(toQString(lesson).constData() != first.constData());
+            }
+            QCOMPARE(toQString(lesson).constData(), first.constData());
+        }
+        QVERIFY(toQString(lesson).constData() != toQString(lesson).constData());
+    }
 };
 
 QTEST_GUILESS_MAIN(JsonSupportTest)

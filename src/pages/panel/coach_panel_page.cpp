@@ -21,6 +21,8 @@ namespace {
 
 const QString kCalendarKey = u"calendar"_s;
 const QString kLibraryKey = u"library"_s;
+// Between the steps of the frame's first showing: a timer's turn, so the window draws in between.
+constexpr int kFirstShowingStepMs = 1;
 
 // The calendar waits for its write; the state may be gone by the time it is called.
 QCoro::Task<bool> saveAppointmentsThrough(QPointer<CoachPanelPageState> state, QList<CoachAppointment> appointments)
@@ -61,108 +63,6 @@ CoachPanelPage::CoachPanelPage(std::shared_ptr<CoachDataStore> store, std::funct
     frameRow->setContentsMargins(0, 0, 0, 0);
     frameRow->setSpacing(0);
 
-    StudentSidebarCallbacks sidebarCallbacks;
-    sidebarCallbacks.onSignOut = [this] {
-        QCoro::Task<> ending = endAfterSaving([this] {
-            m_state->saveQueue().close();
-            if (m_onSignOut)
-                m_onSignOut();
-        });
-        Q_UNUSED(ending);
-    };
-    sidebarCallbacks.onSearchChanged = [state](const QString &text) {
-        if (state)
-            state->setSearchText(text);
-    };
-    sidebarCallbacks.onOpenCalendar = [this, state] {
-        leavePageThen([state] {
-            if (state)
-                state->openCalendar();
-        });
-    };
-    sidebarCallbacks.onOpenLibrary = [this, state] {
-        leavePageThen([state] {
-            if (state)
-                state->openLibrary();
-        });
-    };
-    sidebarCallbacks.onAddStudent = [state] {
-        if (state) {
-            QCoro::Task<> dialog = state->openStudentDialog(std::nullopt);
-            Q_UNUSED(dialog);
-        }
-    };
-    sidebarCallbacks.onSelectStudent = [this, state](const CoachStudent &student) {
-        leavePageThen([state, student] {
-            if (state)
-                state->selectStudent(student);
-        });
-    };
-    m_sidebar = new StudentSidebar(std::move(sidebarCallbacks), m_frame);
-    frameRow->addWidget(m_sidebar);
-
-    auto *column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_topBar = new PanelTopBar(
-        [state] {
-            if (state) {
-                QCoro::Task<> dialog = state->openStudentDialog(state->selectedStudent());
-                Q_UNUSED(dialog);
-            }
-        },
-        [state] {
-            if (!state)
-                return;
-            if (const std::optional<CoachStudent> student = state->selectedStudent()) {
-                QCoro::Task<> deleting = state->deleteStudent(*student);
-                Q_UNUSED(deleting);
-            }
-        },
-        [state] {
-            if (state) {
-                QCoro::Task<> retry = state->retrySaving();
-                Q_UNUSED(retry);
-            }
-        },
-        m_frame);
-    column->addWidget(m_topBar);
-
-    m_content = new QStackedWidget(m_frame);
-    m_content->setObjectName(u"panelContent"_s);
-    m_emptyStudents = new EmptyStudents([state] {
-        if (state) {
-            QCoro::Task<> dialog = state->openStudentDialog(std::nullopt);
-            Q_UNUSED(dialog);
-        }
-    }, m_content);
-    m_moduleRow = new QWidget(m_content);
-    m_moduleRow->setObjectName(u"moduleRow"_s);
-    auto *moduleRow = new QHBoxLayout(m_moduleRow);
-    moduleRow->setContentsMargins(0, 0, 0, 0);
-    moduleRow->setSpacing(0);
-    m_rail = new ModuleRail([this, state](CoachModule module) {
-        if (!state || module == state->activeModule())
-            return;
-        leavePageThen([state, module] {
-            if (state)
-                state->openModule(module);
-        });
-    }, m_moduleRow);
-    moduleRow->addWidget(m_rail);
-    m_moduleContent = new ModuleContent(m_moduleRow);
-    moduleRow->addWidget(m_moduleContent, 1);
-    m_calendarHost = new PageHost(m_content);
-    m_calendarHost->setObjectName(u"calendarContent"_s);
-    m_libraryHost = new PageHost(m_content);
-    m_libraryHost->setObjectName(u"libraryContent"_s);
-    m_content->addWidget(m_emptyStudents);
-    m_content->addWidget(m_moduleRow);
-    m_content->addWidget(m_calendarHost);
-    m_content->addWidget(m_libraryHost);
-    column->addWidget(m_content, 1);
-    frameRow->addLayout(column, 1);
-
     m_views->addWidget(m_loadingView);
     m_views->addWidget(m_errorView);
     m_views->addWidget(m_frame);
@@ -171,15 +71,171 @@ CoachPanelPage::CoachPanelPage(std::shared_ptr<CoachDataStore> store, std::funct
 
     connect(m_state, &CoachPanelPageState::changed, this, &CoachPanelPage::scheduleRedraw);
     connect(m_state, &CoachPanelPageState::savingChanged, this, &CoachPanelPage::scheduleRedraw);
-    applyWindowSize();
     redraw();
     m_state->start();
-    // While the cloud is read the working frame takes its look, a few widgets per turn of the event
-    // loop, so that its first showing does not hold the window.
-    m_unpolished.append(m_frame);
-    for (QWidget *widget : m_frame->findChildren<QWidget *>())
-        m_unpolished.append(widget);
-    QTimer::singleShot(0, this, &CoachPanelPage::polishSome);
+    // The sidebar is there from the start (the gate shows the coach's address in it); the rest of the
+    // working frame is made while the cloud is read and takes its look, a part per turn of the event
+    // loop, so that neither holds the window while the progress view turns.
+    buildFrameStage();
+    QTimer::singleShot(0, this, &CoachPanelPage::buildFrameStep);
+}
+
+void CoachPanelPage::buildFrameStep()
+{
+    if (m_frameStage == FrameStage::done)
+        return;
+    buildFrameStage();
+    if (m_frameStage == FrameStage::done)
+        QTimer::singleShot(0, this, &CoachPanelPage::polishSome);
+    else
+        QTimer::singleShot(0, this, &CoachPanelPage::buildFrameStep);
+}
+
+void CoachPanelPage::ensureFrame() const
+{
+    auto *self = const_cast<CoachPanelPage *>(this);
+    while (self->m_frameStage != FrameStage::done)
+        self->buildFrameStage();
+    while (!self->m_unpolished.isEmpty()) {
+        const QPointer<QWidget> widget = self->m_unpolished.takeFirst();
+        if (widget)
+            widget->ensurePolished();
+    }
+}
+
+bool CoachPanelPage::frameReady() const
+{
+    return m_frameStage == FrameStage::done && m_unpolished.isEmpty();
+}
+
+void CoachPanelPage::buildFrameStage()
+{
+    const QPointer<CoachPanelPageState> state = m_state;
+    auto *frameRow = static_cast<QHBoxLayout *>(m_frame->layout());
+    switch (m_frameStage) {
+    case FrameStage::sidebar: {
+        StudentSidebarCallbacks sidebarCallbacks;
+        sidebarCallbacks.onSignOut = [this] {
+            QCoro::Task<> ending = endAfterSaving([this] {
+                m_state->saveQueue().close();
+                if (m_onSignOut)
+                    m_onSignOut();
+            });
+            Q_UNUSED(ending);
+        };
+        sidebarCallbacks.onSearchChanged = [state](const QString &text) {
+            if (state)
+                state->setSearchText(text);
+        };
+        sidebarCallbacks.onOpenCalendar = [this, state] {
+            leavePageThen([state] {
+                if (state)
+                    state->openCalendar();
+            });
+        };
+        sidebarCallbacks.onOpenLibrary = [this, state] {
+            leavePageThen([state] {
+                if (state)
+                    state->openLibrary();
+            });
+        };
+        sidebarCallbacks.onAddStudent = [state] {
+            if (state) {
+                QCoro::Task<> dialog = state->openStudentDialog(std::nullopt);
+                Q_UNUSED(dialog);
+            }
+        };
+        sidebarCallbacks.onSelectStudent = [this, state](const CoachStudent &student) {
+            leavePageThen([state, student] {
+                if (state)
+                    state->selectStudent(student);
+            });
+        };
+        m_sidebar = new StudentSidebar(std::move(sidebarCallbacks), m_frame);
+        m_sidebar->setCoachEmail(m_coachEmail);
+        frameRow->addWidget(m_sidebar);
+        m_frameStage = FrameStage::topBar;
+        break;
+    }
+    case FrameStage::topBar: {
+        auto *column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        m_topBar = new PanelTopBar(
+            [state] {
+                if (state) {
+                    QCoro::Task<> dialog = state->openStudentDialog(state->selectedStudent());
+                    Q_UNUSED(dialog);
+                }
+            },
+            [state] {
+                if (!state)
+                    return;
+                if (const std::optional<CoachStudent> student = state->selectedStudent()) {
+                    QCoro::Task<> deleting = state->deleteStudent(*student);
+                    Q_UNUSED(deleting);
+                }
+            },
+            [state] {
+                if (state) {
+                    QCoro::Task<> retry = state->retrySaving();
+                    Q_UNUSED(retry);
+                }
+            },
+            m_frame);
+        column->addWidget(m_topBar);
+
+        m_content = new QStackedWidget(m_frame);
+        m_content->setObjectName(u"panelContent"_s);
+        m_emptyStudents = new EmptyStudents([state] {
+            if (state) {
+                QCoro::Task<> dialog = state->openStudentDialog(std::nullopt);
+                Q_UNUSED(dialog);
+            }
+        }, m_content);
+        m_content->addWidget(m_emptyStudents);
+        column->addWidget(m_content, 1);
+        frameRow->addLayout(column, 1);
+        m_frameStage = FrameStage::moduleRow;
+        break;
+    }
+    case FrameStage::moduleRow: {
+        m_moduleRow = new QWidget(m_content);
+        m_moduleRow->setObjectName(u"moduleRow"_s);
+        auto *moduleRow = new QHBoxLayout(m_moduleRow);
+        moduleRow->setContentsMargins(0, 0, 0, 0);
+        moduleRow->setSpacing(0);
+        m_rail = new ModuleRail([this, state](CoachModule module) {
+            if (!state || module == state->activeModule())
+                return;
+            leavePageThen([state, module] {
+                if (state)
+                    state->openModule(module);
+            });
+        }, m_moduleRow);
+        moduleRow->addWidget(m_rail);
+        m_moduleContent = new ModuleContent(m_moduleRow);
+        moduleRow->addWidget(m_moduleContent, 1);
+        m_calendarHost = new PageHost(m_content);
+        m_calendarHost->setObjectName(u"calendarContent"_s);
+        m_libraryHost = new PageHost(m_content);
+        m_libraryHost->setObjectName(u"libraryContent"_s);
+        m_content->addWidget(m_moduleRow);
+        m_content->addWidget(m_calendarHost);
+        m_content->addWidget(m_libraryHost);
+        m_frameStage = FrameStage::done;
+        applyWindowSize();
+        // The frame takes its look a few widgets at a time before it first shows.
+        m_unpolished.append(m_frame);
+        for (QWidget *widget : m_frame->findChildren<QWidget *>())
+            m_unpolished.append(widget);
+        // A load that ended while the frame was being made is drawn now.
+        scheduleRedraw();
+        break;
+    }
+    case FrameStage::done:
+        break;
+    }
 }
 
 void CoachPanelPage::polishSome()
@@ -193,6 +249,8 @@ void CoachPanelPage::polishSome()
     }
     if (!m_unpolished.isEmpty())
         QTimer::singleShot(0, this, &CoachPanelPage::polishSome);
+    else
+        scheduleRedraw();
 }
 
 CoachPanelPage::~CoachPanelPage() = default;
@@ -252,7 +310,9 @@ QCoro::Task<> CoachPanelPage::askToLeaveThen(std::function<void()> go)
 
 void CoachPanelPage::setCoachEmail(const QString &email)
 {
-    m_sidebar->setCoachEmail(email);
+    m_coachEmail = email;
+    if (m_sidebar)
+        m_sidebar->setCoachEmail(email);
 }
 
 QWidget *CoachPanelPage::currentView() const
@@ -262,6 +322,7 @@ QWidget *CoachPanelPage::currentView() const
 
 QWidget *CoachPanelPage::currentContent() const
 {
+    ensureFrame();
     return m_content->currentWidget();
 }
 
@@ -281,17 +342,46 @@ void CoachPanelPage::redraw()
     m_overlay->setVisible(state.finishing());
     if (state.finishing())
         m_overlay->raise();
-    if (state.loading()) {
-        m_views->setCurrentWidget(m_loadingView);
-        return;
-    }
-    if (state.loadError()) {
+    if (state.loadError() && !state.loading()) {
         m_errorView->setText(*state.loadError());
         m_views->setCurrentWidget(m_errorView);
         return;
     }
-    m_views->setCurrentWidget(m_frame);
+    // The progress view stays until the working frame is made and has its look.
+    if (state.loading() || !frameReady()) {
+        m_views->setCurrentWidget(m_loadingView);
+        m_firstShowing = FirstShowing::parts;
+        return;
+    }
+    if (m_firstShowing == FirstShowing::shown) {
+        m_views->setCurrentWidget(m_frame);
+        drawFrame(true);
+        return;
+    }
+    // After a load the frame is drawn behind the progress view in steps, each in a turn of the
+    // event loop of its own: the lists and bars, then the page, then the frame shows.
+    switch (m_firstShowing) {
+    case FirstShowing::parts:
+        drawFrame(false);
+        m_firstShowing = FirstShowing::page;
+        break;
+    case FirstShowing::page:
+        drawFrame(true);
+        m_firstShowing = FirstShowing::shows;
+        break;
+    case FirstShowing::shows:
+    case FirstShowing::shown:
+        drawFrame(true);
+        m_views->setCurrentWidget(m_frame);
+        m_firstShowing = FirstShowing::shown;
+        return;
+    }
+    QTimer::singleShot(kFirstShowingStepMs, this, &CoachPanelPage::scheduleRedraw);
+}
 
+void CoachPanelPage::drawFrame(bool withPages)
+{
+    const CoachPanelPageState &state = *m_state;
     const StudentListEntries &list = state.studentList();
     StudentSidebarInputs sidebar;
     sidebar.students = list.students;
@@ -321,9 +411,10 @@ void CoachPanelPage::redraw()
                 statePointer->updateResources(resources);
         };
         // A page is handed its inputs again only when the data moved since it last had them.
-        if (m_libraryHost->contentKey() != kLibraryKey || m_libraryRevision != state.dataRevision())
+        if (withPages && (m_libraryHost->contentKey() != kLibraryKey || m_libraryRevision != state.dataRevision())) {
             m_libraryHost->show(kLibraryKey, m_pages.library(), LibraryPageInputs{state.resources()}, callbacks);
-        m_libraryRevision = state.dataRevision();
+            m_libraryRevision = state.dataRevision();
+        }
         m_content->setCurrentWidget(m_libraryHost);
         return;
     }
@@ -335,10 +426,11 @@ void CoachPanelPage::redraw()
         callbacks.onSaveAppointments = [statePointer](QList<CoachAppointment> appointments) {
             return saveAppointmentsThrough(statePointer, std::move(appointments));
         };
-        if (m_calendarHost->contentKey() != kCalendarKey || m_calendarRevision != state.dataRevision())
+        if (withPages && (m_calendarHost->contentKey() != kCalendarKey || m_calendarRevision != state.dataRevision())) {
             m_calendarHost->show(kCalendarKey, m_pages.calendar(),
                                  CalendarPageInputs{state.students(), state.appointments()}, callbacks);
-        m_calendarRevision = state.dataRevision();
+            m_calendarRevision = state.dataRevision();
+        }
         m_content->setCurrentWidget(m_calendarHost);
         return;
     }
@@ -354,6 +446,10 @@ void CoachPanelPage::redraw()
     m_rail->setInputs(state.activeModule(), state.attentionCount(*student));
     if (m_moduleContent->contentKey() == moduleContentKey(student->id, state.activeModule()) &&
         m_moduleRevision == state.dataRevision()) {
+        m_content->setCurrentWidget(m_moduleRow);
+        return;
+    }
+    if (!withPages) {
         m_content->setCurrentWidget(m_moduleRow);
         return;
     }
@@ -386,6 +482,8 @@ void CoachPanelPage::redraw()
 
 void CoachPanelPage::applyWindowSize()
 {
+    if (m_frameStage != FrameStage::done)
+        return;
     const QSize size = window()->size();
     const bool compact = size.width() < kCompactWidth;
     const bool shortWindow = size.height() < kShortHeight;

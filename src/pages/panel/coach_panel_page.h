@@ -64,11 +64,11 @@ public:
     // The signed-in coach's e-mail address at the foot of the sidebar.
     void setCoachEmail(const QString &email);
 
-    // The parts, for tests and for the gate.
-    StudentSidebar *sidebar() const { return m_sidebar; }
-    ModuleRail *rail() const { return m_rail; }
-    ModuleContent *moduleContent() const { return m_moduleContent; }
-    PanelTopBar *topBar() const { return m_topBar; }
+    // The parts, for tests and for the gate; asking for one makes the working frame at once.
+    StudentSidebar *sidebar() const { return (ensureFrame(), m_sidebar); }
+    ModuleRail *rail() const { return (ensureFrame(), m_rail); }
+    ModuleContent *moduleContent() const { return (ensureFrame(), m_moduleContent); }
+    PanelTopBar *topBar() const { return (ensureFrame(), m_topBar); }
     QWidget *currentView() const;
     QWidget *currentContent() const;
 
@@ -84,6 +84,18 @@ private:
     QCoro::Task<> askToLeaveThen(std::function<void()> go);
     void scheduleRedraw();
     void redraw();
+    // Draws the working frame from the state; without `withPages` the module, calendar and library
+    // pages are left as they are.
+    void drawFrame(bool withPages);
+    enum class FirstShowing { parts, page, shows, shown };
+    // The working frame is made in parts, one per turn of the event loop while the cloud is read,
+    // then polished a few widgets at a time; it shows once it is ready.
+    enum class FrameStage { sidebar, topBar, moduleRow, done };
+    void buildFrameStep();
+    void buildFrameStage();
+    // Makes and polishes what is left of the frame at once.
+    void ensureFrame() const;
+    bool frameReady() const;
     void polishSome();
     void applyWindowSize();
     void watchWindow();
@@ -97,8 +109,11 @@ private:
     bool m_short = false;
     bool m_askingToLeave = false;
     QPointer<QWidget> m_watchedWindow;
+    FrameStage m_frameStage = FrameStage::sidebar;
+    FirstShowing m_firstShowing = FirstShowing::parts;
     // The widgets of the working frame still to be polished before it first shows.
     QList<QPointer<QWidget>> m_unpolished;
+    QString m_coachEmail;
     // The data revision each page was last handed.
     quint64 m_moduleRevision = 0;
     quint64 m_calendarRevision = 0;

@@ -9,6 +9,12 @@
 #include "widgets/elided_label.h"
 
 #include <QElapsedTimer>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QHash>
+#include <QImage>
+#include <QPaintEvent>
 #include <QHBoxLayout>
 #include <QMultiHash>
 #include <QKeyEvent>
@@ -40,8 +46,50 @@ QFrame#studentTileBox[selected="true"] { background: @container; border: 1px sol
 QLabel#studentTileAvatar { background: @subtle; color: @text; border: 1px solid @border; border-radius: 10px;
                            font-weight: 800; font-size: 13px; }
 QLabel#studentTileAvatar[selected="true"] { background: @primary; color: white; border: 1px solid @primary; }
-)CSS"_s);
+)CSS"_s) + AttentionBadge::sheetFor(u"tileAttentionBadge"_s);
     return sheet;
+}
+
+// The soft shadow under a tile's box, as a drop shadow effect on the box draws it (blur 10, one
+// pixel down, a faint slate), made once per box size with the effect's own blur. The column paints
+// it behind every box: an effect on each tile had every tile paint itself into an image of its own
+// and blur it whenever it was drawn.
+constexpr int kShadowBlur = 10;
+constexpr int kShadowOffset = 1;
+constexpr int kShadowReach = kShadowBlur + kShadowOffset;
+
+QPixmap tileShadow(QSize box, qreal ratio)
+{
+    static QHash<QString, QPixmap> made;
+    const QString key = u"%1x%2@%3"_s.arg(box.width()).arg(box.height()).arg(ratio);
+    if (const auto found = made.constFind(key); found != made.constEnd())
+        return *found;
+    const QRectF shape(0, 0, box.width(), box.height());
+    QPainterPath path;
+    path.addRoundedRect(shape, 12, 12);
+    QGraphicsScene scene;
+    auto *item = scene.addPath(path, Qt::NoPen, Qt::black);
+    auto *shadow = new QGraphicsDropShadowEffect;
+    shadow->setBlurRadius(kShadowBlur);
+    shadow->setOffset(0, kShadowOffset);
+    shadow->setColor(QColor(15, 23, 42, 16));
+    item->setGraphicsEffect(shadow);
+    const QRectF area = shape.adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach);
+    QImage image((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+        // Only the shadow: the box itself is drawn over it by the tile.
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.translate(-area.topLeft());
+        painter.fillPath(path, Qt::black);
+    }
+    QPixmap out = QPixmap::fromImage(image);
+    made.insert(key, out);
+    return out;
 }
 
 // The column of the student list. Tiles are all alike in height and stand one under the other, so
@@ -77,21 +125,35 @@ protected:
         arrange();
     }
 
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        for (StudentTile *tile : std::as_const(m_tiles)) {
+            const QRect box = tile->boxGeometry().translated(tile->pos());
+            const QRect shadow = box.adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach);
+            if (tile->isVisible() && event->rect().intersects(shadow))
+                painter.drawPixmap(shadow.topLeft(), tileShadow(box.size(), devicePixelRatioF()));
+        }
+    }
+
 private:
+    // Every tile is as high as the first: asking each of hundreds for its size hint laid their
+    // texts out at every step of filling the list.
+    int tileHeight() const { return m_tiles.isEmpty() ? 0 : m_tiles.first()->sizeHint().height(); }
+
     int contentHeight() const
     {
-        int height = 0;
-        for (StudentTile *tile : m_tiles)
-            height += tile->sizeHint().height() + kSpacing;
-        return m_tiles.isEmpty() ? 0 : height - kSpacing + kBottomMargin;
+        if (m_tiles.isEmpty())
+            return 0;
+        return int(m_tiles.size()) * (tileHeight() + kSpacing) - kSpacing + kBottomMargin;
     }
 
     void arrange()
     {
         int y = 0;
         const int w = std::max(0, width() - kRightMargin);
+        const int h = tileHeight();
         for (StudentTile *tile : std::as_const(m_tiles)) {
-            const int h = tile->sizeHint().height();
             const QRect place(0, y, w, h);
             if (tile->geometry() != place)
                 tile->setGeometry(place);
@@ -248,7 +310,6 @@ StudentTile::StudentTile(const CoachStudent &student, bool selected, int attenti
     m_box = new QFrame(this);
     m_box->setObjectName(u"studentTileBox"_s);
     outer->addWidget(m_box);
-    panel_style::addSoftShadow(m_box, 10, 1, 16);
 
     auto *row = new QHBoxLayout(m_box);
     row->setContentsMargins(10, 9, 12, 9);
@@ -277,9 +338,8 @@ StudentTile::StudentTile(const CoachStudent &student, bool selected, int attenti
     texts->addWidget(m_examLine);
     row->addLayout(texts, 1);
 
-    m_badge = new AttentionBadge(0, this);
-    m_badge->setObjectName(u"tileAttentionBadge"_s);
-    m_badge->setStyleSheet(m_badge->styleSheet().replace(u"#attentionBadge"_s, u"#tileAttentionBadge"_s));
+    // Its look comes with the column's sheet.
+    m_badge = new AttentionBadge(0, this, u"tileAttentionBadge"_s);
     setStudent(student, selected, attentionCount);
 }
 
@@ -323,6 +383,8 @@ void StudentTile::setStudent(const CoachStudent &student, bool selected, int att
     }
     m_drawn = true;
 }
+
+QRect StudentTile::boxGeometry() const { return m_box->geometry(); }
 
 QString StudentTile::initialsText() const { return m_avatar->text(); }
 QString StudentTile::nameText() const { return m_name->text(); }

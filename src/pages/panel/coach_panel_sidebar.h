@@ -63,6 +63,8 @@ public:
     QString nameText() const;
     QString examLineText() const;
     AttentionBadge *badge() const { return m_badge; }
+    // Where the box stands in the tile (its list paints the box's shadow).
+    QRect boxGeometry() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -85,6 +85,37 @@ private slots:
                                                           .arg(badge.width()).arg(badge.height())));
         QVERIFY(badge.right() < sidebar.width() - 1);
     }
+
+    // The list draws what each tile's box and badge would draw on their own: the badge a red pill,
+    // the box a soft shadow just under it.
+    void aTileShowsARedBadgeAndItsBoxCastsAShadow()
+    {
+        StudentSidebar sidebar({});
+        StudentSidebarInputs inputs;
+        for (int i = 0; i < 3; ++i) {
+            inputs.students.append(panel_fixtures::student(u"s%1"_s.arg(i), u"Öğrenci %1"_s.arg(i)));
+            inputs.attentionCounts.append(i == 2 ? 3 : 0);
+            inputs.shown.append(true);
+        }
+        inputs.totalCount = 3;
+        sidebar.setInputs(inputs);
+        sidebar.resize(286, 900);
+        sidebar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        QTRY_COMPARE(sidebar.tiles().size(), 3);
+        const QImage shown = sidebar.grab().toImage();
+
+        StudentTile *last = sidebar.tiles().last();
+        const QRect badge = inSidebar(last->badge(), &sidebar);
+        const QColor pill = shown.pixelColor(badge.left() + 4, badge.center().y());
+        QVERIFY2(pill.red() > 180 && pill.green() < 80 && pill.blue() < 80, qPrintable(pill.name()));
+
+        const QRect box = inSidebar(last->findChild<QFrame *>(u"studentTileBox"_s), &sidebar);
+        const QColor underBox = shown.pixelColor(box.center().x(), box.bottom() + 2);
+        const QColor belowShadow = shown.pixelColor(box.center().x(), box.bottom() + 16);
+        QVERIFY2(underBox.lightness() < belowShadow.lightness(),
+                 qPrintable(underBox.name() + u" under the box, "_s + belowShadow.name() + u" below"_s));
+    }
 };
 
 QTEST_MAIN(CoachPanelSidebarTest)

@@ -1,0 +1,375 @@
+#include "store/table_readers.h"
+
+#include "backend/backend_errors.h"
+#include "base/app_error.h"
+#include "store/backend_rows.h"
+#include "support/random_records.h"
+#include "support/test_support.h"
+
+#include <QSet>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using testing_support::at;
+using testing_support::dump;
+using testing_support::json;
+
+namespace {
+
+// A student with one record of each kind and a plan, in its JSON form.
+const char *const kStudent = R"({
+  "id": "0b7c1f4e-2a3d-4c5b-9e8f-112233445566", "name": "Ayşe", "examType": "TYT + AYT", "examYear": 2027,
+  "selectedField": "Sayısal", "grade": "12", "note": "n", "targetNet": 80.0, "tytTargetNet": null,
+  "aytTargetNet": 45.5, "dailyStudyHours": 3.5, "availableTimes": ["Akşam", "Sabah"],
+  "smartAnalysisNets": {"TYT Türkçe": 30.5},
+  "topicStatuses": {"TYT Matematik::Türev": "Tekrar", "AYT Fizik::Kuvvet": "Çalışılıyor", "Serbest": "Tamamlandı"},
+  "netRecords": [{"id": "9a000000-0000-4000-8000-000000000001", "examType": "TYT", "field": null,
+                  "date": "2026-02-01T10:00:00.000", "scores": {"Türkçe": 30.5, "Matematik": 20.25},
+                  "details": {"Türkçe": {"correct": 32, "wrong": 6, "blank": 2, "net": 30.5}}, "note": "ilk"}],
+  "examAnalyses": [{"id": "9b000000-0000-4000-8000-000000000001", "examType": "AYT", "field": "Sayısal",
+                    "createdAt": "2026-02-02T10:00:00.000",
+                    "lessons": [{"lessonName": "Fizik", "selectedTopics": [
+                        {"topicName": "Kuvvet", "wrong": true, "blank": false, "struggled": true},
+                        {"topicName": "Hız", "wrong": false, "blank": false, "struggled": false}]},
+                                {"lessonName": "Kimya", "selectedTopics": [{"topicName": "Mol"}]}]}],
+  "manualBlocks": [{"id": "b1", "dayName": "Pazartesi", "startTime": "19:00", "durationMinutes": 45,
+                    "lessonName": "TYT Matematik", "topicName": "Türev", "studyType": "Soru çözümü", "note": ""}],
+  "coachNotes": [{"id": "9c000000-0000-4000-8000-000000000001", "title": "Veli görüşmesi", "description": "d",
+                  "category": "parent", "priority": "important", "reminderAt": "2026-02-10T18:00:00.000",
+                  "repeat": "weekly", "completedAt": null, "createdAt": "2026-02-01T09:00:00.000",
+                  "updatedAt": "2026-02-01T09:00:00.000"}],
+  "generatedPlan": null, "createdAt": "2026-01-02T10:00:00.000", "updatedAt": "2026-03-04T11:00:00.000"})";
+
+Json planForm(const QString &id)
+{
+    WeeklyStudyPlan plan;
+    plan.id = id;
+    plan.whyText = u"Hafta planı"_s;
+    plan.createdAt = at(2026, 3, 1, 8);
+    return plan.toJson();
+}
+
+// The rows of the six tables a load reads, each table's rows in the order of the answer.
+struct Tables {
+    std::vector<Json> students, netRecords, examAnalyses, coachNotes, weeklyPrograms, topicProgress;
+};
+
+void addStudent(Tables &tables, const Json &form)
+{
+    const QString id = jsonio::text(jsonio::find(form, "id"));
+    tables.students.push_back(backendrows::studentRow(form, u"coach"_s));
+    for (const Json &record : form["netRecords"])
+        tables.netRecords.push_back(backendrows::netRecordRow(id, record));
+    for (const Json &record : form["examAnalyses"])
+        tables.examAnalyses.push_back(backendrows::examAnalysisRow(id, record));
+    for (const Json &record : form["coachNotes"])
+        tables.coachNotes.push_back(backendrows::coachNoteRow(id, record));
+    for (Json &row : backendrows::topicProgressRows(form))
+        tables.topicProgress.push_back(std::move(row));
+    if (auto program = backendrows::weeklyProgramRow(form))
+        tables.weeklyPrograms.push_back(std::move(*program));
+}
+
+std::string textOf(const std::vector<Json> &rows)
+{
+    Json list = Json::array();
+    for (const Json &row : rows)
+        list.push_back(row);
+    return jsonio::dump(list);
+}
+
+// The answers as the backend sends them; `edit` may change the text of any of them.
+struct Answers {
+    std::string students, netRecords, examAnalyses, coachNotes, weeklyPrograms, topicProgress;
+};
+
+Answers answersOf(const Tables &tables)
+{
+    return {textOf(tables.students),     textOf(tables.netRecords),     textOf(tables.examAnalyses),
+            textOf(tables.coachNotes),   textOf(tables.weeklyPrograms), textOf(tables.topicProgress)};
+}
+
+QByteArray bytes(const std::string &text) { return QByteArray::fromStdString(text); }
+
+QList<CoachStudent> read(const Answers &answers, const Clock &clock)
+{
+    tablereaders::ChildAnswers children{bytes(answers.netRecords), bytes(answers.examAnalyses),
+                                        bytes(answers.coachNotes), bytes(answers.weeklyPrograms),
+                                        bytes(answers.topicProgress)};
+    return tablereaders::students(bytes(answers.students), std::move(children), clock);
+}
+
+// The students as the row forms read them, every row parsed whole by the plain parser and given
+// to studentJson: what a load must give, however it reads the rows.
+QList<CoachStudent> readThroughRowForms(const Answers &answers, const Clock &clock)
+{
+    std::vector<Json> studentRows;
+    QSet<QString> ids;
+    for (const Json &row : jsonio::parse(answers.students)) {
+        if (!row.is_object())
+            continue;
+        studentRows.push_back(row);
+        ids.insert(backendrows::columnText(row, "id"));
+    }
+    std::map<QString, backendrows::StudentChildRows> children;
+    const auto group = [&](const std::string &answer, std::vector<Json> backendrows::StudentChildRows::*rows) {
+        for (const Json &row : jsonio::parse(answer)) {
+            const auto studentId = jsonio::textForm(jsonio::find(row, "student_id"));
+            if (row.is_object() && studentId && ids.contains(*studentId))
+                (children[*studentId].*rows).push_back(row);
+        }
+    };
+    group(answers.netRecords, &backendrows::StudentChildRows::netRecords);
+    group(answers.examAnalyses, &backendrows::StudentChildRows::examAnalyses);
+    group(answers.coachNotes, &backendrows::StudentChildRows::coachNotes);
+    group(answers.weeklyPrograms, &backendrows::StudentChildRows::weeklyPrograms);
+    group(answers.topicProgress, &backendrows::StudentChildRows::topicProgress);
+    QList<CoachStudent> out;
+    for (Json &row : studentRows) {
+        const QString id = backendrows::columnText(row, "id");
+        // A second row of the same student finds the child rows handed out already.
+        backendrows::StudentChildRows rows = std::move(children[id]);
+        children[id] = {};
+        out.append(CoachStudent::fromJson(backendrows::studentJson(std::move(row), std::move(rows)), clock));
+    }
+    return out;
+}
+
+QStringList formsOf(const QList<CoachStudent> &students)
+{
+    QStringList out;
+    for (const CoachStudent &student : students)
+        out.append(dump(student.toJson()));
+    return out;
+}
+
+void replaceAll(std::string &text, const std::string &from, const std::string &to)
+{
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+using Edit = std::function<void(Tables &, Answers &)>;
+
+// The table rows of the student after `editRows`, as answers, then after `editText`.
+Answers answers(const Edit &edit)
+{
+    Tables tables;
+    Json form = json(kStudent);
+    form["generatedPlan"] = planForm(u"plan-1"_s);
+    addStudent(tables, form);
+    Json other = json(kStudent);
+    other["id"] = "0b7c1f4e-2a3d-4c5b-9e8f-000000000002";
+    other["name"] = "Mehmet";
+    other["manualBlocks"] = Json::array();
+    addStudent(tables, other);
+    Answers out = answersOf(tables);
+    if (edit) {
+        edit(tables, out);
+    }
+    return out;
+}
+
+// Changes rows, then writes the answers again.
+Edit rows(std::function<void(Tables &)> change)
+{
+    return [change](Tables &tables, Answers &out) {
+        change(tables);
+        out = answersOf(tables);
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class TableReadersTest : public QObject {
+    Q_OBJECT
+
+    // Where the first two students differ, for a readable failure.
+    QString m_difference;
+    bool sameForms(const QList<CoachStudent> &actual, const QList<CoachStudent> &expected)
+    {
+        const QStringList got = formsOf(actual);
+        const QStringList wanted = formsOf(expected);
+        if (got.size() != wanted.size()) {
+            m_difference = u"%1 students, expected %2"_s.arg(got.size()).arg(wanted.size());
+            return false;
+        }
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            if (got[i] == wanted[i])
+                continue;
+            qsizetype at = 0;
+            while (at < got[i].size() && at < wanted[i].size() && got[i][at] == wanted[i][at])
+                ++at;
+            const qsizetype from = std::max<qsizetype>(0, at - 60);
+            m_difference = u"student %1: …%2\nexpected …%3"_s.arg(i).arg(got[i].mid(from, 160), wanted[i].mid(from, 160));
+            return false;
+        }
+        return true;
+    }
+
+private slots:
+    void studentsAreWhatTheRowFormsGive_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::newRow("rows as the store writes them") << Edit();
+        QTest::newRow("numbers written as texts, with decimal commas") << rows([](Tables &t) {
+            t.netRecords[0]["scores"]["Türkçe"] = "30,5";
+            t.netRecords[0]["details"]["Türkçe"]["correct"] = "31";
+            t.netRecords[0]["details"]["Türkçe"]["net"] = "29,75";
+            t.students[0]["target_net"] = "80,5";
+            t.students[0]["exam_year"] = 2027.9;
+        });
+        QTest::newRow("a record without its id or date takes the clock's time") << rows([](Tables &t) {
+            t.netRecords[0].erase("id");
+            t.netRecords[1]["exam_date"] = "someday";
+            t.coachNotes[0]["created_at"] = nullptr;
+            t.coachNotes[1].erase("id");
+            t.examAnalyses[0]["analysis_date"] = "yarın";
+        });
+        QTest::newRow("values of other types in lenient columns") << rows([](Tables &t) {
+            t.netRecords[0]["note"] = 12;
+            t.netRecords[0]["exam_type"] = nullptr;
+            t.netRecords[0]["selected_field"] = true;
+            t.netRecords[0]["details"] = "yok";
+            t.netRecords[1]["scores"]["Türkçe"] = nullptr;
+            t.coachNotes[0]["category"] = 3;
+            t.coachNotes[0]["priority"] = nullptr;
+            t.coachNotes[0]["reminder_at"] = 20260210;
+            t.coachNotes[1]["title"] = Json::array({1, 2});
+        });
+        QTest::newRow("an analysis keeps only named lessons with marked topics") << rows([](Tables &t) {
+            t.examAnalyses[0]["lessons"].push_back(json(R"({"selectedTopics": [{"topicName": "X", "wrong": true}]})"));
+            t.examAnalyses[0]["lessons"].push_back(json(R"({"lessonName": "Biyoloji"})"));
+            t.examAnalyses[1]["lessons"] = nullptr;
+            t.examAnalyses[1]["selected_field"] = nullptr;
+        });
+        QTest::newRow("a repeated key keeps its last value") << Edit([](Tables &, Answers &out) {
+            replaceAll(out.netRecords, "\"note\":\"ilk\"", "\"note\":\"ilk\",\"note\":\"son\"");
+            replaceAll(out.students, "\"name\":\"Ayşe\"", "\"name\":\"Ayşe\",\"name\":\"Ayşe Yılmaz\"");
+            replaceAll(out.netRecords, "\"Türkçe\":30.5,", "\"Türkçe\":30.5,\"Türkçe\":12.0,");
+        });
+        QTest::newRow("a negative zero is read as the plain parser reads it") << Edit([](Tables &, Answers &out) {
+            replaceAll(out.netRecords, "\"Matematik\":20.25", "\"Matematik\":-0");
+            replaceAll(out.students, "\"target_net\":80.0", "\"target_net\":-0");
+        });
+        QTest::newRow("a negative zero in a later row reads every row again") << Edit([](Tables &t, Answers &out) {
+            t.students[1]["target_net"] = 81.25;
+            out = answersOf(t);
+            replaceAll(out.students, "\"target_net\":81.25", "\"target_net\":-0");
+        });
+        QTest::newRow("topic rows with empty names, numbers and nulls") << rows([](Tables &t) {
+            t.topicProgress[0]["lesson_name"] = "";
+            t.topicProgress[1]["topic_name"] = 7;
+            t.topicProgress[2]["status"] = nullptr;
+            t.topicProgress.push_back(t.topicProgress[3]);
+            t.topicProgress.back()["status"] = "completed";
+            t.students[0]["topic_statuses"]["Ek"] = 5;
+        });
+        QTest::newRow("topic statuses of the row that are no object") << rows([](Tables &t) {
+            t.students[0]["topic_statuses"] = Json::array({"TYT Matematik::Türev"});
+        });
+        QTest::newRow("the programme's plan wins and the row's is never read") << rows([](Tables &t) {
+            // Read, this plan would fail the load.
+            t.students[0]["generated_plan"] = json(R"({"id": 5, "days": "none"})");
+        });
+        QTest::newRow("a programme without a plan leaves the row's plan") << rows([](Tables &t) {
+            t.weeklyPrograms[0]["program_data"]["generatedPlan"] = nullptr;
+            t.students[0]["generated_plan"] = planForm(u"row-plan"_s);
+        });
+        QTest::newRow("a programme whose data is no object") << rows([](Tables &t) {
+            t.weeklyPrograms[0]["program_data"] = "veri";
+        });
+        QTest::newRow("only a student's first programme row counts") << rows([](Tables &t) {
+            Json second = t.weeklyPrograms[0];
+            second["program_data"]["manualBlocks"] = Json::array();
+            t.weeklyPrograms.push_back(second);
+        });
+        QTest::newRow("rows of students not loaded are never read, malformed or not") << rows([](Tables &t) {
+            Json stray = t.examAnalyses[0];
+            stray["student_id"] = "ffffffff-0000-4000-8000-000000000000";
+            stray["lessons"] = "bozuk";
+            t.examAnalyses.push_back(stray);
+            t.netRecords[0].erase("student_id");
+        });
+        QTest::newRow("a student id written as a number") << rows([](Tables &t) {
+            t.students[1]["id"] = 42;
+            for (Json &row : t.netRecords)
+                if (row["student_id"] != t.students[0]["id"])
+                    row["student_id"] = 42;
+        });
+        QTest::newRow("a second row of the same student gets none of its records") << rows([](Tables &t) {
+            t.students.push_back(t.students[0]);
+            t.students.back()["name"] = "Kopya";
+        });
+        QTest::newRow("elements that are no objects are skipped") << Edit([](Tables &, Answers &out) {
+            out.netRecords.insert(1, "null,3,\"x\",");
+            out.students.insert(1, "[],");
+        });
+    }
+    void studentsAreWhatTheRowFormsGive()
+    {
+        QFETCH(Edit, edit);
+        const FixedClock clock(at(2026, 3, 15, 12));
+        const Answers given = answers(edit);
+        QVERIFY2(sameForms(read(given, clock), readThroughRowForms(given, clock)), qPrintable(m_difference));
+    }
+
+    void rowsTheRecordsRefuseFailTheLoad_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::newRow("an analysis whose lessons are no list") << rows([](Tables &t) { t.examAnalyses[0]["lessons"] = 3; });
+        QTest::newRow("a topic flag that is a text") << rows([](Tables &t) {
+            t.examAnalyses[0]["lessons"][0]["selectedTopics"][0]["wrong"] = "evet";
+        });
+        QTest::newRow("net record scores that are no object") << rows([](Tables &t) { t.netRecords[0]["scores"] = "30"; });
+        QTest::newRow("a lesson result that is no object") << rows([](Tables &t) {
+            t.netRecords[0]["details"]["Türkçe"] = 30;
+        });
+        QTest::newRow("a plan of the wrong form") << rows([](Tables &t) {
+            t.weeklyPrograms[0]["program_data"]["generatedPlan"] = json(R"({"id": 5})");
+        });
+    }
+    void rowsTheRecordsRefuseFailTheLoad()
+    {
+        QFETCH(Edit, edit);
+        const Answers given = answers(edit);
+        QVERIFY_THROWS_EXCEPTION(DataFormatError, readThroughRowForms(given, Clock::system()));
+        QVERIFY_THROWS_EXCEPTION(DataFormatError, read(given, Clock::system()));
+    }
+
+    // Whatever a student holds, the rows the store writes for it load as the row forms read them.
+    void anyStudentsRowsLoadAsTheRowFormsReadThem()
+    {
+        SeededRandom random(20261216);
+        const FixedClock clock(at(2026, 3, 15, 12));
+        Tables tables;
+        for (int i = 0; i < 60; ++i) {
+            Json form = record_testing::randomStudent(random).toJson();
+            form["id"] = "0b7c1f4e-2a3d-4c5b-9e8f-" + std::to_string(100000000000 + i);
+            addStudent(tables, form);
+        }
+        const Answers given = answersOf(tables);
+        const QList<CoachStudent> loaded = read(given, clock);
+        QCOMPARE(loaded.size(), 60);
+        QVERIFY2(sameForms(loaded, readThroughRowForms(given, clock)), qPrintable(m_difference));
+    }
+
+    void answersThatAreNoListAreRefused()
+    {
+        Answers given = answers({});
+        given.coachNotes = R"({"id": 1})";
+        QVERIFY_THROWS_EXCEPTION(BackendError, read(given, Clock::system()));
+        QVERIFY(!tablereaders::hasRows("[]"));
+        QVERIFY(!tablereaders::hasRows("[1, null]"));
+        QVERIFY(tablereaders::hasRows(R"([1, {"id": 2}])"));
+        QVERIFY_THROWS_EXCEPTION(BackendError, tablereaders::hasRows("{}"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TableReadersTest)
+#include "table_readers_test.moc"
