@@ -9,23 +9,46 @@
 #include <simdjson.h>
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace jsonio {
 
 // Thrown by a reader of simdjson's elements when an element must be read by the plain parser after
-// all; forEachListElement then reads the whole list again through it.
+// all; the list readers below then hand that element over as its JSON value instead.
 struct PlainParseNeeded {};
 
 // The element as parse() builds it; throws PlainParseNeeded where simdjson has read the text
 // otherwise than nlohmann does (a negative zero, whose text form simdjson does not keep).
 Json jsonOf(simdjson::dom::element element);
 
-// Reads a JSON list in runs as forEachListItem does and hands each element to `take` as simdjson
-// parsed it; an element is valid only during its call. When the text needs the plain parser (or
-// `take` throws PlainParseNeeded), `restart` is called and every element is handed to `takeJson`
-// instead, as forEachListItem would hand it. False when the text is malformed or no list.
+// Reads a JSON list whose text comes in pieces, and hands out each element as soon as the pieces
+// hold it whole, so that neither the text nor its parsed form ever stands in memory whole: a
+// coach's largest answers are tens of megabytes. Each element is handed out once, in order: to
+// `take` as simdjson parsed it (valid only during the call), or to `takeJson` as parse() builds it
+// where simdjson reads its text otherwise than nlohmann does or where `take` throws
+// PlainParseNeeded, which it must do before it has changed anything. Any other exception of either
+// passes through and ends the reading. Whether the text is a well-formed list is known only at its
+// end: the elements handed out before count for nothing when finish() says it is not.
+class ListStream {
+public:
+    ListStream(std::function<void(simdjson::dom::element)> take, std::function<void(Json &&)> takeJson);
+    ~ListStream();
+    ListStream(const ListStream &) = delete;
+    ListStream &operator=(const ListStream &) = delete;
+
+    // The next piece of the text.
+    void append(std::string_view piece);
+    // The end of the text: hands out the last elements. False when the text is malformed or no list.
+    bool finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// A whole list's text read by a ListStream. False when the text is malformed or no list.
 bool forEachListElement(std::string_view text, const std::function<void(simdjson::dom::element)> &take,
-                        const std::function<void(Json &&)> &takeJson, const std::function<void()> &restart);
+                        const std::function<void(Json &&)> &takeJson);
 
 } // namespace jsonio

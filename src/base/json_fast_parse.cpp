@@ -1,8 +1,12 @@
 #include "base/json_dom.h"
 #include "base/json_stream.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <unordered_set>
 
 // simdjson reads the text several times faster than nlohmann's parser; the values are then built
@@ -116,122 +120,427 @@ constexpr std::array<bool, 256> characterTable(std::string_view characters)
 constexpr std::array<bool, 256> kStructural = characterTable("\"[]{},");
 constexpr std::array<bool, 256> kInString = characterTable("\"\\");
 
-// Cuts a JSON list's text into runs of whole elements of about a given size, so that each run can be
-// parsed on its own: simdjson's parser needs several times the memory of the text it parses, and a
-// coach's largest answer is tens of megabytes. Only the structure is looked at (strings, their
-// escapes, brackets); whether the elements are valid JSON the parser decides.
-class ListCutter {
-public:
-    explicit ListCutter(std::string_view text) : m_text(text)
+// The list is parsed in runs of whole elements of about this size, each run as a list of its own:
+// simdjson's parsed form takes many times the memory of its text, and one parser kept per thread
+// for runs of this size stays small and warm.
+constexpr std::size_t kRunBytes = 64 * 1024;
+// Text taken in at a time from a long piece, so that the text held stays about a run.
+constexpr std::size_t kStepBytes = kRunBytes;
+// A run of elements longer than this (a huge element) is parsed by a parser of its own, so that a
+// thread's parser does not keep room for it.
+constexpr std::size_t kKeptParserBytes = 4 * kRunBytes;
+// Where the rows' openings give no cut for this long, the structure scan finds one.
+constexpr std::size_t kScanAfterBytes = 8 * kRunBytes;
+constexpr std::size_t kNone = std::string_view::npos;
+
+simdjson::dom::parser &threadParser()
+{
+    thread_local simdjson::dom::parser parser = [] {
+        simdjson::dom::parser made;
+        // Room for a run and its last element at once: growing it run by run would make it anew each time.
+        // Without the room made, parsing makes it as needed.
+        [[maybe_unused]] const simdjson::error_code error = made.allocate(2 * kRunBytes);
+        return made;
+    }();
+    return parser;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the text may hold "-0" as a whole number, which simdjson reads as a 0 of no sign while
+// nlohmann keeps it a signed integer. Dates and ids hold "-0" after a digit or letter; a text
+// that merely looks so costs a plain reading, nothing more.
+bool mayHoldNegativeZero(std::string_view text)
+{
+    for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        const char before = at > 0 ? text[at - 1] : ' ';
+        const char after = at + 2 < text.size() ? text[at + 2] : ' ';
+        if (!isDigit(before) && !std::isalpha(static_cast<unsigned char>(before)) && !isDigit(after) &&
+            after != '.' && after != 'e' && after != 'E')
+            return true;
+    }
+    return false;
+}
+
+// The elements of a run as nlohmann reads them; none when it refuses the text. Any failure of the
+// JSON library counts, a number beyond a real's range included.
+std::optional<std::vector<Json>> plainItems(std::string_view text)
+{
+    Json value;
+    try {
+        value = Json::parse(text);
+    } catch (const Json::exception &) {
+        return std::nullopt;
+    }
+    if (!value.is_array())
+        return std::nullopt;
+    std::vector<Json> out;
+    auto &items = value.get_ref<Json::array_t &>();
+    out.reserve(items.size());
+    for (Json &item : items)
+        out.push_back(std::move(item));
+    return out;
+}
+
+} // namespace
+
+// The text not yet handed out is held as "[" followed by the elements after the last cut; a run
+// ends at a comma between two elements, which is replaced by "]" while simdjson parses the run in
+// place, and then becomes the "[" of the next run. A cut is first guessed where the next element
+// opens the way the first did (its first key and what follows), which is cheap; a guess that falls
+// inside an element makes a run simdjson refuses, and the cut is then found by scanning the
+// structure (strings, escapes, brackets). Whether a cut falls between elements is never trusted to
+// the guess: a run that parses is a list of whole elements, and runs that all parse, cut at commas,
+// make a well-formed list of the same elements.
+struct ListStream::State {
+    enum class Mode { opening, streaming, whole, failed };
+
+    std::function<void(element)> take;
+    std::function<void(Json &&)> takeJson;
+    Mode mode = Mode::opening;
+    // Streaming: the held text, with room for simdjson's padding after `size` bytes. Whole (a text
+    // that opens otherwise than a list does): all of it, for the plain parser at the end.
+    std::vector<char> buffer;
+    std::size_t size = 0;
+    // Whether a run was handed out: the rest must then hold an element.
+    bool cutBefore = false;
+    // The opening of the first element, as far as it tells rows apart from what is inside them;
+    // empty when the first element opens otherwise.
+    std::string opening;
+    bool openingKnown = false;
+    std::size_t searchFrom = 0;
+    // The structure scan: the state after the first `scanned` bytes, and the last comma between
+    // elements it has seen.
+    std::size_t scanned = 1;
+    int depth = 1;
+    bool inString = false;
+    bool escaped = false;
+    std::size_t lastComma = kNone;
+
+    std::string_view held() const { return {buffer.data(), size}; }
+
+    void fail() { mode = Mode::failed; }
+
+    void add(std::string_view text)
     {
-        while (m_at < m_text.size() && isJsonSpace(m_text[m_at]))
-            ++m_at;
-        m_valid = m_at < m_text.size() && m_text[m_at] == '[';
-        ++m_at;
+        if (buffer.size() < size + text.size() + simdjson::SIMDJSON_PADDING)
+            buffer.resize(std::max(buffer.size() * 2, size + text.size() + simdjson::SIMDJSON_PADDING));
+        std::memcpy(buffer.data() + size, text.data(), text.size());
+        size += text.size();
     }
 
-    // The next run of elements, without the commas around it; false at the list's end or when the
-    // text is not a list of the expected shape.
-    bool next(std::size_t size, std::string_view &run)
+    void open(std::string_view text)
     {
-        if (!m_valid || m_done)
+        std::size_t at = 0;
+        while (at < text.size() && isJsonSpace(text[at]))
+            ++at;
+        if (at == text.size())
+            return;
+        if (text[at] == '[') {
+            mode = Mode::streaming;
+            add("[");
+            add(text.substr(at + 1));
+        } else {
+            mode = Mode::whole;
+            add(text.substr(at));
+        }
+    }
+
+    // The first element's opening: "{", its first key in quotes, the colon and the byte after it.
+    // False while the text does not reach that far yet.
+    bool learnOpening()
+    {
+        // Keys with escapes, or longer than any column name, tell nothing.
+        constexpr std::size_t kLongestKey = 64;
+        const std::string_view text = held();
+        std::size_t at = 1;
+        while (at < text.size() && isJsonSpace(text[at]))
+            ++at;
+        if (text.size() - at < 2)
             return false;
-        const std::size_t begin = m_at;
-        int depth = 0;
-        const char *const start = m_text.data();
-        const char *const end = start + m_text.size();
-        const char *p = start + m_at;
-        while (true) {
-            // Outside strings only brackets, commas and quotes matter; inside, quotes and backslashes.
+        if (text[at] != '{' || text[at + 1] != '"')
+            return openingKnown = true;
+        const std::size_t keyEnd = text.find_first_of("\"\\", at + 2);
+        if (keyEnd == kNone)
+            return openingKnown = text.size() - at > kLongestKey;
+        if (text[keyEnd] == '\\' || keyEnd - at > kLongestKey)
+            return openingKnown = true;
+        if (keyEnd + 2 >= text.size())
+            return false;
+        openingKnown = true;
+        if (text[keyEnd + 1] == ':')
+            opening = std::string(text.substr(at, keyEnd + 3 - at));
+        return true;
+    }
+
+    // A comma before an element that opens as the first one did, at least a run's length in.
+    std::size_t guessCut()
+    {
+        const std::string_view text = held();
+        std::size_t at = text.find(opening, std::max(searchFrom, kRunBytes));
+        while (at != kNone) {
+            std::size_t before = at;
+            while (before > 0 && isJsonSpace(text[before - 1]))
+                --before;
+            if (before > 0 && text[before - 1] == ',') {
+                std::size_t comma = before - 1;
+                while (before > 1 && isJsonSpace(text[before - 2]))
+                    --before;
+                if (before > 1 && text[before - 2] == '}')
+                    return comma;
+            }
+            at = text.find(opening, at + 1);
+        }
+        // Continue after what was looked through once the text has grown.
+        searchFrom = std::max(kRunBytes, text.size() - std::min(text.size(), opening.size()));
+        return kNone;
+    }
+
+    // The last comma between elements of the held text, found by its structure.
+    std::size_t scanCut()
+    {
+        const char *const data = buffer.data();
+        const char *p = data + scanned;
+        const char *const end = data + size;
+        if (escaped && p < end) {
+            ++p;
+            escaped = false;
+        }
+        while (p < end && depth > 0) {
+            if (inString) {
+                while (p < end && !kInString[static_cast<unsigned char>(*p)])
+                    ++p;
+                if (p >= end)
+                    break;
+                if (*p == '\\') {
+                    if (end - p < 2) {
+                        escaped = true;
+                        p = end;
+                        break;
+                    }
+                    p += 2;
+                    continue;
+                }
+                inString = false;
+                ++p;
+                continue;
+            }
             while (p < end && !kStructural[static_cast<unsigned char>(*p)])
                 ++p;
             if (p >= end)
                 break;
-            const char c = *p;
-            if (c == '"') {
-                ++p;
-                while (p < end) {
-                    while (p < end && !kInString[static_cast<unsigned char>(*p)])
-                        ++p;
-                    if (p >= end)
-                        break;
-                    if (*p == '\\') {
-                        p += 2;
-                        continue;
-                    }
-                    break;
-                }
-                if (p >= end)
-                    break;
-                ++p;
-                continue;
-            }
-            if (c == '[' || c == '{') {
+            switch (*p) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
                 ++depth;
-            } else if (c == ']' || c == '}') {
-                if (depth == 0) {
-                    // The list's own end.
-                    m_at = std::size_t(p - start);
-                    if (c != ']')
-                        return fail();
-                    m_done = true;
-                    run = m_text.substr(begin, m_at - begin);
-                    ++m_at;
-                    while (m_at < m_text.size() && isJsonSpace(m_text[m_at]))
-                        ++m_at;
-                    if (m_at != m_text.size())
-                        return fail();
-                    return true;
-                }
+                break;
+            case ']':
+            case '}':
                 --depth;
-            } else if (c == ',' && depth == 0 && std::size_t(p - start) - begin >= size) {
-                m_at = std::size_t(p - start);
-                run = m_text.substr(begin, m_at - begin);
-                ++m_at;
-                return true;
+                break;
+            default:
+                if (depth == 1)
+                    lastComma = std::size_t(p - data);
+                break;
             }
             ++p;
         }
-        m_at = m_text.size();
-        return fail();
+        scanned = std::size_t(p - data);
+        return lastComma;
     }
 
-    bool valid() const { return m_valid; }
-
-private:
-    bool fail()
+    // Hands out the elements of the run parsed as `root`, whose text is `text`.
+    void handOut(element root, std::string_view text)
     {
-        m_valid = false;
-        return false;
+        std::optional<std::vector<Json>> plain;
+        std::size_t index = 0;
+        const simdjson::dom::array items = root.get_array().value_unsafe();
+        for (const element item : items) {
+            try {
+                take(item);
+            } catch (const PlainParseNeeded &) {
+                if (!plain)
+                    plain = plainItems(text);
+                if (!plain || index >= plain->size())
+                    return fail();
+                takeJson(std::move((*plain)[index]));
+            }
+            ++index;
+        }
     }
 
-    std::string_view m_text;
-    std::size_t m_at = 0;
-    bool m_valid = false;
-    bool m_done = false;
+    // Parses the first `length` bytes of the held text as a run and hands out its elements. False
+    // when simdjson refuses the run and `mayBeMisplaced` says the cut may lie inside an element;
+    // otherwise a run simdjson refuses is read by the plain parser, and one that it refuses too, or
+    // that holds no element where one must be, fails the reading.
+    bool readRun(std::size_t length, bool mayBeMisplaced, bool mustHoldElement)
+    {
+        const std::string_view text(buffer.data(), length);
+        if (!mayHoldNegativeZero(text)) {
+            simdjson::dom::parser spare;
+            simdjson::dom::parser &parser = length <= kKeptParserBytes ? threadParser() : spare;
+            element root;
+            if (parser.parse(buffer.data(), length, false).get(root) == simdjson::SUCCESS &&
+                root.type() == element_type::ARRAY) {
+                const simdjson::dom::array items = root.get_array().value_unsafe();
+                if (mustHoldElement && items.begin() == items.end())
+                    fail();
+                else
+                    handOut(root, text);
+                return true;
+            }
+            if (mayBeMisplaced)
+                return false;
+        }
+        auto items = plainItems(text);
+        if (!items && mayBeMisplaced)
+            return false;
+        if (!items || (mustHoldElement && items->empty())) {
+            fail();
+            return true;
+        }
+        for (Json &item : *items)
+            takeJson(std::move(item));
+        return true;
+    }
+
+    // Reads the run before the comma at `comma`; false when a guessed cut turned out misplaced.
+    bool cutAt(std::size_t comma, bool guessed)
+    {
+        buffer[comma] = ']';
+        const bool read = readRun(comma + 1, guessed, true);
+        buffer[comma] = ',';
+        if (!read || mode == Mode::failed)
+            return read;
+        // The comma becomes the next run's opening bracket.
+        buffer[comma] = '[';
+        std::memmove(buffer.data(), buffer.data() + comma, size - comma);
+        size -= comma;
+        cutBefore = true;
+        searchFrom = 0;
+        if (scanned > comma) {
+            scanned -= comma;
+            lastComma = lastComma != kNone && lastComma > comma ? lastComma - comma : kNone;
+        } else {
+            scanned = 1;
+            depth = 1;
+            inString = false;
+            escaped = false;
+            lastComma = kNone;
+        }
+        return true;
+    }
+
+    // Reads every run the held text completes.
+    void readRuns()
+    {
+        while (mode == Mode::streaming) {
+            if (!openingKnown && !learnOpening())
+                return;
+            if (size <= kRunBytes)
+                return;
+            if (!opening.empty()) {
+                const std::size_t guess = guessCut();
+                if (guess != kNone) {
+                    if (cutAt(guess, true))
+                        continue;
+                    // Inside an element: the structure tells, and later guesses look beyond it.
+                    const std::size_t comma = scanCut();
+                    if (comma == kNone || comma == 0) {
+                        searchFrom = guess + 1;
+                        return;
+                    }
+                    cutAt(comma, false);
+                    continue;
+                }
+                if (size < kScanAfterBytes)
+                    return;
+            }
+            const std::size_t comma = scanCut();
+            if (comma == kNone || comma == 0)
+                return;
+            cutAt(comma, false);
+        }
+    }
+
+    void append(std::string_view piece)
+    {
+        while (!piece.empty() && mode != Mode::failed) {
+            const std::string_view step = piece.substr(0, kStepBytes);
+            piece.remove_prefix(step.size());
+            switch (mode) {
+            case Mode::opening:
+                open(step);
+                break;
+            case Mode::streaming:
+                add(step);
+                break;
+            case Mode::whole:
+                add(step);
+                continue;
+            case Mode::failed:
+                return;
+            }
+            readRuns();
+        }
+    }
+
+    bool finish()
+    {
+        switch (mode) {
+        case Mode::opening:
+        case Mode::failed:
+            return false;
+        case Mode::whole: {
+            const auto items = parseListFast(held());
+            if (!items)
+                return false;
+            for (const Json &item : *items)
+                takeJson(Json(item));
+            return true;
+        }
+        case Mode::streaming:
+            break;
+        }
+        // The last run holds the list's own closing bracket; what may follow it the parsers judge.
+        readRun(size, false, cutBefore);
+        return mode != Mode::failed;
+    }
 };
 
-// The elements of one run, parsed as a list of its own (simdjson's parsed form of a run is small,
-// and its parser picks the processor's fastest instructions at run time); false where simdjson
-// refuses the text.
-bool streamRun(simdjson::dom::parser &parser, std::string &buffer, std::string_view run,
-               const std::function<void(element)> &take)
+ListStream::ListStream(std::function<void(element)> take, std::function<void(Json &&)> takeJson)
+    : m_state(std::make_unique<State>())
 {
-    buffer.clear();
-    buffer += '[';
-    buffer += run;
-    buffer += ']';
-    element root;
-    if (parser.parse(buffer.data(), buffer.size(), true).get(root) != simdjson::SUCCESS ||
-        root.type() != element_type::ARRAY)
-        return false;
-    const simdjson::dom::array array = root.get_array().value_unsafe();
-    for (element item : array)
-        take(item);
-    return true;
+    m_state->take = std::move(take);
+    m_state->takeJson = std::move(takeJson);
 }
 
-} // namespace
+ListStream::~ListStream() = default;
+
+void ListStream::append(std::string_view piece)
+{
+    try {
+        m_state->append(piece);
+    } catch (...) {
+        m_state->fail();
+        throw;
+    }
+}
+
+bool ListStream::finish()
+{
+    try {
+        const bool read = m_state->finish();
+        m_state->fail();
+        return read;
+    } catch (...) {
+        m_state->fail();
+        throw;
+    }
+}
 
 Json jsonOf(element value)
 {
@@ -243,50 +552,29 @@ Json jsonOf(element value)
 }
 
 bool forEachListElement(std::string_view text, const std::function<void(element)> &take,
-                        const std::function<void(Json &&)> &takeJson, const std::function<void()> &restart)
+                        const std::function<void(Json &&)> &takeJson)
 {
-    // Runs of about this many bytes: the parser's buffers stay a few megabytes however long the list.
-    constexpr std::size_t kRunBytes = 512 * 1024;
-    {
-        ListCutter cutter(text);
-        simdjson::dom::parser parser;
-        std::string buffer;
-        bool streamed = cutter.valid();
-        bool empty = true;
-        std::string_view run;
-        try {
-            while (streamed && cutter.next(kRunBytes, run)) {
-                // "[]" gives one empty run; any other empty run is a stray comma.
-                const bool blank = run.find_first_not_of(" \t\n\r") == std::string_view::npos;
-                if (blank) {
-                    streamed = empty && cutter.next(kRunBytes, run) == false && cutter.valid();
-                    break;
-                }
-                empty = false;
-                streamed = streamRun(parser, buffer, run, take);
-            }
-        } catch (const PlainParseNeeded &) {
-            streamed = false;
-        }
-        streamed = streamed && cutter.valid();
-        if (streamed)
-            return true;
-        // Whatever the fast path stumbled over, the plain parser decides: a different number, or an
-        // error that it sees too.
-        restart();
-    }
-    const auto items = parseListFast(text);
-    if (!items)
-        return false;
-    for (const Json &item : *items)
-        takeJson(Json(item));
-    return true;
+    ListStream stream(take, takeJson);
+    stream.append(text);
+    return stream.finish();
 }
 
-bool forEachListItem(std::string_view text, const std::function<void(Json &&)> &take,
-                     const std::function<void()> &restart)
+ListItemStream::ListItemStream(std::function<void(Json &&)> take)
+    : m_stream(std::make_unique<ListStream>([take](element item) { take(jsonOf(item)); }, take))
 {
-    return forEachListElement(text, [&take](element item) { take(jsonOf(item)); }, take, restart);
+}
+
+ListItemStream::~ListItemStream() = default;
+
+void ListItemStream::append(std::string_view piece) { m_stream->append(piece); }
+
+bool ListItemStream::finish() { return m_stream->finish(); }
+
+bool forEachListItem(std::string_view text, const std::function<void(Json &&)> &take)
+{
+    ListItemStream stream(take);
+    stream.append(text);
+    return stream.finish();
 }
 
 Json parseFast(std::string_view text)
@@ -323,19 +611,7 @@ std::optional<std::vector<Json>> parseListFast(std::string_view text)
     }
     // Any text nlohmann refuses (a number beyond a real's range included) reads as no list, as the
     // backend client has always taken it.
-    Json value;
-    try {
-        value = Json::parse(text);
-    } catch (const Json::exception &) {
-        return std::nullopt;
-    }
-    if (!value.is_array())
-        return std::nullopt;
-    auto &items = value.get_ref<Json::array_t &>();
-    out.reserve(items.size());
-    for (Json &item : items)
-        out.push_back(std::move(item));
-    return out;
+    return plainItems(text);
 }
 
 } // namespace jsonio

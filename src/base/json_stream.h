@@ -3,16 +3,36 @@
 #include "base/json_support.h"
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace jsonio {
 
+class ListStream;
+
+// A JSON list whose text comes in pieces, read as jsonio::ListStream reads it (json_dom.h): each
+// element handed to `take` as parse() builds it, as soon as the pieces hold it whole. Whether the
+// text is a well-formed list is known only at its end: the elements handed out before count for
+// nothing when finish() says it is not.
+class ListItemStream {
+public:
+    explicit ListItemStream(std::function<void(Json &&)> take);
+    ~ListItemStream();
+    ListItemStream(const ListItemStream &) = delete;
+    ListItemStream &operator=(const ListItemStream &) = delete;
+
+    // The next piece of the text.
+    void append(std::string_view piece);
+    // The end of the text: hands out the last elements. False when the text is malformed or no list.
+    bool finish();
+
+private:
+    std::unique_ptr<ListStream> m_stream;
+};
+
 // Reads a JSON list one element at a time, each element built as parse() builds it and handed to
-// `take`, so that a long list never stands in memory as one tree. When the text turns out to need
-// the plain parser after all (numbers that simdjson reads otherwise than nlohmann), `restart` is
-// called and every element is handed out again. False when the text is malformed or no list: the
-// elements handed out before that was found count for nothing.
-bool forEachListItem(std::string_view text, const std::function<void(Json &&)> &take,
-                     const std::function<void()> &restart);
+// `take`, so that a long list never stands in memory as one tree. False when the text is malformed
+// or no list: the elements handed out before that was found count for nothing.
+bool forEachListItem(std::string_view text, const std::function<void(Json &&)> &take);
 
 } // namespace jsonio

@@ -22,11 +22,10 @@ using simdjson::dom::element;
 
 Object objectOf(element row) { return row.get_object().value_unsafe(); }
 
-// Every row of the answer that is an object goes to `fast` as simdjson parsed it, or, when the
-// answer must be read by the plain parser, to `plain` as its JSON value; `restart` when they all
-// come again that way.
-template <class Fast, class Plain, class Restart>
-void eachRow(const QByteArray &answer, Fast fast, Plain plain, Restart restart)
+// Every row of the answer that is an object goes to `fast` as simdjson parsed it, or, where it
+// must be read by the plain parser, to `plain` as its JSON value (jsonio::ListStream). `fast`
+// changes nothing before it may throw PlainParseNeeded.
+template <class Fast, class Plain> void eachRow(const QByteArray &answer, Fast fast, Plain plain)
 {
     const bool list = jsonio::forEachListElement(
         std::string_view(answer.constData(), std::size_t(answer.size())),
@@ -37,8 +36,7 @@ void eachRow(const QByteArray &answer, Fast fast, Plain plain, Restart restart)
         [&plain](Json &&row) {
             if (row.is_object())
                 plain(std::move(row));
-        },
-        restart);
+        });
     if (!list)
         throw BackendError(u"Sunucunun yanıtı okunamadı."_s);
 }
@@ -57,7 +55,7 @@ template <class T, class Fast, class Plain> QList<T> recordsOf(const QByteArray 
             else
                 out.append(plain(jsonio::jsonOf(row)));
         },
-        [&](Json &&row) { out.append(plain(std::move(row))); }, [&out] { out.clear(); });
+        [&](Json &&row) { out.append(plain(std::move(row))); });
     return out;
 }
 
@@ -88,8 +86,7 @@ public:
                 const auto studentId = studentIdOf(row);
                 if (studentId && m_students->contains(*studentId))
                     m_groups[*studentId].append(plain(std::move(row)));
-            },
-            [this] { m_groups.clear(); });
+            });
     }
     // The records of the student, handed out once.
     QList<T> take(const QString &studentId) { return m_groups.take(studentId); }
@@ -106,7 +103,7 @@ QString idOf(Object row) { return rowelements::columnText(row, "id").value_or(QS
 bool hasRows(const QByteArray &answer)
 {
     bool any = false;
-    eachRow(answer, [&any](element) { any = true; }, [&any](Json &&) { any = true; }, [&any] { any = false; });
+    eachRow(answer, [&any](element) { any = true; }, [&any](Json &&) { any = true; });
     return any;
 }
 
@@ -116,7 +113,7 @@ QList<CoachStudent> students(const QByteArray &studentsAnswer, ChildAnswers answ
     QSet<QString> ids;
     eachRow(
         studentsAnswer, [&ids](element row) { ids.insert(idOf(objectOf(row))); },
-        [&ids](Json &&row) { ids.insert(backendrows::columnText(row, "id")); }, [&ids] { ids.clear(); });
+        [&ids](Json &&row) { ids.insert(backendrows::columnText(row, "id")); });
     const auto consume = [](QByteArray &answer) { return std::exchange(answer, QByteArray()); };
 
     RecordGroups<NetRecord> netRecords(ids);
@@ -149,25 +146,24 @@ QList<CoachStudent> students(const QByteArray &studentsAnswer, ChildAnswers answ
             if (auto found = row.find("program_data"); found != row.end())
                 data = std::move(*found);
             programs.insert(*studentId, std::move(data));
-        },
-        [&programs] { programs.clear(); });
+        });
     QHash<QString, std::vector<backendrows::TopicProgressEntry>> topics;
     eachRow(
         consume(answers.topicProgress),
         [&](element row) {
             const auto studentId = studentIdOf(objectOf(row));
-            if (studentId && ids.contains(*studentId))
-                topics[*studentId].push_back(rowelements::topicProgressEntry(objectOf(row)));
+            if (!studentId || !ids.contains(*studentId))
+                return;
+            backendrows::TopicProgressEntry entry = rowelements::topicProgressEntry(objectOf(row));
+            topics[*studentId].push_back(std::move(entry));
         },
         [&](Json &&row) {
             const auto studentId = studentIdOf(row);
             if (studentId && ids.contains(*studentId))
                 topics[*studentId].push_back(backendrows::topicProgressEntry(row));
-        },
-        [&topics] { topics.clear(); });
+        });
 
-    // The rows are read first and the students made after: a list read again by the plain parser
-    // must find every programme and topic row still there.
+    // The rows are read first and the students made after.
     struct StudentRowRead {
         QString id;
         std::optional<rowelements::StudentRow> fast;
@@ -184,13 +180,14 @@ QList<CoachStudent> students(const QByteArray &studentsAnswer, ChildAnswers answ
             const auto program = programs.constFind(id);
             const bool programPlan = !seen.contains(id) && program != programs.constEnd() && *program &&
                 !jsonio::isMissing(jsonio::find(**program, "generatedPlan"));
+            rowelements::StudentRow read = rowelements::studentRow(objectOf(row), !programPlan);
             seen.insert(id);
-            rows.push_back({id, rowelements::studentRow(objectOf(row), !programPlan), Json()});
+            rows.push_back({id, std::move(read), Json()});
         },
-        [&](Json &&row) { rows.push_back({backendrows::columnText(row, "id"), std::nullopt, std::move(row)}); },
-        [&rows, &seen] {
-            rows.clear();
-            seen.clear();
+        [&](Json &&row) {
+            QString id = backendrows::columnText(row, "id");
+            seen.insert(id);
+            rows.push_back({std::move(id), std::nullopt, std::move(row)});
         });
 
     QList<CoachStudent> out;
@@ -250,8 +247,7 @@ PreferenceWorkspaceMap preferenceWorkspaces(const QByteArray &answer, const Cloc
         out.insert(key, PreferenceWorkspace::fromJson(backendrows::preferenceWorkspaceJson(std::move(row)), clock));
     };
     eachRow(
-        answer, [&](element row) { put(jsonio::jsonOf(row)); }, [&](Json &&row) { put(std::move(row)); },
-        [&out] { out = PreferenceWorkspaceMap(); });
+        answer, [&](element row) { put(jsonio::jsonOf(row)); }, [&](Json &&row) { put(std::move(row)); });
     return out;
 }
 

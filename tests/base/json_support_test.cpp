@@ -227,8 +227,7 @@ private slots:
                 QVERIFY((*list)[i] == expected[i]);
             // Read one element at a time, the same elements of the same kinds.
             std::vector<Json> streamed;
-            QVERIFY(jsonio::forEachListItem(input, [&streamed](Json &&item) { streamed.push_back(std::move(item)); },
-                                            [&streamed] { streamed.clear(); }));
+            QVERIFY(jsonio::forEachListItem(input, [&streamed](Json &&item) { streamed.push_back(std::move(item)); }));
             QCOMPARE(qsizetype(streamed.size()), qsizetype(expected.size()));
             for (std::size_t i = 0; i < streamed.size(); ++i) {
                 QVERIFY(streamed[i] == expected[i]);
@@ -259,7 +258,111 @@ private slots:
         QVERIFY(refused);
         QVERIFY(!jsonio::parseListFast(input).has_value());
         int taken = 0;
-        QVERIFY(!jsonio::forEachListItem(input, [&taken](Json &&) { ++taken; }, [&taken] { taken = 0; }));
+        QVERIFY(!jsonio::forEachListItem(input, [&taken](Json &&) { ++taken; }));
+    }
+
+    // A list read in pieces, however its text is cut, gives the elements parsing it whole gives;
+    // long lists are read in runs, cut where rows open alike, which a row's own lists of objects,
+    // texts and escapes must not fool.
+    void listsReadInPiecesGiveWhatParsingGives_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pieceBytes");
+        const auto rows = [](int count, const std::function<QString(int)> &row, const QString &separator) -> QString {
+            QString out = QStringLiteral("[");
+            for (int i = 0; i < count; ++i)
+                out += (i > 0 ? separator : QString()) + row(i);
+            return out + QStringLiteral("]");
+        };
+        const QString compact = rows(
+            3000, [](int i) { return QStringLiteral(R"({"id":"r%1","n":%1,"x":%1.25,"t":"Türkçe","b":true})").arg(i); },
+            QStringLiteral(","));
+        // Lists inside the rows whose objects open exactly as the rows do, and texts holding that opening.
+        const QString nested = rows(
+            2500,
+            [](int i) {
+                // Written without a raw literal, which moc misreads with escapes inside.
+                return QStringLiteral("{\"id\":\"r%1\",\"items\":[{\"id\":\"a\"},{\"id\":\"b\",\"q\":\"},{\\\"id\\\":\\\"c\"}],\"s\":\"},{\\\"id\\\":\\\"%1\\\\\"}").arg(i);
+            },
+            QStringLiteral(","));
+        const QString spaced = rows(
+            3000, [](int i) { return QStringLiteral(R"({"id": %1, "d": {"k": [1, 2, {"id": 3}]}})").arg(i); },
+            QStringLiteral(", \n "));
+        const QString large = rows(
+            6, [](int i) { return QStringLiteral(R"({"id":%1,"p":"%2"})").arg(i).arg(QString(150000, QLatin1Char('y'))); },
+            QStringLiteral(","));
+        QString negativeZero = compact;
+        negativeZero.replace(QStringLiteral(R"("n":2900,)"), QStringLiteral(R"("n":-0,)"));
+        negativeZero.replace(QStringLiteral(R"("x":2950.25)"), QStringLiteral(R"("x":-0.0)"));
+        const QString others = rows(
+            30000, [](int i) { return i % 3 == 0 ? QStringLiteral("null") : i % 3 == 1 ? QString::number(i) : QStringLiteral("\"a,]b\""); },
+            QStringLiteral(","));
+        for (const int bytes : {1, 7, 4096, 100000, 10000000}) {
+            QTest::addRow("rows that open alike, pieces of %d", bytes) << compact << bytes;
+            QTest::addRow("rows holding lists and texts that open as rows do, pieces of %d", bytes) << nested << bytes;
+            QTest::addRow("rows apart by white space, pieces of %d", bytes) << spaced << bytes;
+            QTest::addRow("elements that are no objects, pieces of %d", bytes) << others << bytes;
+        }
+        QTest::newRow("elements longer than a run") << large << 5000;
+        QTest::newRow("negative zeros in later rows") << negativeZero << 4096;
+        QTest::newRow("a short list") << QStringLiteral(R"( [ {"id":1}, 2, "x" ] )") << 3;
+        QTest::newRow("an empty list") << QStringLiteral(" [ ] ") << 1;
+    }
+    void listsReadInPiecesGiveWhatParsingGives()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pieceBytes);
+        const std::string input = text.toStdString();
+        const Json expected = jsonio::parse(input);
+        std::vector<Json> items;
+        jsonio::ListItemStream stream([&items](Json &&item) { items.push_back(std::move(item)); });
+        for (std::size_t at = 0; at < input.size(); at += std::size_t(pieceBytes))
+            stream.append(std::string_view(input).substr(at, std::size_t(pieceBytes)));
+        QVERIFY(stream.finish());
+        QCOMPARE(qsizetype(items.size()), qsizetype(expected.size()));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i] != expected[i] || items[i].dump() != expected[i].dump())
+                QFAIL(qPrintable(QStringLiteral("element %1: %2").arg(i).arg(QString::fromStdString(items[i].dump()))));
+            QCOMPARE(int(items[i].type()), int(expected[i].type()));
+        }
+    }
+
+    // What parsing refuses, a list read in pieces refuses too, also where the fault lies far in.
+    void listsReadInPiecesRefuseWhatParsingRefuses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString rows = QStringLiteral("[");
+        for (int i = 0; i < 4000; ++i)
+            rows += QStringLiteral(R"({"id":"r%1","n":%1},)").arg(i);
+        QTest::newRow("a trailing comma after many rows") << rows + QStringLiteral("]");
+        QTest::newRow("two commas between rows far in") << rows + QStringLiteral(R"(,{"id":"x"}])");
+        QTest::newRow("cut short far in") << rows + QStringLiteral(R"({"id":"x")");
+        QTest::newRow("more after the list") << rows + QStringLiteral(R"({"id":"x"}] [])");
+        QTest::newRow("a row cut open far in") << rows + QStringLiteral(R"({"id":"x"},"n":1}])");
+        QString numbers = QStringLiteral("[");
+        for (int i = 0; i < 40000; ++i)
+            numbers += QString::number(i) + QLatin1Char(',');
+        QTest::newRow("a trailing comma after many numbers") << numbers + QStringLiteral("]");
+        QTest::newRow("two commas between numbers far in") << numbers + QStringLiteral(",1]");
+        // A text of 256 KiB whose last comma ends a long stretch: a run may end right there.
+        QTest::newRow("a trailing comma ending a long stretch")
+            << QStringLiteral("[") + QStringLiteral("1,").repeated(131071) + QStringLiteral("]");
+        QTest::newRow("a comma first") << QStringLiteral("[,1]");
+        QTest::newRow("an object") << QStringLiteral(R"({"id":1})");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("white space only") << QStringLiteral("  \n ");
+    }
+    void listsReadInPiecesRefuseWhatParsingRefuses()
+    {
+        QFETCH(QString, text);
+        const std::string input = text.toStdString();
+        QVERIFY(!jsonio::parseListFast(input).has_value());
+        for (const std::size_t bytes : {std::size_t(1), std::size_t(5000), input.size() + 1}) {
+            jsonio::ListItemStream stream([](Json &&) {});
+            for (std::size_t at = 0; at < input.size(); at += bytes)
+                stream.append(std::string_view(input).substr(at, bytes));
+            QVERIFY(!stream.finish());
+        }
     }
 
     void fastListReadingTellsAListFromOtherValues()
