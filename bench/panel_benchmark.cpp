@@ -14,6 +14,7 @@
 #include "store/save_queue.h"
 #include "store/supabase_coach_store.h"
 #include "support/seeded_coach.h"
+#include "theme/app_theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -133,6 +134,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The app's theme, as the app sets it at start: its style sheet styles every widget the panel makes.
+    applyAppTheme(app, buildAppTheme());
     Coach &coach = seededCoach();
     // The app has drawn its login page before the panel comes: fonts and styles are set up by then.
     {

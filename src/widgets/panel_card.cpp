@@ -41,15 +41,23 @@ PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *chi
     if (m_trailing)
         header->addWidget(m_trailing, 0, Qt::AlignTop | Qt::AlignRight);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 16, 18, 18);
-    layout->setSpacing(14);
-    layout->addLayout(header);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(18, 16, 18, 18);
+    m_layout->setSpacing(14);
+    m_layout->addLayout(header);
     if (m_child)
-        layout->addWidget(m_child);
+        m_layout->addWidget(m_child);
 
     setTitle(title);
     setSubtitle(subtitle);
+}
+
+void PanelCard::setChild(QWidget *child)
+{
+    Q_ASSERT(!m_child);
+    m_child = child;
+    if (m_child)
+        m_layout->addWidget(m_child);
 }
 
 void PanelCard::setTitle(const QString &title)

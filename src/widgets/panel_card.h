@@ -25,6 +25,9 @@ public:
     QString title() const;
     QString subtitle() const;
     QWidget *child() const { return m_child; }
+    // The body of a card made without one: a body made with the card as its parent takes its look
+    // once, where one made elsewhere and moved in takes it again.
+    void setChild(QWidget *child);
     QWidget *trailing() const { return m_trailing; }
 
 private:
@@ -32,4 +35,5 @@ private:
     QLabel *m_subtitle = nullptr;
     QWidget *m_child = nullptr;
     QWidget *m_trailing = nullptr;
+    QVBoxLayout *m_layout = nullptr;
 };

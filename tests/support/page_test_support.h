@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "models/coach_student.h"
 #include "pages/module_page.h"
+#include "widgets/staged_build.h"
 
 #include <QList>
 
@@ -56,6 +57,8 @@ template <class Page> struct PanelStandIn {
             [this](CoachModule module) { opened.append(module); }, nullptr, clock);
         page->resize(1366, 768);
         page->show();
+        // The page as the coach sees it once its last part is made.
+        StagedBuild::finishAll(page.get());
     }
 
     // The page's text field of that object name; a missing one ends the test.

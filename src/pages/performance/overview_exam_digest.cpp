@@ -194,13 +194,11 @@ ExamAnalysisTableRow::ExamAnalysisTableRow(const ExamAnalysisRecord &record, boo
     m_body = new QFrame(this);
     m_body->setObjectName(u"examRowBody"_s);
     m_body->setStyleSheet(u"QFrame#examRowBody { background: #F8FAFC; border: none; border-radius: 10px; }"_s);
+    m_lessonGroups = OverviewService::analysisLessonGroups(record);
     auto *groups = new QVBoxLayout(m_body);
     groups->setContentsMargins(10, 10, 10, 10);
     groups->setSpacing(10);
-    const QList<AnalysisLessonGroup> lessonGroups = OverviewService::analysisLessonGroups(record);
-    for (const AnalysisLessonGroup &group : lessonGroups)
-        groups->addWidget(expandedLessonGroup(group, m_body));
-    if (lessonGroups.isEmpty())
+    if (m_lessonGroups.isEmpty())
         groups->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_body);
     column->addWidget(dividerLine(this));
@@ -220,6 +218,13 @@ ExamAnalysisTableRow::ExamAnalysisTableRow(const ExamAnalysisRecord &record, boo
 void ExamAnalysisTableRow::setExpanded(bool expanded, bool animate)
 {
     m_expanded = expanded;
+    // The lessons are made when the row first opens: most rows stay closed.
+    if (expanded && !m_lessonGroups.isEmpty()) {
+        auto *groups = static_cast<QVBoxLayout *>(m_body->layout());
+        for (const AnalysisLessonGroup &group : std::as_const(m_lessonGroups))
+            groups->addWidget(expandedLessonGroup(group, m_body));
+        m_lessonGroups.clear();
+    }
     m_arrow->setPixmap(symbolIcon(expanded ? Symbol::ChevronUp : Symbol::ChevronDown, kMuted)
                            .pixmap(QSize(16, 16), devicePixelRatioF()));
     m_animation->stop();

@@ -49,6 +49,8 @@ public:
 private:
     QString m_recordId;
     bool m_expanded = false;
+    // The lessons of the body until it first opens.
+    QList<AnalysisLessonGroup> m_lessonGroups;
     QLabel *m_arrow = nullptr;
     QWidget *m_body = nullptr;
     QPropertyAnimation *m_animation = nullptr;

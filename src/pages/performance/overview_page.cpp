@@ -14,6 +14,7 @@
 #include "widgets/page_symbols.h"
 #include "widgets/panel_card.h"
 #include "widgets/scroll_surface.h"
+#include "widgets/staged_build.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,14 +40,14 @@ QPushButton *cardTextButton(const QString &text, PageSymbol symbol, const char *
     return button;
 }
 
-QWidget *column(std::initializer_list<QWidget *> widgets, int spacing)
+// A column of the widgets made inside it by `make`.
+template <class Make> QWidget *column(QWidget *parent, Make make)
 {
-    auto *box = new QWidget;
+    auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget *widget : widgets)
-        layout->addWidget(widget);
+    layout->setSpacing(0);
+    make(box, layout);
     return box;
 }
 
@@ -67,8 +68,14 @@ OverviewPage::OverviewPage(const CoachStudent &student, StudentChangedCallback o
       m_onOpenModule(std::move(onOpenModule)), m_clock(clock)
 {
     setObjectName(u"overviewPage"_s);
+    // The surface first and every block made inside it: a block made in its place takes its look
+    // once, one moved into a styled parent takes it again.
     auto *body = new QWidget;
     body->setObjectName(u"overviewBody"_s);
+    m_surface = new ScrollSurface(body, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_surface);
     auto *blocks = new QVBoxLayout(body);
     blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(16);
@@ -89,49 +96,81 @@ OverviewPage::OverviewPage(const CoachStudent &student, StudentChangedCallback o
     header->addLayout(updated);
     blocks->addLayout(header);
 
-    m_followUp = new CoachFollowUpStrip(m_clock, body);
-    m_followUp->onOpenNotes = [this] { openModule(CoachModule::coachNotes); };
-    m_followUp->onComplete = [this](const CoachNote &note) {
-        const CoachStudent changed = CoachNoteService::completeNote(m_student, note, m_clock);
-        if (changed == m_student || !m_onStudentChanged)
-            return; // nothing was completed, so nothing is handed up
-        m_onStudentChanged(changed);
-    };
-    blocks->addWidget(m_followUp);
-
-    m_trend = new TrendChart;
-    m_noTrend = new NoticeBox(u"Net kaydı eklendiğinde gelişim grafiği oluşur."_s);
-    m_noTrend->setObjectName(u"noTrendNotice"_s);
+    // The four cards with their titles at once, their bodies a stage each.
     QPushButton *detail = cardTextButton(u"Detay"_s, PageSymbol::OpenInNew, "trendDetailButton");
     connect(detail, &QPushButton::clicked, this, [this] { openModule(CoachModule::netAnalysis); });
-    m_trendCard = new PanelCard(u"Net Gelişimi"_s, QString(), column({m_trend, m_noTrend}, 0), detail);
+    m_trendCard = new PanelCard(u"Net Gelişimi"_s, QString(), nullptr, detail);
     m_trendCard->setObjectName(u"netTrendCard"_s);
-
-    m_topics = new TopicProgressPanel;
-    auto *topicCard = new PanelCard(u"Konu İlerlemesi"_s, u"Ders bazında tamamlanan ve kalan konular"_s, m_topics);
+    auto *topicCard = new PanelCard(u"Konu İlerlemesi"_s, u"Ders bazında tamamlanan ve kalan konular"_s, nullptr);
     topicCard->setObjectName(u"topicProgressCard"_s);
     blocks->addWidget(dashboardRow(m_trendCard, topicCard, body));
 
-    m_performance = new LessonPerformanceGrid;
-    m_noLessons = new NoticeBox(u"Ders verisi bulunamadı."_s);
-    m_noLessons->setObjectName(u"noLessonsNotice"_s);
     QPushButton *nets = cardTextButton(u"Netler"_s, PageSymbol::NotePencil, "openNetsButton");
     connect(nets, &QPushButton::clicked, this, [this] { openModule(CoachModule::nets); });
     auto *performanceCard = new PanelCard(u"Ders Performansı"_s, u"Güncel netlerin ders maksimumlarına oranı"_s,
-                                          column({m_performance, m_noLessons}, 0), nets);
+                                          nullptr, nets);
     performanceCard->setObjectName(u"lessonPerformanceCard"_s);
-
-    m_analyses = new ExamAnalysisOverview;
-    auto *analysisCard = new PanelCard(u"Deneme Analizi"_s, u"Son kayıtlar, yanlışlar ve boşlar"_s, m_analyses);
+    auto *analysisCard = new PanelCard(u"Deneme Analizi"_s, u"Son kayıtlar, yanlışlar ve boşlar"_s, nullptr);
     analysisCard->setObjectName(u"examAnalysisCard"_s);
     blocks->addWidget(dashboardRow(performanceCard, analysisCard, body));
 
-    m_surface = new ScrollSurface(body, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_surface);
+    m_build = new StagedBuild(this);
+    m_build->add(
+        [this, body, blocks] {
+            m_followUp = new CoachFollowUpStrip(m_clock, body);
+            m_followUp->onOpenNotes = [this] { openModule(CoachModule::coachNotes); };
+            m_followUp->onComplete = [this](const CoachNote &note) {
+                const CoachStudent changed = CoachNoteService::completeNote(m_student, note, m_clock);
+                if (changed == m_student || !m_onStudentChanged)
+                    return; // nothing was completed, so nothing is handed up
+                m_onStudentChanged(changed);
+            };
+            blocks->insertWidget(1, m_followUp);
+        },
+        [this] { m_followUp->setStudent(m_student); });
+    m_build->add(
+        [this] {
+            m_trendCard->setChild(column(m_trendCard, [this](QWidget *box, QVBoxLayout *layout) {
+                m_trend = new TrendChart(box);
+                m_noTrend = new NoticeBox(u"Net kaydı eklendiğinde gelişim grafiği oluşur."_s, box);
+                m_noTrend->setObjectName(u"noTrendNotice"_s);
+                layout->addWidget(m_trend);
+                layout->addWidget(m_noTrend);
+            }));
+        },
+        [this] { refreshTrend(); });
+    m_build->add(
+        [this, topicCard] {
+            m_topics = new TopicProgressPanel(topicCard);
+            topicCard->setChild(m_topics);
+        });
+    m_build->add({}, [this] {
+            m_topics->setData(OverviewService::topicProgressRows(m_student),
+                              OverviewService::completedTopicCount(m_student), OverviewService::totalTopicCount(m_student));
+        });
+    m_build->add(
+        [this, performanceCard] {
+            performanceCard->setChild(column(performanceCard, [this](QWidget *box, QVBoxLayout *layout) {
+                m_performance = new LessonPerformanceGrid(box);
+                m_noLessons = new NoticeBox(u"Ders verisi bulunamadı."_s, box);
+                m_noLessons->setObjectName(u"noLessonsNotice"_s);
+                layout->addWidget(m_performance);
+                layout->addWidget(m_noLessons);
+            }));
+        },
+        [this] { refreshPerformance(); });
+    m_build->add(
+        [this, analysisCard] {
+            m_analyses = new ExamAnalysisOverview(analysisCard);
+            analysisCard->setChild(m_analyses);
+        });
+    m_build->add({}, [this] {
+            const QList<ExamAnalysisRecord> analyses = ExamRepetitionService::relevantRecords(m_student);
+            m_analyses->setData(analyses, OverviewService::issueOverviewForRecords(analyses),
+                                ExamRepetitionService::buildReport(analyses).allTopics());
+        });
 
-    refresh();
+    refreshHeader();
 }
 
 void OverviewPage::setStudent(const CoachStudent &student)
@@ -148,9 +187,17 @@ void OverviewPage::openModule(CoachModule module)
 
 void OverviewPage::refresh()
 {
-    m_updatedAt->setText(formatDate(m_student.updatedAt));
-    m_followUp->setStudent(m_student);
+    refreshHeader();
+    m_build->refreshBuilt();
+}
 
+void OverviewPage::refreshHeader()
+{
+    m_updatedAt->setText(formatDate(m_student.updatedAt));
+}
+
+void OverviewPage::refreshTrend()
+{
     const QList<NetChartPoint> points = OverviewService::overviewNetPoints(m_student);
     m_trendCard->setSubtitle(OverviewService::netTrendSubtitle(points.size()));
     m_trend->setVisible(!points.isEmpty());
@@ -159,17 +206,13 @@ void OverviewPage::refresh()
         m_trend->setData(chartPoints(points),
                          ExamConfigService::getTotalMaxNetForExamAndField(m_student.examType, m_student.selectedField),
                          m_student.targetNet);
+}
 
-    m_topics->setData(OverviewService::topicProgressRows(m_student), OverviewService::completedTopicCount(m_student),
-                      OverviewService::totalTopicCount(m_student));
-
+void OverviewPage::refreshPerformance()
+{
     const QList<LessonPerformance> performances =
         OverviewService::lessonPerformances(m_student, OverviewService::effectiveCurrentNets(m_student));
     m_performance->setPerformances(performances);
     m_performance->setVisible(!performances.isEmpty());
     m_noLessons->setVisible(performances.isEmpty());
-
-    const QList<ExamAnalysisRecord> analyses = ExamRepetitionService::relevantRecords(m_student);
-    m_analyses->setData(analyses, OverviewService::issueOverviewForRecords(analyses),
-                        ExamRepetitionService::buildReport(analyses).allTopics());
 }

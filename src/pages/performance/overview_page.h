@@ -10,6 +10,7 @@ class NoticeBox;
 class PanelCard;
 class QLabel;
 class ScrollSurface;
+class StagedBuild;
 class TopicProgressPanel;
 class TrendChart;
 
@@ -31,6 +32,9 @@ public:
 
 private:
     void refresh();
+    void refreshHeader();
+    void refreshTrend();
+    void refreshPerformance();
     void openModule(CoachModule module);
 
     CoachStudent m_student;
@@ -38,6 +42,8 @@ private:
     OpenModuleCallback m_onOpenModule;
     const Clock &m_clock;
 
+    // The header and the follow-up strip come at once, each card's body in a stage of its own.
+    StagedBuild *m_build = nullptr;
     ScrollSurface *m_surface = nullptr;
     QLabel *m_updatedAt = nullptr;
     CoachFollowUpStrip *m_followUp = nullptr;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+
+// Builds a large widget in parts, so that making it never holds the window for more than a frame.
+// The widget makes its first part at once and hands the rest here as stages, in the order they
+// appear. Each turn of the event loop runs stages until the turn's budget is spent (always at
+// least one) and gives what they made its look and shows it, so that the window draws between two
+// turns; a page appears in steps within a few frames.
+//
+// A stage may bring a refresh of its part: it runs right after the part is made and again at each
+// refreshBuilt, which is what the widget's own refresh calls. So data handed in while the widget is
+// still being built reaches the parts made so far at once and the later parts when they are made.
+//
+// The stages run from a timer the widget owns: deleting the widget ends the building, and a widget
+// hidden on purpose (a page the panel is replacing) waits until it is shown again.
+class StagedBuild final : public QObject {
+    Q_OBJECT
+
+public:
+    // The time a turn spends on stages; the stage that crosses it ends the turn.
+    static constexpr int kTurnBudgetMs = 4;
+
+    explicit StagedBuild(QWidget *owner);
+
+    // 0: one stage a turn.
+    void setTurnBudget(int ms) { m_budgetMs = ms; }
+
+    // `build` makes a part; `refresh` (optional) fills it from the widget's current data.
+    void add(std::function<void()> build, std::function<void()> refresh = {});
+    // The refreshes of the parts made so far, in their order.
+    void refreshBuilt() const;
+    bool isBuilding() const { return m_next < m_stages.size(); }
+    // Makes every part still to come at once.
+    void finish();
+
+    // Makes at once what is still to come of `widget` and of every widget inside it that is built
+    // in stages (tests look at a page as the coach sees it a few frames after it came).
+    static void finishAll(QWidget *widget);
+
+signals:
+    // The last part is made.
+    void finished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Stage {
+        std::function<void()> build;
+        std::function<void()> refresh;
+    };
+
+    void runTurn();
+    void runNext();
+    // Gives the new widgets their look and shows those their layouts would show in a later turn,
+    // so that the turn that made them also pays for them.
+    void settleNewWidgets();
+
+    QWidget *m_owner;
+    QList<Stage> m_stages;
+    qsizetype m_next = 0;
+    int m_budgetMs = kTurnBudgetMs;
+    bool m_running = false;
+    QTimer m_timer;
+};
