@@ -1,3 +1,4 @@
+#include "base/enum_text.h"
 #include "base/formatters.h"
 
 #include "support/test_support.h"
@@ -78,6 +79,20 @@ private slots:
         QFETCH(int, minutes);
         QFETCH(QString, text);
         QCOMPARE(formatMinutes(minutes), text);
+    }
+
+    // A stored integer cast to an enumeration can lie outside its table; its texts must still be
+    // a real entry's, not whatever lies past the table.
+    void anEnumerationValueOutsideItsTableReadsAsTheFirstEntry()
+    {
+        enum class Shade { light, dark };
+        static constexpr std::array<EnumText<Shade>, 2> kShadeTexts{{
+            {Shade::light, u"light", u"Açık"},
+            {Shade::dark, u"dark", u"Koyu"},
+        }};
+        QCOMPARE(enumEntry(kShadeTexts, Shade::dark).label, u"Koyu");
+        QCOMPARE(enumEntry(kShadeTexts, static_cast<Shade>(2)).name, u"light");
+        QCOMPARE(enumEntry(kShadeTexts, static_cast<Shade>(-1)).label, u"Açık");
     }
 };
 
