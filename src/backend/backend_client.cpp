@@ -268,7 +268,8 @@ QNetworkRequest BackendClient::restRequest(const QUrl &url) const
     return request;
 }
 
-QCoro::Task<BackendClient::HttpResult> BackendClient::send(Method method, QNetworkRequest request, QByteArray body)
+QCoro::Task<BackendClient::HttpResult> BackendClient::send(Method method, QNetworkRequest request, QByteArray body,
+                                                           std::function<void(QByteArray)> takePiece)
 {
     QNetworkReply *reply = nullptr;
     switch (method) {
@@ -284,18 +285,29 @@ QCoro::Task<BackendClient::HttpResult> BackendClient::send(Method method, QNetwo
     }
     // The answer is taken piece by piece as it arrives, into room made once for all of it: a coach's
     // tables answer with megabytes, and copying them at the end would hold the window that long.
+    // An accepted answer that a caller reads as it comes is handed out instead and never held.
     auto answer = std::make_shared<QByteArray>();
+    const auto handedOut = [reply, streamed = bool(takePiece)] {
+        if (!streamed)
+            return false;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return status.isValid() && status.toInt() < 400;
+    };
     // Pieces of a bounded size: each is copied within a frame.
     reply->setReadBufferSize(kAnswerPieceBytes);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, answer] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, answer, handedOut] {
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (length > answer->size() && length <= kLargestAnswerRoom)
+        if (!handedOut() && length > answer->size() && length <= kLargestAnswerRoom)
             answer->reserve(qsizetype(length));
     });
-    const auto take = [reply, answer] {
+    const auto take = [reply, answer, handedOut, takePiece] {
         const qint64 available = reply->bytesAvailable();
         if (available <= 0)
             return;
+        if (handedOut()) {
+            takePiece(reply->read(available));
+            return;
+        }
         const qsizetype at = answer->size();
         answer->resize(at + qsizetype(available));
         const qint64 read = reply->read(answer->data() + at, available);
@@ -445,7 +457,8 @@ QCoro::Task<std::optional<BackendSession>> BackendClient::sessionForRequest()
     }
 }
 
-QCoro::Task<BackendClient::HttpResult> BackendClient::sendRest(Method method, QUrl url, QByteArray body, QByteArray prefer)
+QCoro::Task<BackendClient::HttpResult> BackendClient::sendRest(Method method, QUrl url, QByteArray body, QByteArray prefer,
+                                                               std::function<void(QByteArray)> takePiece)
 {
     bool retried = false;
     while (true) {
@@ -455,7 +468,7 @@ QCoro::Task<BackendClient::HttpResult> BackendClient::sendRest(Method method, QU
             request.setRawHeader("Authorization", bearer(session->accessToken));
         if (!prefer.isEmpty())
             request.setRawHeader("Prefer", prefer);
-        const HttpResult result = co_await send(method, request, body);
+        const HttpResult result = co_await send(method, request, body, takePiece);
         if (result.status < 400)
             co_return result;
         const RestError error = restErrorFrom(result.status, result.json());
@@ -476,6 +489,13 @@ QCoro::Task<QByteArray> BackendClient::selectText(QString table, TableQuery quer
     const QUrl url = query.url(m_settings.restUrl(), table, true);
     const HttpResult result = co_await sendRest(Method::get, url, QByteArray(), QByteArray());
     co_return QByteArray(result.body);
+}
+
+QCoro::Task<void> BackendClient::selectStream(QString table, TableQuery query, std::function<void(QByteArray)> takePiece)
+{
+    const QUrl url = query.url(m_settings.restUrl(), table, true);
+    auto sending = sendRest(Method::get, url, QByteArray(), QByteArray(), std::move(takePiece));
+    co_await sending;
 }
 
 QCoro::Task<std::vector<Json>> BackendClient::select(QString table, TableQuery query)

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -107,6 +108,10 @@ public:
     QCoro::Task<std::vector<Json>> select(QString table, TableQuery query = {});
     // The same read's answer as it came, for a caller that reads its rows one by one.
     QCoro::Task<QByteArray> selectText(QString table, TableQuery query = {});
+    // The same read's answer handed to `takePiece` piece by piece as it arrives, on this thread,
+    // and never kept whole; completes when the answer has ended. An answer the backend refuses is
+    // kept for its failure and never handed out.
+    QCoro::Task<void> selectStream(QString table, TableQuery query, std::function<void(QByteArray)> takePiece);
     // Inserts one row (an object) or several (an array of objects); an empty array sends nothing.
     // The rows of a list may differ in their keys: a key a row lacks is written as null there.
     QCoro::Task<void> insert(QString table, Json rows);
@@ -141,8 +146,11 @@ private:
     QCoro::Task<void> recoverStoredSession();
     QCoro::Task<BackendSession> runRefresh(QString refreshToken);
     QCoro::Task<std::optional<BackendSession>> sessionForRequest();
-    QCoro::Task<HttpResult> send(Method method, QNetworkRequest request, QByteArray body);
-    QCoro::Task<HttpResult> sendRest(Method method, QUrl url, QByteArray body, QByteArray prefer);
+    // `takePiece`, when given, takes the body of an accepted answer as it arrives instead of the result.
+    QCoro::Task<HttpResult> send(Method method, QNetworkRequest request, QByteArray body,
+                                 std::function<void(QByteArray)> takePiece = {});
+    QCoro::Task<HttpResult> sendRest(Method method, QUrl url, QByteArray body, QByteArray prefer,
+                                     std::function<void(QByteArray)> takePiece = {});
     BackendSession sessionFromAnswer(const HttpResult &result) const;
 
     BackendSettings m_settings;

@@ -373,8 +373,9 @@ std::optional<DateTime> DateTime::parse(std::string_view s)
     DateTime value = fromParts(year, month, day, hour, minute, second, 0, 0, utc).addMicros(fraction);
     if (utc && offsetMinutes != 0)
         value = value.addMins(-offsetMinutes);
-    // An offset can carry the instant past the last year; what is read must read back.
-    if (value.year() < kMinYear || value.year() > kMaxYear)
+    // An offset or the hour 24 can carry the instant past the last year; what is read must read
+    // back. Any other time stays on its day.
+    if ((offsetMinutes != 0 || hour == 24) && (value.year() < kMinYear || value.year() > kMaxYear))
         return std::nullopt;
     return value;
 }

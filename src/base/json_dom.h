@@ -21,6 +21,7 @@ struct PlainParseNeeded {};
 // The element as parse() builds it; throws PlainParseNeeded where simdjson has read the text
 // otherwise than nlohmann does (a negative zero, whose text form simdjson does not keep).
 Json jsonOf(simdjson::dom::element element);
+Json jsonOf(simdjson::dom::object object);
 
 // Reads a JSON list whose text comes in pieces, and hands out each element as soon as the pieces
 // hold it whole, so that neither the text nor its parsed form ever stands in memory whole: a

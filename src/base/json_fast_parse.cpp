@@ -551,6 +551,15 @@ Json jsonOf(element value)
     return out;
 }
 
+Json jsonOf(simdjson::dom::object value)
+{
+    Builder builder;
+    Json out = builder.buildObject(value);
+    if (!builder.exact)
+        throw PlainParseNeeded{};
+    return out;
+}
+
 bool forEachListElement(std::string_view text, const std::function<void(element)> &take,
                         const std::function<void(Json &&)> &takeJson)
 {

@@ -1,6 +1,7 @@
 #include "base/json_support.h"
 
-#include <unordered_map>
+#include <cstring>
+#include <vector>
 
 #include <charconv>
 #include <cmath>
@@ -81,18 +82,74 @@ bool looksLikeId(std::string_view text)
     return text.size() == 36 && text[8] == '-' && text[13] == '-' && text[18] == '-' && text[23] == '-';
 }
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
+// A hash of a short text, eight bytes at a time.
+std::uint64_t textHash(std::string_view text)
+{
+    std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ text.size();
+    std::size_t at = 0;
+    const auto mix = [&hash](std::uint64_t chunk) {
+        hash = (hash ^ chunk) * 0xff51afd7ed558ccdULL;
+        hash ^= hash >> 32;
+    };
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, text.data() + at, 8);
+        mix(chunk);
+    }
+    if (at < text.size()) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, text.data() + at, text.size() - at);
+        mix(chunk);
+    }
+    return hash;
+}
 
 } // namespace
 
+// Open addressing over a power-of-two number of buckets, kept at most half full: a coach's file looks
+// up hundreds of thousands of short texts, most of them found at the first slot tried.
 struct SharedTexts::Table {
-    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> texts;
+    struct Entry {
+        std::uint64_t hash;
+        std::string text;
+        QString shared;
+    };
+    std::vector<Entry> entries;
+    // Entry index plus one, 0 for an empty slot.
+    std::vector<std::uint32_t> buckets = std::vector<std::uint32_t>(256, 0);
+
+    std::size_t slotOf(std::uint64_t hash, std::string_view text) const
+    {
+        const std::size_t mask = buckets.size() - 1;
+        for (std::size_t slot = std::size_t(hash) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t index = buckets[slot];
+            if (index == 0)
+                return slot;
+            const Entry &entry = entries[index - 1];
+            if (entry.hash == hash && entry.text == text)
+                return slot;
+        }
+    }
+
+    void grow()
+    {
+        buckets.assign(buckets.size() * 2, 0);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            buckets[slotOf(entries[i].hash, entries[i].text)] = std::uint32_t(i + 1);
+    }
 };
 
-SharedTexts::SharedTexts() : m_table(std::make_unique<Table>()), m_outer(t_sharedTexts)
+SharedTexts::Store::Store() : m_table(std::make_unique<Table>()) {}
+SharedTexts::Store::~Store() = default;
+SharedTexts::Store::Store(Store &&) noexcept = default;
+SharedTexts::Store &SharedTexts::Store::operator=(Store &&) noexcept = default;
+
+SharedTexts::SharedTexts() : m_own(std::make_unique<Table>()), m_table(m_own.get()), m_outer(t_sharedTexts)
+{
+    t_sharedTexts = this;
+}
+
+SharedTexts::SharedTexts(Store &store) : m_table(store.m_table.get()), m_outer(t_sharedTexts)
 {
     t_sharedTexts = this;
 }
@@ -103,13 +160,18 @@ std::optional<QString> SharedTexts::find(std::string_view text)
 {
     if (text.size() > kLongestSharedText || looksLikeId(text))
         return std::nullopt;
-    auto &texts = m_table->texts;
-    if (const auto found = texts.find(text); found != texts.end())
-        return found->second;
-    if (texts.size() >= kMostSharedTexts)
+    Table &table = *m_table;
+    const std::uint64_t hash = textHash(text);
+    const std::size_t slot = table.slotOf(hash, text);
+    if (table.buckets[slot] != 0)
+        return table.entries[table.buckets[slot] - 1].shared;
+    if (table.entries.size() >= kMostSharedTexts)
         return std::nullopt;
     QString made = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    texts.emplace(std::string(text), made);
+    table.entries.push_back({hash, std::string(text), made});
+    table.buckets[slot] = std::uint32_t(table.entries.size());
+    if (table.entries.size() * 2 > table.buckets.size())
+        table.grow();
     return made;
 }
 

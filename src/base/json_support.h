@@ -43,8 +43,27 @@ std::string toStd(const QString &text);
 // topics, statuses and titles hundreds of thousands of times; reading it under one of these makes
 // each of them once instead of once per use. Scoped to the thread that made it; nests.
 class SharedTexts {
+    struct Table;
+
 public:
+    // The texts of one reading that goes on from thread to thread, one thread at a time (an answer
+    // read piece by piece on whichever worker is free): each step takes them up with
+    // SharedTexts(store).
+    class Store {
+    public:
+        Store();
+        ~Store();
+        Store(Store &&) noexcept;
+        Store &operator=(Store &&) noexcept;
+
+    private:
+        friend class SharedTexts;
+        std::unique_ptr<Table> m_table;
+    };
+
     SharedTexts();
+    // The store's texts, on this thread while this lives.
+    explicit SharedTexts(Store &store);
     ~SharedTexts();
     SharedTexts(const SharedTexts &) = delete;
     SharedTexts &operator=(const SharedTexts &) = delete;
@@ -54,8 +73,8 @@ public:
     std::optional<QString> find(std::string_view text);
 
 private:
-    struct Table;
-    std::unique_ptr<Table> m_table;
+    std::unique_ptr<Table> m_own;
+    Table *m_table;
     SharedTexts *m_outer;
 };
 

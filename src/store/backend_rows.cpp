@@ -1,5 +1,7 @@
 #include "store/backend_rows.h"
 
+#include "models/coach_student.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -353,38 +355,68 @@ Json listOfRows(std::vector<Json> &rows, Json (*reader)(Json))
 
 TopicProgressEntry topicProgressEntry(const Json &row)
 {
-    return {columnText(row, "lesson_name"), columnText(row, "topic_name"), columnText(row, "status")};
+    const QString lesson = columnText(row, "lesson_name");
+    const QString topic = columnText(row, "topic_name");
+    return {lesson.isEmpty() || topic.isEmpty() ? QString() : topicStorageKey(lesson, topic), columnText(row, "status")};
 }
 
 OrderedMap<QString> topicStatuses(const std::vector<std::pair<QString, QString>> &rowStatuses,
                                   const std::vector<TopicProgressEntry> &progressRows)
 {
-    // A student has hundreds of both, so keys are found through an index rather than by scanning.
     std::vector<std::pair<QString, QString>> entries = rowStatuses;
+    // A student has hundreds of both. Its topic rows are written in the order of its row's own map,
+    // so a row's key is first looked for at its own place; only a miss builds an index of the keys.
     QHash<QString, std::size_t> index;
-    index.reserve(qsizetype(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        index.insert(entries[i].first, i);
-    for (const TopicProgressEntry &progress : progressRows) {
-        if (progress.lesson.isEmpty() || progress.topic.isEmpty())
-            continue;
-        const QString key = progress.lesson + u"::"_s + progress.topic;
+    bool indexed = false;
+    const auto placeOf = [&](std::size_t at, const QString &key) -> std::optional<std::size_t> {
+        if (at < entries.size() && entries[at].first == key)
+            return at;
+        if (!indexed) {
+            index.reserve(qsizetype(entries.size()));
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                index.insert(entries[i].first, i);
+            indexed = true;
+        }
         const auto found = index.constFind(key);
+        return found != index.constEnd() ? std::optional<std::size_t>(*found) : std::nullopt;
+    };
+    for (std::size_t at = 0; at < progressRows.size(); ++at) {
+        const TopicProgressEntry &progress = progressRows[at];
+        if (progress.key.isEmpty())
+            continue;
+        const auto found = placeOf(at, progress.key);
         std::optional<QString> rowStatus;
-        if (found != index.constEnd() && *found < rowStatuses.size())
+        if (found && *found < rowStatuses.size())
             rowStatus = rowStatuses[*found].second;
         QString status = topicStatusFromCloud(progress.status, rowStatus);
-        if (found != index.constEnd()) {
+        if (found) {
             entries[*found].second = std::move(status);
             continue;
         }
-        index.insert(key, entries.size());
-        entries.emplace_back(key, std::move(status));
+        if (indexed)
+            index.insert(progress.key, entries.size());
+        entries.emplace_back(progress.key, std::move(status));
     }
     OrderedMap<QString> out;
     out.reserve(qsizetype(entries.size()));
     for (auto &[key, status] : entries)
         out.appendNew(key, status);
+    return out;
+}
+
+StudentProgram studentProgram(const Json &row, const Clock &clock)
+{
+    StudentProgram out;
+    const Json *data = jsonio::find(row, "program_data");
+    if (data == nullptr || !data->is_object())
+        return out;
+    const Json *plan = jsonio::find(*data, "generatedPlan");
+    out.givesPlan = !jsonio::isMissing(plan);
+    if (plan != nullptr && plan->is_object())
+        out.plan = WeeklyStudyPlan::fromJson(*plan, clock);
+    out.manualBlocks = jsonio::list<ManualProgramBlock>(jsonio::find(*data, "manualBlocks"), [&clock](const Json &block) {
+        return ManualProgramBlock::fromJson(block, clock);
+    });
     return out;
 }
 

@@ -2,6 +2,9 @@
 
 #include "models/coach_appointment.h"
 #include "models/coach_resource.h"
+#include "models/manual_program_block.h"
+#include "models/weekly_study_plan.h"
+#include "base/clock.h"
 #include "base/date_time.h"
 #include "base/json_support.h"
 #include "base/ordered_map.h"
@@ -82,11 +85,11 @@ struct StudentChildRows {
 // Readers take their rows by value and move the values out; pass rows that are no longer needed.
 Json studentJson(Json row, StudentChildRows children);
 
-// What the student's reader takes from a `topic_progress` row: its lesson, topic and status as
-// text (empty when missing).
+// What the student's reader takes from a `topic_progress` row: the topic status key of its lesson
+// and topic as text (empty when either is missing or empty, and the row is then left out), and its
+// status as text (empty when missing).
 struct TopicProgressEntry {
-    QString lesson;
-    QString topic;
+    QString key;
     QString status;
 };
 TopicProgressEntry topicProgressEntry(const Json &row);
@@ -94,6 +97,15 @@ TopicProgressEntry topicProgressEntry(const Json &row);
 // overlaid by its topic rows. What studentJsonWithoutRecords puts under `topicStatuses`.
 OrderedMap<QString> topicStatuses(const std::vector<std::pair<QString, QString>> &rowStatuses,
                                   const std::vector<TopicProgressEntry> &progressRows);
+// What the student takes from its first active `weekly_programs` row, whose `program_data` holds
+// its manual blocks and, when the data names one (present and not null), the plan in place of the
+// `students` row's own; the plan is none when it is no object.
+struct StudentProgram {
+    bool givesPlan = false;
+    std::optional<WeeklyStudyPlan> plan;
+    QList<ManualProgramBlock> manualBlocks;
+};
+StudentProgram studentProgram(const Json &row, const Clock &clock);
 // The student's JSON form from its `students` row, the `program_data` of its first active
 // `weekly_programs` row (none without one) and its topic rows, with empty record lists: a reader
 // that reads the record tables row by row puts the records in after (studentJson's lists are

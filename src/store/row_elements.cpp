@@ -1,11 +1,15 @@
 #include "store/row_elements.h"
 
 #include "base/enum_text.h"
+#include "models/coach_student.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace rowelements {
 
@@ -20,9 +24,17 @@ public:
     Members(Object object, const std::array<std::string_view, N> &names)
     {
         for (const auto member : object) {
-            const auto found = std::find(names.begin(), names.end(), member.key);
-            if (found != names.end())
-                m_values[std::size_t(found - names.begin())] = member.value;
+            const std::string_view key = member.key;
+            if (key.empty())
+                continue;
+            // Length and first byte tell most names apart before their bytes are compared.
+            for (std::size_t at = 0; at < N; ++at) {
+                const std::string_view name = names[at];
+                if (name.size() == key.size() && name[0] == key[0] && std::memcmp(name.data(), key.data(), key.size()) == 0) {
+                    m_values[at] = member.value;
+                    break;
+                }
+            }
         }
     }
     // None when the member is missing.
@@ -70,10 +82,26 @@ std::optional<DateTime> date(const std::optional<Element> &value)
     return jsonio::date(&leaf);
 }
 
+// Numbers as simdjson parsed them are the numbers nlohmann parses from the same text, except a
+// negative zero (jsonio::jsonOf), which goes the plain parser's way.
 double toDouble(const std::optional<Element> &value, double fallback)
 {
     if (isMissing(value))
         return fallback;
+    switch (value->type()) {
+    case element_type::DOUBLE: {
+        const double number = value->get_double().value_unsafe();
+        if (number == 0 && std::signbit(number))
+            throw jsonio::PlainParseNeeded{};
+        return finiteOr(number, fallback);
+    }
+    case element_type::INT64:
+        return double(value->get_int64().value_unsafe());
+    case element_type::UINT64:
+        return double(value->get_uint64().value_unsafe());
+    default:
+        break;
+    }
     const Json leaf = jsonio::jsonOf(*value);
     return jsonio::toDouble(&leaf, fallback);
 }
@@ -81,6 +109,14 @@ double toDouble(const std::optional<Element> &value, double fallback)
 std::optional<int> nullableInt32(const std::optional<Element> &value)
 {
     if (isMissing(value))
+        return std::nullopt;
+    if (value->type() == element_type::INT64) {
+        const std::int64_t number = value->get_int64().value_unsafe();
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return int(number);
+    }
+    if (value->type() == element_type::UINT64)
         return std::nullopt;
     const Json leaf = jsonio::jsonOf(*value);
     return jsonio::nullableInt32(&leaf);
@@ -110,6 +146,10 @@ template <class Info> auto enumValue(const std::optional<Element> &value)
 {
     if (!value)
         return Info::fromJson(nullptr);
+    if (value->type() == element_type::STRING) {
+        const auto named = Info::fromName(toQString(value->get_string().value_unsafe()));
+        return named ? *named : Info::fromJson(nullptr);
+    }
     const Json leaf = jsonio::jsonOf(*value);
     return Info::fromJson(&leaf);
 }
@@ -148,6 +188,12 @@ std::optional<QList<TopicIssue>> markedTopics(const std::optional<Element> &topi
 }
 
 } // namespace
+
+std::optional<Element> column(Object row, std::string_view name)
+{
+    const Members<1> members(row, {name});
+    return members[0];
+}
 
 std::optional<QString> columnText(Object row, std::string_view column)
 {
@@ -260,28 +306,171 @@ std::optional<CoachNote> coachNote(Object row)
 backendrows::TopicProgressEntry topicProgressEntry(Object row)
 {
     const Members<3> column(row, {"lesson_name", "topic_name", "status"});
-    return {text(column[0]), text(column[1]), text(column[2])};
-}
-
-std::optional<Json> programData(Object row)
-{
-    const Members<1> column(row, {"program_data"});
-    const auto data = objectOf(column[0]);
-    if (!data)
-        return std::nullopt;
-    // Of the data only the plan and the blocks are read.
-    const Members<2> part(*data, {"generatedPlan", "manualBlocks"});
-    Json out = Json::object();
-    if (part[0])
-        out["generatedPlan"] = jsonio::jsonOf(*part[0]);
-    if (part[1])
-        out["manualBlocks"] = jsonio::jsonOf(*part[1]);
+    backendrows::TopicProgressEntry out{QString(), text(column[2])};
+    if (column[0] && column[1] && column[0]->type() == element_type::STRING && column[1]->type() == element_type::STRING) {
+        const std::string_view lesson = column[0]->get_string().value_unsafe();
+        const std::string_view topic = column[1]->get_string().value_unsafe();
+        if (lesson.empty() || topic.empty())
+            return out;
+        // Joined as UTF-8, so that the key is one shared text of the table's like every other.
+        thread_local std::string key;
+        key.assign(lesson).append("::").append(topic);
+        out.key = toQString(key);
+        return out;
+    }
+    const QString lesson = text(column[0]);
+    const QString topic = text(column[1]);
+    if (!lesson.isEmpty() && !topic.isEmpty())
+        out.key = topicStorageKey(lesson, topic);
     return out;
 }
 
-StudentRow studentRow(Object row, bool withPlan)
+namespace {
+
+// The plan's parts as their own readers read them; none (or `readable` false) for a value that
+// those readers refuse, which they then read, and fail on, themselves.
+
+QString strictTextOr(const std::optional<Element> &value, bool &readable)
 {
-    StudentRow out{Json::object(), {}};
+    const auto read = strictText(value);
+    readable = readable && read.has_value();
+    return read ? read->value_or(QString()) : QString();
+}
+
+std::optional<StudyPlanBlock> planBlock(Element value)
+{
+    const auto object = objectOf(value);
+    if (!object)
+        return std::nullopt;
+    const Members<10> member(*object, {"startTime", "endTime", "title", "studyType", "topicName", "durationMinutes",
+                                       "isBreak", "questionTarget", "questionCount", "targetQuestions"});
+    StudyPlanBlock out;
+    bool readable = true;
+    out.startTime = strictTextOr(member[0], readable);
+    out.endTime = strictTextOr(member[1], readable);
+    out.title = strictTextOr(member[2], readable);
+    out.studyType = strictTextOr(member[3], readable);
+    out.topicName = strictTextOr(member[4], readable);
+    if (!isMissing(member[5])) {
+        if (member[5]->type() != element_type::INT64)
+            return std::nullopt;
+        const std::int64_t minutes = member[5]->get_int64().value_unsafe();
+        if (minutes < std::numeric_limits<int>::min() || minutes > std::numeric_limits<int>::max())
+            return std::nullopt;
+        out.durationMinutes = int(minutes);
+    }
+    if (!strictBool(member[6], out.isBreak) || !readable)
+        return std::nullopt;
+    // The first of the target's keys that holds a value, the current one before the older ones.
+    for (std::size_t key = 7; key < 10; ++key) {
+        if (isMissing(member[key]))
+            continue;
+        const auto target = nullableInt32(member[key]);
+        if (target && *target > 0)
+            out.questionTarget = target;
+        break;
+    }
+    return out;
+}
+
+// A strict list of objects, each read by `read`; none where the list's own reader would fail.
+template <class T, class Read> std::optional<QList<T>> objectList(const std::optional<Element> &value, Read read)
+{
+    QList<T> out;
+    if (isMissing(value))
+        return out;
+    if (value->type() != element_type::ARRAY)
+        return std::nullopt;
+    const simdjson::dom::array items = value->get_array().value_unsafe();
+    for (const Element item : items) {
+        auto made = read(item);
+        if (!made)
+            return std::nullopt;
+        out.append(std::move(*made));
+    }
+    return out;
+}
+
+std::optional<DailyStudyPlan> planDay(Element value)
+{
+    const auto object = objectOf(value);
+    if (!object)
+        return std::nullopt;
+    const Members<2> member(*object, {"dayName", "blocks"});
+    DailyStudyPlan out;
+    bool readable = true;
+    out.dayName = strictTextOr(member[0], readable);
+    auto blocks = objectList<StudyPlanBlock>(member[1], &planBlock);
+    if (!readable || !blocks)
+        return std::nullopt;
+    out.blocks = std::move(*blocks);
+    return out;
+}
+
+// The plan as WeeklyStudyPlan::fromJson reads its JSON value; none where that reader would fail.
+std::optional<WeeklyStudyPlan> weeklyPlan(Object plan, const Clock &clock)
+{
+    const Members<10> member(plan, {"profile", "id", "createdAt", "qualityScore", "coachEdited", "coachEditedAt",
+                                    "whyText", "whyThisProgram", "days", "generalExamMayExceedDailyLimit"});
+    const auto profile = objectOf(member[0]);
+    const auto id = strictText(member[1]);
+    const auto created = strictText(member[2]);
+    if (!profile || !id || !created)
+        return std::nullopt;
+    WeeklyStudyPlan::Extras extras;
+    extras.id = *id;
+    if (*created)
+        extras.createdAt = DateTime::parse(member[2]->get_string().value_unsafe());
+    extras.qualityScore = toDouble(member[3], 0);
+    if (!strictBool(member[4], extras.coachEdited))
+        return std::nullopt;
+    extras.coachEditedAt = date(member[5]);
+    auto why = strictText(member[6]);
+    if (why && !*why)
+        why = strictText(member[7]);
+    auto days = objectList<DailyStudyPlan>(member[8], &planDay);
+    bool mayExceed = true;
+    if (!isMissing(member[9])) {
+        if (member[9]->type() != element_type::BOOL)
+            return std::nullopt;
+        mayExceed = member[9]->get_bool().value_unsafe();
+    }
+    if (!why || !days)
+        return std::nullopt;
+    // The profile is small and read as its JSON value.
+    return WeeklyStudyPlan(UserStudyProfile::fromJson(jsonio::jsonOf(*profile)), std::move(*days),
+                           why->value_or(QString()), mayExceed, extras, clock);
+}
+
+} // namespace
+
+backendrows::StudentProgram studentProgram(Object row, const Clock &clock)
+{
+    backendrows::StudentProgram out;
+    const Members<1> column(row, {"program_data"});
+    const auto data = objectOf(column[0]);
+    if (!data)
+        return out;
+    const Members<2> part(*data, {"generatedPlan", "manualBlocks"});
+    out.givesPlan = !isMissing(part[0]);
+    if (const auto plan = objectOf(part[0])) {
+        out.plan = weeklyPlan(*plan, clock);
+        // A plan of another form: its own reader judges it.
+        if (!out.plan)
+            out.plan = WeeklyStudyPlan::fromJson(jsonio::jsonOf(*plan), clock);
+    }
+    // Manual blocks are few and read as their JSON values.
+    if (part[1] && part[1]->type() == element_type::ARRAY) {
+        const Json blocks = jsonio::jsonOf(*part[1]);
+        out.manualBlocks = jsonio::list<ManualProgramBlock>(
+            &blocks, [&clock](const Json &block) { return ManualProgramBlock::fromJson(block, clock); });
+    }
+    return out;
+}
+
+StudentRow studentRow(Object row)
+{
+    StudentRow out{Json::object(), {}, false};
     QHash<QString, std::size_t> index;
     for (const auto member : row) {
         if (member.key == "topic_statuses") {
@@ -303,11 +492,19 @@ StudentRow studentRow(Object row, bool withPlan)
             }
             continue;
         }
-        if (member.key == "generated_plan" && !withPlan)
+        if (member.key == "generated_plan") {
+            out.hasPlan = member.value.type() != element_type::NULL_VALUE;
             continue;
+        }
         out.row[std::string(member.key)] = jsonio::jsonOf(member.value);
     }
     return out;
+}
+
+Json studentPlan(Object row)
+{
+    const Members<1> column(row, {"generated_plan"});
+    return column[0] ? jsonio::jsonOf(*column[0]) : Json(nullptr);
 }
 
 } // namespace rowelements

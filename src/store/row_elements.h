@@ -25,6 +25,8 @@ namespace rowelements {
 using Element = simdjson::dom::element;
 using Object = simdjson::dom::object;
 
+// The row's column (its last value when the key repeats); none when missing.
+std::optional<Element> column(Object row, std::string_view name);
 // The text form of the row's column (jsonio::textForm); none when missing or null.
 std::optional<QString> columnText(Object row, std::string_view column);
 
@@ -35,17 +37,20 @@ std::optional<ExamAnalysisRecord> examAnalysis(Object row);
 std::optional<CoachNote> coachNote(Object row);
 // What the student's reader takes from a `topic_progress` row (backendrows::topicProgressEntry).
 backendrows::TopicProgressEntry topicProgressEntry(Object row);
-// The part of a `weekly_programs` row's `program_data` that the student's reader takes (its plan
-// and its manual blocks), or none when it is no object.
-std::optional<Json> programData(Object row);
+// What the student takes from a `weekly_programs` row (backendrows::studentProgram).
+backendrows::StudentProgram studentProgram(Object row, const Clock &clock);
 
-// A `students` row as backendrows::studentJsonWithoutRecords takes it, without its topic
-// statuses, and without its plan when `withPlan` is false (the student's programme row gives
-// one); with the entries of its own topic statuses, in their order, one per distinct key.
+// A `students` row as backendrows::studentJsonWithoutRecords takes it, without its topic statuses
+// and without its plan; with the entries of its own topic statuses, in their order, one per
+// distinct key, and whether it has a plan (studentPlan), which is read only where the student's
+// programme gives none.
 struct StudentRow {
     Json row;
     std::vector<std::pair<QString, QString>> topicStatuses;
+    bool hasPlan = false;
 };
-StudentRow studentRow(Object row, bool withPlan);
+StudentRow studentRow(Object row);
+// The row's `generated_plan` as its JSON value.
+Json studentPlan(Object row);
 
 } // namespace rowelements

@@ -181,39 +181,55 @@ struct SupabaseCoachStore::State {
     // The answers are read into records on worker threads, row by row, and only the finished
     // records come back: a coach's file is tens of megabytes of JSON.
 
+    // The student rows are read first; the five child tables are then read together, each once for
+    // all students, and their rows are read into records on worker threads while they arrive.
     static QCoro::Task<QList<CoachStudent>> fetchStudents(std::shared_ptr<State> self)
     {
         auto studentsRead = self->read(backendrows::kStudents, TableQuery().orderBy(u"updated_at"_s));
         QByteArray studentsAnswer = co_await studentsRead;
-        auto studentsLooked = onWorkerThread([answer = studentsAnswer] { return tablereaders::hasRows(answer); });
-        const bool anyStudent = co_await studentsLooked;
-        if (!anyStudent)
+        auto rowsRead = onWorkerThread([answer = std::move(studentsAnswer)] { return tablereaders::studentRows(answer); });
+        tablereaders::StudentRows rows = co_await rowsRead;
+        if (rows.isEmpty())
             co_return QList<CoachStudent>();
 
-        // The five child tables are read together, each once for all students.
-        auto netTask = self->read(backendrows::kNetRecords);
-        auto analysisTask = self->read(backendrows::kExamAnalyses);
-        auto noteTask = self->read(backendrows::kCoachNotes);
-        auto programTask = self->read(backendrows::kWeeklyPrograms, TableQuery().eq(u"is_active"_s, u"true"_s));
-        auto topicTask = self->read(backendrows::kTopicProgress);
+        using tablereaders::ChildTable;
+        const auto ids = std::make_shared<const QSet<QString>>(rows.ids());
+        const std::pair<ChildTable, const char *> tables[] = {
+            {ChildTable::netRecords, backendrows::kNetRecords},
+            {ChildTable::examAnalyses, backendrows::kExamAnalyses},
+            {ChildTable::coachNotes, backendrows::kCoachNotes},
+            {ChildTable::weeklyPrograms, backendrows::kWeeklyPrograms},
+            {ChildTable::topicProgress, backendrows::kTopicProgress},
+        };
+        std::vector<WorkerFeed<tablereaders::ChildTableStream>> feeds;
+        std::vector<QCoro::Task<>> reads;
+        for (const auto &[table, name] : tables) {
+            feeds.emplace_back(tablereaders::ChildTableStream(table, ids, *self->clock));
+            TableQuery query;
+            if (table == ChildTable::weeklyPrograms)
+                query.eq(u"is_active"_s, u"true"_s);
+            reads.push_back(self->backend().selectStream(QString::fromLatin1(name), std::move(query),
+                                                         [feed = feeds.back()](QByteArray piece) mutable {
+                                                             feed.push(std::move(piece));
+                                                         }));
+        }
         std::exception_ptr failure;
-        tablereaders::ChildAnswers answers;
-        auto netWait = settled(netTask, failure);
-        answers.netRecords = co_await netWait;
-        auto analysisWait = settled(analysisTask, failure);
-        answers.examAnalyses = co_await analysisWait;
-        auto noteWait = settled(noteTask, failure);
-        answers.coachNotes = co_await noteWait;
-        auto programWait = settled(programTask, failure);
-        answers.weeklyPrograms = co_await programWait;
-        auto topicWait = settled(topicTask, failure);
-        answers.topicProgress = co_await topicWait;
+        for (QCoro::Task<> &read : reads) {
+            auto ended = settledVoid(read, failure);
+            co_await ended;
+        }
         if (failure)
             std::rethrow_exception(failure);
+        // A table whose rows cannot be read fails the fetch, the first in the tables' order.
+        tablereaders::StudentChildren children;
+        for (auto &feed : feeds) {
+            auto finishing = feed.finish();
+            tablereaders::StudentChildren part = co_await finishing;
+            children.merge(std::move(part));
+        }
 
-        auto reading = onWorkerThread([clock = self->clock, students = std::move(studentsAnswer),
-                                       answers = std::move(answers)]() mutable {
-            return tablereaders::students(students, std::move(answers), *clock);
+        auto reading = onWorkerThread([clock = self->clock, rows = std::move(rows), children = std::move(children)]() mutable {
+            return tablereaders::students(std::move(rows), std::move(children), *clock);
         });
         QList<CoachStudent> students = co_await reading;
         co_return students;

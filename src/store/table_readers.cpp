@@ -2,11 +2,7 @@
 
 #include "backend/backend_errors.h"
 #include "base/json_dom.h"
-#include "store/backend_rows.h"
 #include "store/row_elements.h"
-
-#include <QHash>
-#include <QSet>
 
 #include <optional>
 #include <utility>
@@ -22,23 +18,30 @@ using simdjson::dom::element;
 
 Object objectOf(element row) { return row.get_object().value_unsafe(); }
 
-// Every row of the answer that is an object goes to `fast` as simdjson parsed it, or, where it
-// must be read by the plain parser, to `plain` as its JSON value (jsonio::ListStream). `fast`
-// changes nothing before it may throw PlainParseNeeded.
-template <class Fast, class Plain> void eachRow(const QByteArray &answer, Fast fast, Plain plain)
+[[noreturn]] void refuseAnswer() { throw BackendError(u"Sunucunun yanıtı okunamadı."_s); }
+
+// Every row of a list that is an object goes to `fast` as simdjson parsed it, or, where it must be
+// read by the plain parser, to `plain` as its JSON value (jsonio::ListStream). `fast` changes
+// nothing before it may throw PlainParseNeeded.
+template <class Fast, class Plain> jsonio::ListStream rowStream(Fast fast, Plain plain)
 {
-    const bool list = jsonio::forEachListElement(
-        std::string_view(answer.constData(), std::size_t(answer.size())),
-        [&fast](element row) {
+    return jsonio::ListStream(
+        [fast](element row) {
             if (row.is_object())
-                fast(row);
+                fast(objectOf(row));
         },
-        [&plain](Json &&row) {
+        [plain](Json &&row) {
             if (row.is_object())
                 plain(std::move(row));
         });
-    if (!list)
-        throw BackendError(u"Sunucunun yanıtı okunamadı."_s);
+}
+
+template <class Fast, class Plain> void eachRow(const QByteArray &answer, Fast fast, Plain plain)
+{
+    jsonio::ListStream stream = rowStream(fast, plain);
+    stream.append(std::string_view(answer.constData(), std::size_t(answer.size())));
+    if (!stream.finish())
+        refuseAnswer();
 }
 
 // The rows of an answer read one way or the other into records: straight from simdjson's elements
@@ -49,8 +52,8 @@ template <class T, class Fast, class Plain> QList<T> recordsOf(const QByteArray 
     QList<T> out;
     eachRow(
         answer,
-        [&](element row) {
-            if (auto record = fast(objectOf(row)))
+        [&](Object row) {
+            if (auto record = fast(row))
                 out.append(std::move(*record));
             else
                 out.append(plain(jsonio::jsonOf(row)));
@@ -59,159 +62,299 @@ template <class T, class Fast, class Plain> QList<T> recordsOf(const QByteArray 
     return out;
 }
 
-// A row's `student_id` as text, whichever way the row is read.
-std::optional<QString> studentIdOf(Object row) { return rowelements::columnText(row, "student_id"); }
-std::optional<QString> studentIdOf(const Json &row) { return jsonio::textForm(jsonio::find(row, "student_id")); }
+QString idOf(Object row) { return rowelements::columnText(row, "id").value_or(QString()); }
 
-// The records of one child table, grouped by the student id of their rows; rows of students not
-// given are never read.
-template <class T> class RecordGroups {
+// The student of each child row, when it is one of the given students. A table's rows come
+// grouped by student, so a row mostly names the student of the row before, which then costs a
+// comparison of bytes instead of a text made and looked up.
+class RowStudent {
 public:
-    explicit RecordGroups(const QSet<QString> &students) : m_students(&students) {}
+    explicit RowStudent(std::shared_ptr<const QSet<QString>> students) : m_students(std::move(students)) {}
 
-    template <class Fast, class Plain> void read(const QByteArray &answer, Fast fast, Plain plain)
+    // The row's `student_id` as text; nullptr for a row of no given student. Valid until the next call.
+    const QString *of(Object row)
     {
-        eachRow(
-            answer,
-            [&](element row) {
-                const auto studentId = studentIdOf(objectOf(row));
-                if (!studentId || !m_students->contains(*studentId))
-                    return;
-                if (auto record = fast(objectOf(row)))
-                    m_groups[*studentId].append(std::move(*record));
-                else
-                    m_groups[*studentId].append(plain(jsonio::jsonOf(row)));
-            },
-            [&](Json &&row) {
-                const auto studentId = studentIdOf(row);
-                if (studentId && m_students->contains(*studentId))
-                    m_groups[*studentId].append(plain(std::move(row)));
-            });
+        const std::optional<element> value = rowelements::column(row, "student_id");
+        if (value && value->type() == simdjson::dom::element_type::STRING) {
+            const std::string_view raw = value->get_string().value_unsafe();
+            if (!m_cached || raw != m_raw) {
+                m_raw.assign(raw);
+                m_id = toQString(raw);
+                m_given = m_students->contains(m_id);
+                m_cached = true;
+            }
+            return m_given ? &m_id : nullptr;
+        }
+        m_cached = false;
+        return given(rowelements::columnText(row, "student_id"));
     }
-    // The records of the student, handed out once.
-    QList<T> take(const QString &studentId) { return m_groups.take(studentId); }
+    const QString *of(const Json &row)
+    {
+        m_cached = false;
+        return given(jsonio::textForm(jsonio::find(row, "student_id")));
+    }
 
 private:
-    const QSet<QString> *m_students;
-    QHash<QString, QList<T>> m_groups;
-};
+    const QString *given(std::optional<QString> id)
+    {
+        if (!id || !m_students->contains(*id))
+            return nullptr;
+        m_id = std::move(*id);
+        return &m_id;
+    }
 
-QString idOf(Object row) { return rowelements::columnText(row, "id").value_or(QString()); }
+    std::shared_ptr<const QSet<QString>> m_students;
+    std::string m_raw;
+    bool m_cached = false;
+    bool m_given = false;
+    QString m_id;
+};
 
 } // namespace
 
-bool hasRows(const QByteArray &answer)
-{
-    bool any = false;
-    eachRow(answer, [&any](element) { any = true; }, [&any](Json &&) { any = true; });
-    return any;
-}
+// --- Students --------------------------------------------------------------------------------------
 
-QList<CoachStudent> students(const QByteArray &studentsAnswer, ChildAnswers answers, const Clock &clock)
-{
-    const SharedTexts sharing;
-    QSet<QString> ids;
-    eachRow(
-        studentsAnswer, [&ids](element row) { ids.insert(idOf(objectOf(row))); },
-        [&ids](Json &&row) { ids.insert(backendrows::columnText(row, "id")); });
-    const auto consume = [](QByteArray &answer) { return std::exchange(answer, QByteArray()); };
-
-    RecordGroups<NetRecord> netRecords(ids);
-    netRecords.read(consume(answers.netRecords), &rowelements::netRecord, [&clock](Json row) {
-        return NetRecord::fromJson(backendrows::netRecordJson(std::move(row)), clock);
-    });
-    RecordGroups<ExamAnalysisRecord> examAnalyses(ids);
-    examAnalyses.read(consume(answers.examAnalyses), &rowelements::examAnalysis, [&clock](Json row) {
-        return ExamAnalysisRecord::fromJson(backendrows::analysisJson(std::move(row)), clock);
-    });
-    RecordGroups<CoachNote> coachNotes(ids);
-    coachNotes.read(consume(answers.coachNotes), &rowelements::coachNote, [&clock](Json row) {
-        return CoachNote::fromJson(backendrows::coachNoteJson(std::move(row)), clock);
-    });
-    // Of a student's active programme rows the first counts: the part of its data the student's
-    // reader takes (none when the data is no object).
-    QHash<QString, std::optional<Json>> programs;
-    eachRow(
-        consume(answers.weeklyPrograms),
-        [&](element row) {
-            const auto studentId = studentIdOf(objectOf(row));
-            if (studentId && ids.contains(*studentId) && !programs.contains(*studentId))
-                programs.insert(*studentId, rowelements::programData(objectOf(row)));
-        },
-        [&](Json &&row) {
-            const auto studentId = studentIdOf(row);
-            if (!studentId || !ids.contains(*studentId) || programs.contains(*studentId))
-                return;
-            std::optional<Json> data;
-            if (auto found = row.find("program_data"); found != row.end())
-                data = std::move(*found);
-            programs.insert(*studentId, std::move(data));
-        });
-    QHash<QString, std::vector<backendrows::TopicProgressEntry>> topics;
-    eachRow(
-        consume(answers.topicProgress),
-        [&](element row) {
-            const auto studentId = studentIdOf(objectOf(row));
-            if (!studentId || !ids.contains(*studentId))
-                return;
-            backendrows::TopicProgressEntry entry = rowelements::topicProgressEntry(objectOf(row));
-            topics[*studentId].push_back(std::move(entry));
-        },
-        [&](Json &&row) {
-            const auto studentId = studentIdOf(row);
-            if (studentId && ids.contains(*studentId))
-                topics[*studentId].push_back(backendrows::topicProgressEntry(row));
-        });
-
-    // The rows are read first and the students made after.
-    struct StudentRowRead {
+struct StudentRows::Data {
+    struct Row {
         QString id;
+        // Read straight from the parsed text, or else as the row's JSON value.
         std::optional<rowelements::StudentRow> fast;
         Json plain;
     };
-    std::vector<StudentRowRead> rows;
-    QSet<QString> seen;
+    std::vector<Row> rows;
+    QSet<QString> ids;
+    QByteArray answer;
+};
+
+StudentRows::StudentRows() : m_data(std::make_unique<Data>()) {}
+StudentRows::~StudentRows() = default;
+StudentRows::StudentRows(StudentRows &&) noexcept = default;
+StudentRows &StudentRows::operator=(StudentRows &&) noexcept = default;
+bool StudentRows::isEmpty() const { return m_data->rows.empty(); }
+const QSet<QString> &StudentRows::ids() const { return m_data->ids; }
+
+StudentRows studentRows(const QByteArray &answer)
+{
+    const SharedTexts sharing;
+    StudentRows out;
+    StudentRows::Data &data = *out.m_data;
+    data.answer = answer;
     eachRow(
-        studentsAnswer,
-        [&](element row) {
-            const QString id = idOf(objectOf(row));
-            // The programme's plan wins over the row's own, which is then not read at all; a second
-            // row of the student finds the programme taken by the first.
-            const auto program = programs.constFind(id);
-            const bool programPlan = !seen.contains(id) && program != programs.constEnd() && *program &&
-                !jsonio::isMissing(jsonio::find(**program, "generatedPlan"));
-            rowelements::StudentRow read = rowelements::studentRow(objectOf(row), !programPlan);
-            seen.insert(id);
-            rows.push_back({id, std::move(read), Json()});
+        answer,
+        [&](Object row) {
+            QString id = idOf(row);
+            rowelements::StudentRow read = rowelements::studentRow(row);
+            data.ids.insert(id);
+            data.rows.push_back({std::move(id), std::move(read), Json()});
         },
         [&](Json &&row) {
             QString id = backendrows::columnText(row, "id");
-            seen.insert(id);
-            rows.push_back({std::move(id), std::nullopt, std::move(row)});
+            data.ids.insert(id);
+            data.rows.push_back({std::move(id), std::nullopt, std::move(row)});
         });
+    return out;
+}
+
+void StudentChildren::merge(StudentChildren &&other)
+{
+    const auto take = [](auto &mine, auto &theirs) {
+        if (!theirs.isEmpty())
+            mine = std::move(theirs);
+    };
+    take(netRecords, other.netRecords);
+    take(examAnalyses, other.examAnalyses);
+    take(coachNotes, other.coachNotes);
+    take(programs, other.programs);
+    take(topics, other.topics);
+}
+
+struct ChildTableStream::State {
+    State(ChildTable read, std::shared_ptr<const QSet<QString>> ids, const Clock &time)
+        : table(read), student(std::move(ids)), clock(&time), stream(makeStream())
+    {
+    }
+
+    // The students' records of a record table, with their readers of the two row forms.
+    template <class T, class Fast, class Plain>
+    jsonio::ListStream recordStream(QHash<QString, QList<T>> StudentChildren::*groups, Fast fast, Plain plain)
+    {
+        return rowStream(
+            [this, groups, fast, plain](Object row) {
+                const QString *studentId = student.of(row);
+                if (studentId == nullptr)
+                    return;
+                if (auto record = fast(row))
+                    (out.*groups)[*studentId].append(std::move(*record));
+                else
+                    (out.*groups)[*studentId].append(plain(jsonio::jsonOf(row), *clock));
+            },
+            [this, groups, plain](Json &&row) {
+                if (const QString *studentId = student.of(row))
+                    (out.*groups)[*studentId].append(plain(std::move(row), *clock));
+            });
+    }
+
+    jsonio::ListStream makeStream()
+    {
+        switch (table) {
+        case ChildTable::netRecords:
+            return recordStream(&StudentChildren::netRecords, &rowelements::netRecord, [](Json row, const Clock &time) {
+                return NetRecord::fromJson(backendrows::netRecordJson(std::move(row)), time);
+            });
+        case ChildTable::examAnalyses:
+            return recordStream(&StudentChildren::examAnalyses, &rowelements::examAnalysis,
+                                [](Json row, const Clock &time) {
+                                    return ExamAnalysisRecord::fromJson(backendrows::analysisJson(std::move(row)), time);
+                                });
+        case ChildTable::coachNotes:
+            return recordStream(&StudentChildren::coachNotes, &rowelements::coachNote, [](Json row, const Clock &time) {
+                return CoachNote::fromJson(backendrows::coachNoteJson(std::move(row)), time);
+            });
+        case ChildTable::weeklyPrograms:
+            // Of a student's active programme rows the first counts; the others are never read.
+            return rowStream(
+                [this](Object row) {
+                    const QString *studentId = student.of(row);
+                    if (studentId == nullptr || out.programs.contains(*studentId))
+                        return;
+                    backendrows::StudentProgram program = rowelements::studentProgram(row, *clock);
+                    out.programs.insert(*studentId, std::move(program));
+                },
+                [this](Json &&row) {
+                    const QString *studentId = student.of(row);
+                    if (studentId != nullptr && !out.programs.contains(*studentId))
+                        out.programs.insert(*studentId, backendrows::studentProgram(row, *clock));
+                });
+        case ChildTable::topicProgress:
+            break;
+        }
+        return rowStream(
+            [this](Object row) {
+                const QString *studentId = student.of(row);
+                if (studentId == nullptr)
+                    return;
+                backendrows::TopicProgressEntry entry = rowelements::topicProgressEntry(row);
+                out.topics[*studentId].push_back(std::move(entry));
+            },
+            [this](Json &&row) {
+                if (const QString *studentId = student.of(row))
+                    out.topics[*studentId].push_back(backendrows::topicProgressEntry(row));
+            });
+    }
+
+    ChildTable table;
+    RowStudent student;
+    const Clock *clock;
+    SharedTexts::Store texts;
+    StudentChildren out;
+    // Last: its readers reach the members above.
+    jsonio::ListStream stream;
+};
+
+ChildTableStream::ChildTableStream(ChildTable table, std::shared_ptr<const QSet<QString>> students, const Clock &clock)
+    : m_state(std::make_unique<State>(table, std::move(students), clock))
+{
+}
+
+ChildTableStream::~ChildTableStream() = default;
+ChildTableStream::ChildTableStream(ChildTableStream &&) noexcept = default;
+ChildTableStream &ChildTableStream::operator=(ChildTableStream &&) noexcept = default;
+
+void ChildTableStream::append(const QByteArray &piece)
+{
+    const SharedTexts sharing(m_state->texts);
+    m_state->stream.append(std::string_view(piece.constData(), std::size_t(piece.size())));
+}
+
+StudentChildren ChildTableStream::finish()
+{
+    const SharedTexts sharing(m_state->texts);
+    if (!m_state->stream.finish())
+        refuseAnswer();
+    return std::move(m_state->out);
+}
+
+QList<CoachStudent> students(StudentRows rows, StudentChildren children, const Clock &clock)
+{
+    const SharedTexts sharing;
+    StudentRows::Data &data = *rows.m_data;
+    // Each student row with its programme: a second row of the same student finds the programme
+    // taken by the first, as grouping hands the rows out once.
+    std::vector<backendrows::StudentProgram> programs(data.rows.size());
+    std::vector<std::size_t> ownPlans;
+    for (std::size_t i = 0; i < data.rows.size(); ++i) {
+        StudentRows::Data::Row &row = data.rows[i];
+        if (children.programs.contains(row.id))
+            programs[i] = children.programs.take(row.id);
+        // The programme's plan wins over the row's own, which is read only where it does not.
+        if (programs[i].givesPlan) {
+            if (!row.fast)
+                row.plain.erase("generated_plan");
+        } else if (row.fast && row.fast->hasPlan) {
+            ownPlans.push_back(i);
+        }
+    }
+    if (!ownPlans.empty()) {
+        std::size_t index = 0;
+        std::size_t next = 0;
+        const auto keep = [&](const auto &readPlan) {
+            if (next < ownPlans.size() && ownPlans[next] == index) {
+                data.rows[index].fast->row["generated_plan"] = readPlan();
+                ++next;
+            }
+            ++index;
+        };
+        eachRow(
+            data.answer, [&](Object row) { keep([&] { return rowelements::studentPlan(row); }); },
+            [&](Json &&row) { keep([&] { return row.contains("generated_plan") ? row["generated_plan"] : Json(nullptr); }); });
+    }
+    data.answer = QByteArray();
 
     QList<CoachStudent> out;
-    out.reserve(qsizetype(rows.size()));
-    for (StudentRowRead &row : rows) {
-        // A second row of the same id finds its student's rows taken, as grouping hands them out once.
-        std::optional<Json> program = programs.contains(row.id) ? programs.take(row.id) : std::optional<Json>();
-        std::vector<backendrows::TopicProgressEntry> studentTopics = topics.take(row.id);
+    out.reserve(qsizetype(data.rows.size()));
+    for (std::size_t i = 0; i < data.rows.size(); ++i) {
+        StudentRows::Data::Row &row = data.rows[i];
+        std::vector<backendrows::TopicProgressEntry> studentTopics = children.topics.take(row.id);
         CoachStudent student;
         if (row.fast) {
             student = CoachStudent::fromJson(
-                backendrows::studentJsonWithoutRecords(std::move(row.fast->row), std::move(program), {}), clock);
+                backendrows::studentJsonWithoutRecords(std::move(row.fast->row), std::nullopt, {}), clock);
             student.topicStatuses = backendrows::topicStatuses(row.fast->topicStatuses, studentTopics);
         } else {
             student = CoachStudent::fromJson(
-                backendrows::studentJsonWithoutRecords(std::move(row.plain), std::move(program), studentTopics), clock);
+                backendrows::studentJsonWithoutRecords(std::move(row.plain), std::nullopt, studentTopics), clock);
         }
-        student.netRecords = netRecords.take(row.id);
-        student.examAnalyses = examAnalyses.take(row.id);
-        student.coachNotes = coachNotes.take(row.id);
+        backendrows::StudentProgram &program = programs[i];
+        student.manualBlocks = std::move(program.manualBlocks);
+        if (program.givesPlan)
+            student.generatedPlan = std::move(program.plan);
+        student.netRecords = children.netRecords.take(row.id);
+        student.examAnalyses = children.examAnalyses.take(row.id);
+        student.coachNotes = children.coachNotes.take(row.id);
         out.append(std::move(student));
     }
     return out;
 }
+
+QList<CoachStudent> students(const QByteArray &studentsAnswer, ChildAnswers answers, const Clock &clock)
+{
+    StudentRows rows = studentRows(studentsAnswer);
+    const auto ids = std::make_shared<const QSet<QString>>(rows.ids());
+    StudentChildren children;
+    const std::pair<ChildTable, QByteArray *> tables[] = {
+        {ChildTable::netRecords, &answers.netRecords},         {ChildTable::examAnalyses, &answers.examAnalyses},
+        {ChildTable::coachNotes, &answers.coachNotes},         {ChildTable::weeklyPrograms, &answers.weeklyPrograms},
+        {ChildTable::topicProgress, &answers.topicProgress},
+    };
+    for (const auto &[table, answer] : tables) {
+        ChildTableStream stream(table, ids, clock);
+        stream.append(std::exchange(*answer, QByteArray()));
+        children.merge(stream.finish());
+    }
+    return students(std::move(rows), std::move(children), clock);
+}
+
+// --- The other tables ------------------------------------------------------------------------------
 
 QList<CoachAppointment> appointments(const QByteArray &answer, const Clock &clock)
 {
@@ -246,8 +389,7 @@ PreferenceWorkspaceMap preferenceWorkspaces(const QByteArray &answer, const Cloc
         const QString key = backendrows::preferenceWorkspaceKey(row);
         out.insert(key, PreferenceWorkspace::fromJson(backendrows::preferenceWorkspaceJson(std::move(row)), clock));
     };
-    eachRow(
-        answer, [&](element row) { put(jsonio::jsonOf(row)); }, [&](Json &&row) { put(std::move(row)); });
+    eachRow(answer, [&](Object row) { put(jsonio::jsonOf(row)); }, [&](Json &&row) { put(std::move(row)); });
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -90,6 +91,19 @@ Answers answersOf(const Tables &tables)
 {
     return {textOf(tables.students),     textOf(tables.netRecords),     textOf(tables.examAnalyses),
             textOf(tables.coachNotes),   textOf(tables.weeklyPrograms), textOf(tables.topicProgress)};
+}
+
+// The answers of the rows the store writes for random students.
+Answers randomStudentAnswers(std::uint32_t seed, int count)
+{
+    SeededRandom random(seed);
+    Tables tables;
+    for (int i = 0; i < count; ++i) {
+        Json form = record_testing::randomStudent(random).toJson();
+        form["id"] = "0b7c1f4e-2a3d-4c5b-9e8f-" + std::to_string(100000000000 + i);
+        addStudent(tables, form);
+    }
+    return answersOf(tables);
 }
 
 QByteArray bytes(const std::string &text) { return QByteArray::fromStdString(text); }
@@ -281,6 +295,25 @@ private slots:
             t.weeklyPrograms[0]["program_data"]["generatedPlan"] = nullptr;
             t.students[0]["generated_plan"] = planForm(u"row-plan"_s);
         });
+        QTest::newRow("a programme's plan in older forms, without its id or time") << rows([](Tables &t) {
+            Json &plan = t.weeklyPrograms[0]["program_data"]["generatedPlan"];
+            plan.erase("id");
+            plan.erase("createdAt");
+            plan.erase("whyText");
+            plan["whyThisProgram"] = "eski açıklama";
+            plan["qualityScore"] = "7,5";
+            plan["coachEditedAt"] = "2026-03-02T10:00:00.000";
+            plan["generalExamMayExceedDailyLimit"] = nullptr;
+            plan["days"] = json(R"([{"dayName": "Pazartesi", "blocks": [
+                {"startTime": "19:00", "endTime": "19:45", "title": "Matematik - Soru", "durationMinutes": 45,
+                 "questionCount": 30},
+                {"startTime": "20:00", "title": "Mola", "isBreak": true, "questionTarget": null, "targetQuestions": "12"},
+                {"topicName": "Türev", "questionTarget": -3}]}, {"blocks": null}])");
+        });
+        QTest::newRow("topic rows in another order than the row's statuses") << rows([](Tables &t) {
+            std::reverse(t.topicProgress.begin(), t.topicProgress.end());
+            t.topicProgress[1]["topic_name"] = "Yeni konu";
+        });
         QTest::newRow("a programme whose data is no object") << rows([](Tables &t) {
             t.weeklyPrograms[0]["program_data"] = "veri";
         });
@@ -333,6 +366,13 @@ private slots:
         QTest::newRow("a plan of the wrong form") << rows([](Tables &t) {
             t.weeklyPrograms[0]["program_data"]["generatedPlan"] = json(R"({"id": 5})");
         });
+        QTest::newRow("a plan block whose minutes are a real") << rows([](Tables &t) {
+            Json &plan = t.weeklyPrograms[0]["program_data"]["generatedPlan"];
+            plan["days"] = json(R"([{"dayName": "Pazartesi", "blocks": [{"title": "x", "durationMinutes": 45.5}]}])");
+        });
+        QTest::newRow("a plan day that is no object") << rows([](Tables &t) {
+            t.weeklyPrograms[0]["program_data"]["generatedPlan"]["days"] = json(R"(["Pazartesi"])");
+        });
     }
     void rowsTheRecordsRefuseFailTheLoad()
     {
@@ -345,17 +385,45 @@ private slots:
     // Whatever a student holds, the rows the store writes for it load as the row forms read them.
     void anyStudentsRowsLoadAsTheRowFormsReadThem()
     {
-        SeededRandom random(20261216);
         const FixedClock clock(at(2026, 3, 15, 12));
-        Tables tables;
-        for (int i = 0; i < 60; ++i) {
-            Json form = record_testing::randomStudent(random).toJson();
-            form["id"] = "0b7c1f4e-2a3d-4c5b-9e8f-" + std::to_string(100000000000 + i);
-            addStudent(tables, form);
-        }
-        const Answers given = answersOf(tables);
+        const Answers given = randomStudentAnswers(20261216, 60);
         const QList<CoachStudent> loaded = read(given, clock);
         QCOMPARE(loaded.size(), 60);
+        QVERIFY2(sameForms(loaded, readThroughRowForms(given, clock)), qPrintable(m_difference));
+    }
+
+    // The child tables read piece by piece as their answers arrive give what reading them whole
+    // gives, however the pieces cut the rows.
+    void childTablesReadInPiecesGiveTheSameStudents_data()
+    {
+        QTest::addColumn<int>("pieceBytes");
+        QTest::newRow("pieces of one byte") << 1;
+        QTest::newRow("pieces of 777 bytes") << 777;
+        QTest::newRow("pieces of 50 kB") << 50000;
+    }
+    void childTablesReadInPiecesGiveTheSameStudents()
+    {
+        QFETCH(int, pieceBytes);
+        const FixedClock clock(at(2026, 3, 15, 12));
+        const Answers given = randomStudentAnswers(20261217, 40);
+        tablereaders::StudentRows rows = tablereaders::studentRows(bytes(given.students));
+        const auto ids = std::make_shared<const QSet<QString>>(rows.ids());
+        tablereaders::StudentChildren children;
+        const std::pair<tablereaders::ChildTable, const std::string *> answers[] = {
+            {tablereaders::ChildTable::netRecords, &given.netRecords},
+            {tablereaders::ChildTable::examAnalyses, &given.examAnalyses},
+            {tablereaders::ChildTable::coachNotes, &given.coachNotes},
+            {tablereaders::ChildTable::weeklyPrograms, &given.weeklyPrograms},
+            {tablereaders::ChildTable::topicProgress, &given.topicProgress},
+        };
+        for (const auto &[table, answer] : answers) {
+            tablereaders::ChildTableStream stream(table, ids, clock);
+            for (std::size_t at = 0; at < answer->size(); at += std::size_t(pieceBytes))
+                stream.append(bytes(answer->substr(at, std::size_t(pieceBytes))));
+            children.merge(stream.finish());
+        }
+        const QList<CoachStudent> loaded = tablereaders::students(std::move(rows), std::move(children), clock);
+        QCOMPARE(loaded.size(), 40);
         QVERIFY2(sameForms(loaded, readThroughRowForms(given, clock)), qPrintable(m_difference));
     }
 
@@ -364,10 +432,10 @@ private slots:
         Answers given = answers({});
         given.coachNotes = R"({"id": 1})";
         QVERIFY_THROWS_EXCEPTION(BackendError, read(given, Clock::system()));
-        QVERIFY(!tablereaders::hasRows("[]"));
-        QVERIFY(!tablereaders::hasRows("[1, null]"));
-        QVERIFY(tablereaders::hasRows(R"([1, {"id": 2}])"));
-        QVERIFY_THROWS_EXCEPTION(BackendError, tablereaders::hasRows("{}"));
+        QVERIFY(tablereaders::studentRows("[]").isEmpty());
+        QVERIFY(tablereaders::studentRows("[1, null]").isEmpty());
+        QVERIFY(!tablereaders::studentRows(R"([1, {"id": 2}])").isEmpty());
+        QVERIFY_THROWS_EXCEPTION(BackendError, tablereaders::studentRows("{}"));
     }
 };
 
