@@ -1,6 +1,7 @@
 #include "widgets/elided_label.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -14,11 +15,25 @@ struct LineBox {
     int height;
 };
 
-LineBox lineBoxOf(const QFont &font)
+LineBox measureLineBox(const QFont &font)
 {
     const QFontMetrics metrics(font);
     const int ascent = std::max(metrics.ascent(), -metrics.tightBoundingRect(QStringLiteral("ÖÜİĞŞÇÂ")).top() + 1);
     return {ascent, std::max(metrics.lineSpacing(), ascent + metrics.descent() + 1)};
+}
+
+// Measured once per font: the capitals are shaped for every measure, and a page asks for the
+// line box of its labels at every layout pass and every paint.
+LineBox lineBoxOf(const QFont &font)
+{
+    static QHash<QString, LineBox> boxes;
+    const QString key = font.key();
+    const auto found = boxes.constFind(key);
+    if (found != boxes.constEnd())
+        return *found;
+    const LineBox box = measureLineBox(font);
+    boxes.insert(key, box);
+    return box;
 }
 
 } // namespace
@@ -34,13 +49,19 @@ void ElidedLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    updateGeometry();
-    update();
+    textChanged();
 }
 
 void ElidedLabel::setMaxLines(int lines)
 {
     m_maxLines = std::max(1, lines);
+    textChanged();
+}
+
+void ElidedLabel::textChanged()
+{
+    m_textWidth = -1;
+    m_linesWidth = -1;
     updateGeometry();
     update();
 }
@@ -80,7 +101,12 @@ QStringList elidedLines(const QString &text, const QFont &font, int width, int m
 
 QStringList ElidedLabel::visibleLines(int width) const
 {
-    return elidedLines(m_text, font(), width, m_maxLines);
+    // Layouts and paints ask again and again at the same width; the text is laid out once per width.
+    if (width != m_linesWidth) {
+        m_linesWidth = width;
+        m_lines = elidedLines(m_text, font(), width, m_maxLines);
+    }
+    return m_lines;
 }
 
 int ElidedLabel::heightForWidth(int width) const
@@ -96,9 +122,9 @@ int ElidedLabel::heightForWidth(int width) const
 
 QSize ElidedLabel::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    const int width = std::min(metrics.horizontalAdvance(m_text), 320) + contentsMargins().left() +
-                      contentsMargins().right();
+    if (m_textWidth < 0)
+        m_textWidth = QFontMetrics(font()).horizontalAdvance(m_text);
+    const int width = std::min(m_textWidth, 320) + contentsMargins().left() + contentsMargins().right();
     return {width, heightForWidth(width)};
 }
 
@@ -128,7 +154,10 @@ void ElidedLabel::paintEvent(QPaintEvent *event)
 
 void ElidedLabel::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_textWidth = -1;
+        m_linesWidth = -1;
         updateGeometry();
+    }
     QFrame::changeEvent(event);
 }

@@ -37,6 +37,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void textChanged();
+
     QString m_text;
     int m_maxLines = 1;
+    // Measures kept until the text, the font or the style changes: the text's width in one line,
+    // and its lines at the last width asked (-1: not measured).
+    mutable int m_textWidth = -1;
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_lines;
 };

@@ -35,6 +35,14 @@ ScrollSurface::ScrollSurface(QWidget *child, QWidget *parent) : QScrollArea(pare
     setWidget(content);
 }
 
+void ScrollSurface::setChild(QWidget *child)
+{
+    Q_ASSERT(!m_child);
+    m_child = child;
+    if (auto *layout = qobject_cast<QVBoxLayout *>(widget()->layout()))
+        layout->insertWidget(0, child);
+}
+
 HorizontalScrollArea::HorizontalScrollArea(QWidget *child, const QMargins &insets, QWidget *parent)
     : QScrollArea(parent), m_child(child)
 {

@@ -14,6 +14,12 @@ public:
     static constexpr int kInset = 22;
     QWidget *child() const { return m_child; }
 
+    // For a surface made without a child: make the child with `content()` as its parent and hand
+    // it over once it is built. Made in its place, the child takes its look once (one moved in
+    // from elsewhere takes it again), and its layout is asked for its size only when complete.
+    QWidget *content() const { return widget(); }
+    void setChild(QWidget *child);
+
 private:
     QWidget *m_child = nullptr;
 };

@@ -1,8 +1,43 @@
 #include "widgets/staged_build.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLayout>
 #include <QWidget>
+
+namespace {
+
+// Counts the layout requests delivered while it watches the application.
+class LayoutRequestCounter final : public QObject {
+public:
+    LayoutRequestCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LayoutRequestCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int delivered = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++delivered;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Lays out what is waiting to be laid out, to the top: a widget laid out asks its parent in a new
+// request, which one pass over the posted requests leaves for the next pass.
+void layOutPending()
+{
+    LayoutRequestCounter counter;
+    for (int pass = 0; pass < 64; ++pass) {
+        const int before = counter.delivered;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (counter.delivered == before)
+            break;
+    }
+}
+
+} // namespace
 
 StagedBuild::StagedBuild(QWidget *owner) : QObject(owner), m_owner(owner)
 {
@@ -48,6 +83,7 @@ void StagedBuild::finish()
     while (isBuilding())
         runNext();
     settleNewWidgets();
+    layOutGrown();
     m_running = false;
     if (built)
         emit finished();
@@ -65,6 +101,8 @@ void StagedBuild::finishAll(QWidget *widget)
             }
         }
     }
+    // Laid out as the next turn would lay them out.
+    layOutPending();
 }
 
 void StagedBuild::runTurn()
@@ -80,6 +118,9 @@ void StagedBuild::runTurn()
         runNext();
         settleNewWidgets();
     } while (isBuilding() && spent.elapsed() < m_budgetMs);
+    // Laid out before the turn ends: a layout left for later would show the new parts squeezed
+    // into the room of the old ones until then.
+    layOutGrown();
     m_running = false;
     if (isBuilding())
         m_timer.start();
@@ -99,13 +140,47 @@ bool StagedBuild::eventFilter(QObject *watched, QEvent *event)
 
 void StagedBuild::settleNewWidgets()
 {
-    // Parents come before their children in the list, so a widget shown here shows its children
-    // with it.
+    // The widgets their layouts would show in a later turn: those whose parent is shown (parents
+    // come before their children in the list; a widget shown shows its children with it).
+    QList<QWidget *> toShow;
     for (QWidget *widget : m_owner->findChildren<QWidget *>()) {
         widget->ensurePolished();
         const QWidget *parent = widget->parentWidget();
         if (widget->isHidden() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
             widget->testAttribute(Qt::WA_LaidOut) && !widget->isWindow() && parent && parent->isVisible())
-            widget->show();
+            toShow.append(widget);
     }
+    // Showing a widget lays out its parent at once; with the parent's layout held, the parent is
+    // laid out once for all its new children (by the turn's layout pass) instead of once for each.
+    QList<QLayout *> held;
+    for (QWidget *widget : std::as_const(toShow)) {
+        QLayout *layout = widget->parentWidget()->layout();
+        if (layout && layout->isEnabled() && !held.contains(layout)) {
+            layout->setEnabled(false);
+            held.append(layout);
+        }
+    }
+    for (QWidget *widget : std::as_const(toShow))
+        widget->show();
+    for (QLayout *layout : std::as_const(held)) {
+        layout->setEnabled(true);
+        layout->invalidate();
+        // The parent first takes the size its new children need, from its own parent's layout,
+        // and is laid out only then: laid out at its old size first, it would squeeze every child
+        // it had into the room they had before and hand them their sizes back a moment later.
+        QWidget *parent = layout->parentWidget();
+        QCoreApplication::removePostedEvents(parent, QEvent::LayoutRequest);
+        parent->updateGeometry();
+        m_grown.append(parent);
+    }
+}
+
+void StagedBuild::layOutGrown()
+{
+    layOutPending();
+    for (const QPointer<QWidget> &parent : std::as_const(m_grown))
+        if (parent && parent->layout())
+            parent->layout()->activate();
+    m_grown.clear();
+    layOutPending();
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -41,7 +42,8 @@ public:
     void finish();
 
     // Makes at once what is still to come of `widget` and of every widget inside it that is built
-    // in stages (tests look at a page as the coach sees it a few frames after it came).
+    // in stages, and lays it out (tests look at a page as the coach sees it a few frames after it
+    // came).
     static void finishAll(QWidget *widget);
 
 signals:
@@ -62,11 +64,14 @@ private:
     // Gives the new widgets their look and shows those their layouts would show in a later turn,
     // so that the turn that made them also pays for them.
     void settleNewWidgets();
+    // Lays out the parents that got new children, each once at its new size.
+    void layOutGrown();
 
     QWidget *m_owner;
     QList<Stage> m_stages;
     qsizetype m_next = 0;
     int m_budgetMs = kTurnBudgetMs;
     bool m_running = false;
+    QList<QPointer<QWidget>> m_grown;
     QTimer m_timer;
 };

@@ -3,6 +3,7 @@
 #include "engine/smart_study_analyzer.h"
 #include "engine/study_plan_generator.h"
 #include "engine/weekly_plan_editor_service.h"
+#include "widgets/staged_build.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -123,6 +124,8 @@ void weekly_testing::dragOver(TimeSectionArea *section, const DraggedProgramBloc
 
 TimeSectionArea *weekly_testing::sectionOf(WeeklyProgramGrid *grid, const QString &dayName, ProgramTimePeriod period)
 {
+    // The columns' blocks come in stages.
+    StagedBuild::finishAll(grid);
     for (DayColumn *column : grid->columns())
         for (TimeSectionArea *section : column->sections())
             if (section->dayName() == dayName && section->period() == period)

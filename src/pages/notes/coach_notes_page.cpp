@@ -11,6 +11,7 @@
 #include "widgets/dialog_await.h"
 #include "widgets/elided_label.h"
 #include "widgets/scroll_surface.h"
+#include "widgets/staged_build.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -81,7 +82,10 @@ QFrame *headerDivider(QWidget *parent)
 void showFigure(QLabel *label, int value, const QColor &color)
 {
     label->setText(QString::number(value));
-    label->setStyleSheet(u"color: %1; font-size: 22px; font-weight: 800;"_s.arg(color.name()));
+    // A new sheet styles the label again, so it is set only when the colour changes.
+    const QString sheet = u"color: %1; font-size: 22px; font-weight: 800;"_s.arg(color.name());
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
 }
 
 QString chipStyle()
@@ -118,6 +122,7 @@ CoachNotesPage::CoachNotesPage(const CoachStudent &student, StudentChangedCallba
     : ModulePage(parent), m_student(student), m_onStudentChanged(std::move(onStudentChanged)), m_clock(clock)
 {
     setObjectName(u"coachNotesPage"_s);
+    m_build = new StagedBuild(this);
     auto *body = new QWidget(this);
     body->setObjectName(u"coachNotesBody"_s);
     auto *layout = new QVBoxLayout(body);
@@ -131,6 +136,13 @@ CoachNotesPage::CoachNotesPage(const CoachStudent &student, StudentChangedCallba
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(12);
     layout->addWidget(m_list);
+    m_cards = std::make_unique<StagedList>(m_build, m_listLayout, kCardsPerStage);
+    // The empty view stands where the list stands; one of the two shows.
+    m_emptyBox = new QWidget(body);
+    m_emptyBox->setObjectName(u"emptyNotesBox"_s);
+    auto *emptyLayout = new QVBoxLayout(m_emptyBox);
+    emptyLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_emptyBox);
 
     m_surface = new ScrollSurface(body, this);
     auto *outer = new QVBoxLayout(this);
@@ -277,12 +289,7 @@ QList<CoachNote> CoachNotesPage::visibleNotes() const
 
 QList<CoachNoteCard *> CoachNotesPage::cards() const
 {
-    // Cards of an earlier pass may still wait for deletion; only those in the layout are shown.
-    QList<CoachNoteCard *> out;
-    for (int i = 0; i < m_listLayout->count(); ++i)
-        if (auto *card = qobject_cast<CoachNoteCard *>(m_listLayout->itemAt(i)->widget()))
-            out.append(card);
-    return out;
+    return m_cards->rows<CoachNoteCard>();
 }
 
 void CoachNotesPage::refresh()
@@ -311,37 +318,54 @@ void CoachNotesPage::refresh()
 
 void CoachNotesPage::rebuildList(const QList<CoachNote> &notes, const DateTime &now)
 {
-    // Shown at once, the new cards take part in the next layout pass with their real heights, so the
-    // scroll range never drops to nothing and the position stays (as far as the new list reaches).
+    // The cards of notes that did not change stay; the others are made a few per turn in their
+    // places, each with its real height, so the scroll range never drops to nothing and the
+    // position stays (as far as the new list reaches).
     QScrollBar *bar = m_surface ? m_surface->verticalScrollBar() : nullptr;
     const int scroll = bar ? bar->value() : 0;
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            // Later: the card may be the sender of the click that led here.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
+    if (m_empty) {
+        // Later: its button may be the sender of the click that led here.
+        m_empty->hide();
+        m_empty->setParent(nullptr);
+        m_empty->deleteLater();
+        m_empty = nullptr;
     }
-    if (notes.isEmpty()) {
-        QWidget *empty = emptyView(m_list);
-        m_listLayout->addWidget(empty);
-        empty->show();
-    }
+    QStringList keys;
+    QList<CoachNoteTiming> timings;
+    keys.reserve(notes.size());
+    timings.reserve(notes.size());
     for (const CoachNote &note : notes) {
-        auto *noteCard = new CoachNoteCard(note, CoachNoteService::timingFor(note, now), m_list);
-        connect(noteCard, &CoachNoteCard::detailsRequested, this, [this, noteCard] { openDetails(noteCard->note()); });
-        connect(noteCard, &CoachNoteCard::completeRequested, this, [this, noteCard] { complete(noteCard->note()); });
-        connect(noteCard, &CoachNoteCard::postponeRequested, this,
-                [this, noteCard](PostponeChoice choice) { postpone(noteCard->note(), choice); });
-        connect(noteCard, &CoachNoteCard::editRequested, this, [this, noteCard] { openEditor(noteCard->note()); });
-        connect(noteCard, &CoachNoteCard::deleteRequested, this, [this, noteCard] { deleteNote(noteCard->note()); });
-        m_listLayout->addWidget(noteCard);
-        noteCard->show();
+        keys.append(note.id);
+        timings.append(CoachNoteService::timingFor(note, now));
+    }
+    m_cards->setItems(
+        keys,
+        [notes, timings](QWidget *row, qsizetype i) {
+            const auto *card = static_cast<CoachNoteCard *>(row);
+            return card->note() == notes.at(i) && card->timing() == timings.at(i);
+        },
+        [this, notes, timings](qsizetype i) -> QWidget * { return makeCard(notes.at(i), timings.at(i)); });
+    m_list->setVisible(!notes.isEmpty());
+    m_emptyBox->setVisible(notes.isEmpty());
+    if (notes.isEmpty()) {
+        m_empty = emptyView(m_emptyBox);
+        m_emptyBox->layout()->addWidget(m_empty);
+        m_empty->show();
     }
     if (bar)
         bar->setValue(scroll);
+}
+
+CoachNoteCard *CoachNotesPage::makeCard(const CoachNote &note, CoachNoteTiming timing)
+{
+    auto *noteCard = new CoachNoteCard(note, timing, m_list);
+    connect(noteCard, &CoachNoteCard::detailsRequested, this, [this, noteCard] { openDetails(noteCard->note()); });
+    connect(noteCard, &CoachNoteCard::completeRequested, this, [this, noteCard] { complete(noteCard->note()); });
+    connect(noteCard, &CoachNoteCard::postponeRequested, this,
+            [this, noteCard](PostponeChoice choice) { postpone(noteCard->note(), choice); });
+    connect(noteCard, &CoachNoteCard::editRequested, this, [this, noteCard] { openEditor(noteCard->note()); });
+    connect(noteCard, &CoachNoteCard::deleteRequested, this, [this, noteCard] { deleteNote(noteCard->note()); });
+    return noteCard;
 }
 
 QWidget *CoachNotesPage::emptyView(QWidget *parent)

@@ -6,12 +6,14 @@
 #include "models/coach_note.h"
 #include "pages/module_page.h"
 #include "notes/coach_note_views.h"
+#include "widgets/staged_list.h"
 
 #include <QList>
 #include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class CoachNoteCard;
@@ -22,6 +24,7 @@ class QPushButton;
 class QVBoxLayout;
 class ElidedLabel;
 class ScrollSurface;
+class StagedBuild;
 
 // The coach's notes about the selected student: the pending, planned and completed views with
 // their counts, a search and a category filter, and adding, editing, completing, postponing and
@@ -62,6 +65,7 @@ private:
     QWidget *buildFilterBand(QWidget *parent);
     void refresh();
     void rebuildList(const QList<CoachNote> &notes, const DateTime &now);
+    CoachNoteCard *makeCard(const CoachNote &note, CoachNoteTiming timing);
     QWidget *emptyView(QWidget *parent);
     void apply(const CoachStudent &changed);
     std::optional<CoachNote> currentNote(const QString &id) const;
@@ -82,4 +86,10 @@ private:
     QComboBox *m_category = nullptr;
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
+    // The cards are made a few per turn of the event loop.
+    static constexpr int kCardsPerStage = 2;
+    StagedBuild *m_build = nullptr;
+    std::unique_ptr<StagedList> m_cards;
+    QWidget *m_emptyBox = nullptr;
+    QWidget *m_empty = nullptr;
 };

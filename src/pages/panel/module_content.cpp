@@ -1,5 +1,7 @@
 #include "pages/panel/module_content.h"
 
+#include "widgets/gradual_delete.h"
+
 #include <QApplication>
 #include <QVBoxLayout>
 
@@ -29,7 +31,8 @@ void PageHost::replace(const QString &key, QWidget *page)
     if (m_page) {
         m_page->hide();
         layout()->removeWidget(m_page);
-        m_page->deleteLater();
+        // A page may be made of a thousand widgets: it goes a part per turn.
+        deleteGradually(m_page);
     }
     m_key = key;
     m_page = page;

@@ -245,6 +245,9 @@ TopicIssueRow::TopicIssueRow(const QString &lesson, const QString &topic, QWidge
 
 void TopicIssueRow::setIssue(const TopicIssue &issue)
 {
+    if (m_issue == issue)
+        return;
+    m_issue = issue;
     const QColor bar = issue.wrong ? kWrongColor : issue.blank ? kBlankColor : kLineColor;
     const QString background = issue.wrong ? u"#FFF0F0"_s : issue.blank ? u"#F3F0FF"_s : u"white"_s;
     const QString border = isCountedTopic(issue) ? cssColor(bar, 0.34) : kLineColor.name();

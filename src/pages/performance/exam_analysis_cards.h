@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -47,10 +48,12 @@ public:
     QPushButton *wrongChip() const { return m_wrong; }
     QPushButton *blankChip() const { return m_blank; }
 
+    // Restyles the row only when the marks changed: a new sheet styles the row again.
     void setIssue(const TopicIssue &issue);
 
 private:
     QString m_topic;
+    std::optional<TopicIssue> m_issue;
     QFrame *m_bar = nullptr;
     QPushButton *m_wrong = nullptr;
     QPushButton *m_blank = nullptr;

@@ -16,6 +16,7 @@
 #include "widgets/scroll_surface.h"
 #include "widgets/scrollable_window.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -43,6 +44,9 @@ ExamAnalysisPage::ExamAnalysisPage(const CoachStudent &student, StudentChangedCa
     setObjectName(u"examAnalysisPage"_s);
     m_lessonName = m_student.examLessonNames().value(0);
 
+    // The cards are put together while they are small; the topic rows and the analyses come in
+    // stages into their places.
+    m_build = new StagedBuild(this);
     buildEntryCard();
     buildResultsCard();
     auto *columns = new ResponsiveColumns(m_entryCard, m_resultsCard);
@@ -195,9 +199,57 @@ void ExamAnalysisPage::refreshTopicArea()
         auto *rows = new QVBoxLayout(content);
         rows->setContentsMargins(10, 10, 14, 10);
         rows->setSpacing(8);
-        const auto addRow = [this, content, rows](const QString &topic) {
-            auto *row = new TopicIssueRow(m_lessonName, topic, content);
-            const QString name = topic;
+        rows->addStretch(1);
+        auto *window = new ScrollableWindow(kTopicWindowHeight, content, m_topicArea);
+        window->setObjectName(u"topicWindow"_s);
+        area->addWidget(window);
+        // The rows (and the group headers of a grouped lesson) come a few per stage, in order.
+        QList<std::pair<QString, qsizetype>> entries;
+        if (TopicPresentationService::isGroupedLesson(m_lessonName)) {
+            const OrderedMap<QStringList> groups = TopicPresentationService::groupedTopics(m_lessonName, topics);
+            for (const auto &[group, groupTopics] : groups) {
+                entries.append({group, groupTopics.size()});
+                for (const QString &topic : groupTopics)
+                    entries.append({topic, -1});
+            }
+        } else {
+            for (const QString &topic : topics)
+                entries.append({topic, -1});
+        }
+        addTopicRows(++m_rowsGeneration, content, entries, 0);
+    }
+    refreshRowMarks();
+}
+
+void ExamAnalysisPage::addTopicRows(int generation, QWidget *content, QList<std::pair<QString, qsizetype>> entries,
+                                    qsizetype from)
+{
+    m_build->add([this, generation, content, entries, from] {
+        // A lesson chosen meanwhile has rows of its own.
+        if (generation != m_rowsGeneration)
+            return;
+        auto *rows = static_cast<QVBoxLayout *>(content->layout());
+        const qsizetype to = std::min(entries.size(), from + kTopicRowsPerStage);
+        for (qsizetype i = from; i < to; ++i) {
+            const auto &[text, groupSize] = entries.at(i);
+            // Before the closing stretch.
+            const int at = rows->count() - 1;
+            if (groupSize >= 0) {
+                auto *groupHeader = new QWidget(content);
+                groupHeader->setObjectName(u"topicGroupHeader"_s);
+                auto *groupRow = new QHBoxLayout(groupHeader);
+                groupRow->setContentsMargins(2, 6, 2, 0);
+                auto *groupName = new ElidedLabel(text, 1, groupHeader);
+                groupName->setStyleSheet(u"color: %1; font-weight: 800; font-size: 12px;"_s.arg(kDarkText.name()));
+                groupRow->addWidget(groupName, 1);
+                groupRow->addWidget(plainLabel(QString::number(groupSize) + u" konu"_s,
+                                               u"color: %1; font-size: 12px; font-weight: 600;"_s.arg(kNeutralColor.name()),
+                                               groupHeader));
+                rows->insertWidget(at, groupHeader);
+                continue;
+            }
+            auto *row = new TopicIssueRow(m_lessonName, text, content);
+            const QString name = text;
             connect(row->wrongChip(), &QPushButton::clicked, this, [this, row, name] {
                 toggleIssue(name, u"wrong"_s, !row->wrongChip()->property("on").toBool());
             });
@@ -205,35 +257,13 @@ void ExamAnalysisPage::refreshTopicArea()
                 toggleIssue(name, u"blank"_s, !row->blankChip()->property("on").toBool());
             });
             m_rows.append(row);
-            rows->addWidget(row);
-        };
-        if (TopicPresentationService::isGroupedLesson(m_lessonName)) {
-            const OrderedMap<QStringList> groups = TopicPresentationService::groupedTopics(m_lessonName, topics);
-            for (const auto &[group, groupTopics] : groups) {
-                auto *groupHeader = new QWidget(content);
-                groupHeader->setObjectName(u"topicGroupHeader"_s);
-                auto *groupRow = new QHBoxLayout(groupHeader);
-                groupRow->setContentsMargins(2, 6, 2, 0);
-                auto *groupName = new ElidedLabel(group, 1, groupHeader);
-                groupName->setStyleSheet(u"color: %1; font-weight: 800; font-size: 12px;"_s.arg(kDarkText.name()));
-                groupRow->addWidget(groupName, 1);
-                groupRow->addWidget(plainLabel(QString::number(groupTopics.size()) + u" konu"_s,
-                                               u"color: %1; font-size: 12px; font-weight: 600;"_s.arg(kNeutralColor.name()),
-                                               groupHeader));
-                rows->addWidget(groupHeader);
-                for (const QString &topic : groupTopics)
-                    addRow(topic);
-            }
-        } else {
-            for (const QString &topic : topics)
-                addRow(topic);
+            rows->insertWidget(at, row);
+            const TopicIssue *issue = m_issues.find(topicStorageKey(m_lessonName, text));
+            row->setIssue(issue ? *issue : TopicIssue{text});
         }
-        rows->addStretch(1);
-        auto *window = new ScrollableWindow(kTopicWindowHeight, content, m_topicArea);
-        window->setObjectName(u"topicWindow"_s);
-        area->addWidget(window);
-    }
-    refreshRowMarks();
+        if (to < entries.size())
+            addTopicRows(generation, content, entries, to);
+    });
 }
 
 void ExamAnalysisPage::refreshRowMarks()
@@ -404,6 +434,7 @@ void ExamAnalysisPage::buildResultsCard()
     auto *records = new QVBoxLayout(m_recordsHost);
     records->setContentsMargins(0, 0, 0, 0);
     records->setSpacing(10);
+    m_records = std::make_unique<StagedList>(m_build, records, kRecordCardsPerStage);
     column->addWidget(m_recordsHost);
     m_resultsCard = new PanelCard(u"Analiz Sonuçları"_s, QString(), body);
     m_resultsCard->setObjectName(u"resultsCard"_s);
@@ -421,26 +452,40 @@ void ExamAnalysisPage::refreshResults()
     m_resultsCard->setSubtitle(QString::number(shown.size()) + u" / "_s + QString::number(relevant.size()) +
                                u" kayıt"_s);
 
-    auto *records = static_cast<QVBoxLayout *>(m_recordsHost->layout());
-    clearLayout(records);
     const bool empty = relevant.isEmpty();
     m_noRecordsNotice->setVisible(empty);
     m_toolbar->setVisible(!empty);
     m_repeatedPanel->setVisible(!empty);
     m_recordsHost->setVisible(!empty);
     if (empty) {
+        m_records->setItems({}, {}, {});
         // Shown again later, the panel starts closed.
         m_repeatedPanel->setOpen(false);
         return;
     }
     m_toolbar->setState(m_range, int(shown.size()), int(relevant.size()));
     m_repeatedPanel->setTopics(ExamRepetitionService::buildReport(relevant, m_range).allTopics());
-    for (const ExamAnalysisRecord &record : shown) {
-        const QString id = record.id;
-        records->addWidget(analysisRecordCard(
-            record, m_expandedRecordId == record.id, [this, id] { toggleRecord(id); },
-            [this, record] { deleteRecord(record); }, m_recordsHost));
+    // The cards of analyses shown as before stay: opening one makes two cards again, not all.
+    QStringList keys;
+    QList<bool> open;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        // Analyses without an id are told apart by their place.
+        keys.append(shown.at(i).id.isEmpty() ? u"#"_s + QString::number(i) : shown.at(i).id);
+        open.append(m_expandedRecordId == shown.at(i).id);
     }
+    m_records->setItems(
+        keys,
+        [this, keys, shown, open](QWidget *, qsizetype i) {
+            return m_recordCards.value(keys.at(i)) == std::pair(shown.at(i), open.at(i));
+        },
+        [this, keys, shown, open](qsizetype i) -> QWidget * {
+            const ExamAnalysisRecord &record = shown.at(i);
+            m_recordCards.insert(keys.at(i), {record, open.at(i)});
+            const QString id = record.id;
+            return analysisRecordCard(
+                record, open.at(i), [this, id] { toggleRecord(id); }, [this, record] { deleteRecord(record); },
+                m_recordsHost);
+        });
 }
 
 void ExamAnalysisPage::toggleRecord(const QString &id)

@@ -5,7 +5,9 @@
 #include "base/ordered_map.h"
 #include "pages/module_page.h"
 #include "engine/exam_repetition_service.h"
+#include "widgets/staged_list.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -13,7 +15,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 class AnalysisRangeToolbar;
 class NoticeBox;
@@ -24,6 +28,7 @@ class QPushButton;
 class QVBoxLayout;
 class RepeatedTopicsPanel;
 class ScrollSurface;
+class StagedBuild;
 class ScrollableWindow;
 class TopicIssueRow;
 
@@ -57,6 +62,9 @@ private:
     void refreshEntry();
     void refreshLessonChoice();
     void refreshTopicArea();
+    // Adds the rows of `entries` (a topic, or a group's name with its topic count) from `from`,
+    // a few per stage, while the rows of that `generation` are the shown ones.
+    void addTopicRows(int generation, QWidget *content, QList<std::pair<QString, qsizetype>> entries, qsizetype from);
     void refreshRowMarks();
     void refreshResults();
 
@@ -97,4 +105,12 @@ private:
     AnalysisRangeToolbar *m_toolbar = nullptr;
     RepeatedTopicsPanel *m_repeatedPanel = nullptr;
     QWidget *m_recordsHost = nullptr;
+
+    static constexpr int kTopicRowsPerStage = 6;
+    static constexpr int kRecordCardsPerStage = 2;
+    StagedBuild *m_build = nullptr;
+    int m_rowsGeneration = 0;
+    std::unique_ptr<StagedList> m_records;
+    // What each analysis card shows: its analysis and whether it is open.
+    QHash<QString, std::pair<ExamAnalysisRecord, bool>> m_recordCards;
 };

@@ -7,6 +7,8 @@
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
 #include "widgets/notice_box.h"
+#include "widgets/staged_build.h"
+#include "widgets/staged_list.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -146,58 +148,47 @@ NetHistoryList::NetHistoryList(QWidget *parent) : QWidget(parent)
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(kLineGap);
+    // Forty records are forty cards: they come a few per turn of the event loop.
+    m_cards = std::make_unique<StagedList>(new StagedBuild(this), m_layout, kCardsPerStage);
 }
 
-void NetHistoryList::drop(QWidget *widget)
+NetHistoryList::~NetHistoryList() = default;
+
+QList<NetHistoryCard *> NetHistoryList::cards() const
 {
-    // Later, not now: the line may be the one whose delete button is still reporting its click.
-    m_layout->removeWidget(widget);
-    widget->hide();
-    widget->deleteLater();
+    return m_cards->rows<NetHistoryCard>();
 }
 
 void NetHistoryList::setRecords(const QList<NetRecord> &records, const std::optional<QString> &expandedId)
 {
-    if (records.isEmpty()) {
-        for (NetHistoryCard *card : std::as_const(m_cards))
-            drop(card);
-        m_cards.clear();
-        if (!m_notice) {
-            m_notice = new NoticeBox(u"İlk net kaydını soldaki alandan ekle."_s, this);
-            m_notice->setObjectName(u"netHistoryEmpty"_s);
-            m_layout->addWidget(m_notice);
-        }
-        return;
-    }
-    if (m_notice) {
-        drop(m_notice);
+    if (records.isEmpty() && !m_notice) {
+        m_notice = new NoticeBox(u"İlk net kaydını soldaki alandan ekle."_s, this);
+        m_notice->setObjectName(u"netHistoryEmpty"_s);
+        m_layout->addWidget(m_notice);
+    } else if (!records.isEmpty() && m_notice) {
+        // Later, not now: the notice is no sender, but it goes the way the cards go.
+        m_layout->removeWidget(m_notice);
+        m_notice->hide();
+        m_notice->deleteLater();
         m_notice = nullptr;
     }
-    QList<NetHistoryCard *> next;
+    // Cards whose record and open state are unchanged are kept as they are.
+    QStringList keys;
+    QList<bool> open;
     for (const NetRecord &record : records) {
-        const bool expanded = expandedId && *expandedId == record.id;
-        NetHistoryCard *kept = nullptr;
-        for (NetHistoryCard *card : std::as_const(m_cards)) {
-            if (card->record() == record && card->isExpanded() == expanded) {
-                kept = card;
-                break;
-            }
-        }
-        if (kept) {
-            m_cards.removeOne(kept);
-        } else {
-            kept = new NetHistoryCard(record, expanded, this);
-            connect(kept, &NetHistoryCard::toggleRequested, this, &NetHistoryList::toggleRequested);
-            connect(kept, &NetHistoryCard::deleteRequested, this, &NetHistoryList::deleteRequested);
-        }
-        next.append(kept);
+        keys.append(record.id);
+        open.append(expandedId && *expandedId == record.id);
     }
-    for (NetHistoryCard *card : std::as_const(m_cards))
-        drop(card);
-    m_cards = next;
-    for (qsizetype i = 0; i < m_cards.size(); ++i) {
-        m_layout->removeWidget(m_cards[i]);
-        m_layout->insertWidget(int(i), m_cards[i]);
-        m_cards[i]->show();
-    }
+    m_cards->setItems(
+        keys,
+        [records, open](QWidget *row, qsizetype i) {
+            const auto *card = static_cast<NetHistoryCard *>(row);
+            return card->record() == records.at(i) && card->isExpanded() == open.at(i);
+        },
+        [this, records, open](qsizetype i) -> QWidget * {
+            auto *card = new NetHistoryCard(records.at(i), open.at(i), this);
+            connect(card, &NetHistoryCard::toggleRequested, this, &NetHistoryList::toggleRequested);
+            connect(card, &NetHistoryCard::deleteRequested, this, &NetHistoryList::deleteRequested);
+            return card;
+        });
 }

@@ -7,12 +7,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class ElidedLabel;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
+class StagedList;
 
 // One saved record in the net history: exam and total, date and note, and when open the
 // correct, wrong, blank and net figures of each lesson. A click toggles it; the bin asks to delete.
@@ -51,20 +53,21 @@ class NetHistoryList : public QWidget {
 
 public:
     explicit NetHistoryList(QWidget *parent = nullptr);
+    ~NetHistoryList() override;
 
     // Shows `records` (already in list order) with the one of `expandedId` open. Lines whose record
-    // and open state are unchanged are kept as they are.
+    // and open state are unchanged are kept as they are; new ones come a few per turn.
     void setRecords(const QList<NetRecord> &records, const std::optional<QString> &expandedId);
-    QList<NetHistoryCard *> cards() const { return m_cards; }
+    QList<NetHistoryCard *> cards() const;
 
 signals:
     void toggleRequested(const QString &id);
     void deleteRequested(const QString &id);
 
 private:
-    void drop(QWidget *widget);
+    static constexpr int kCardsPerStage = 4;
 
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_notice = nullptr;
-    QList<NetHistoryCard *> m_cards;
+    std::unique_ptr<StagedList> m_cards;
 };

@@ -70,12 +70,12 @@ OverviewPage::OverviewPage(const CoachStudent &student, StudentChangedCallback o
     setObjectName(u"overviewPage"_s);
     // The surface first and every block made inside it: a block made in its place takes its look
     // once, one moved into a styled parent takes it again.
-    auto *body = new QWidget;
-    body->setObjectName(u"overviewBody"_s);
-    m_surface = new ScrollSurface(body, this);
+    m_surface = new ScrollSurface(nullptr, this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_surface);
+    auto *body = new QWidget(m_surface->content());
+    body->setObjectName(u"overviewBody"_s);
     auto *blocks = new QVBoxLayout(body);
     blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(16);
@@ -170,6 +170,7 @@ OverviewPage::OverviewPage(const CoachStudent &student, StudentChangedCallback o
                                 ExamRepetitionService::buildReport(analyses).allTopics());
         });
 
+    m_surface->setChild(body);
     refreshHeader();
 }
 

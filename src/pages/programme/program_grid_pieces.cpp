@@ -2,6 +2,7 @@
 
 #include "widgets/elided_label.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
@@ -63,11 +64,26 @@ void PillLabel::setOutline(const QColor &colour)
     update();
 }
 
+int PillLabel::textWidth() const
+{
+    // Measured once per font: layouts ask at every pass.
+    if (m_textWidth < 0)
+        m_textWidth = QFontMetrics(font()).horizontalAdvance(m_text);
+    return m_textWidth;
+}
+
+void PillLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_textWidth = -1;
+    QWidget::changeEvent(event);
+}
+
 QStringList PillLabel::lines(int width) const
 {
     const QFontMetrics metrics(font());
     const int room = width - 2 * kPillPadding;
-    if (metrics.horizontalAdvance(m_text) <= room)
+    if (textWidth() <= room)
         return {m_text};
     // Too narrow for one line: break after the clock times, where the text has its natural joint.
     const qsizetype joint = m_text.lastIndexOf(u" | "_s);
@@ -84,8 +100,7 @@ int PillLabel::heightForWidth(int width) const
 
 QSize PillLabel::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    const int width = metrics.horizontalAdvance(m_text) + 2 * kPillPadding;
+    const int width = textWidth() + 2 * kPillPadding;
     return {width, heightForWidth(width)};
 }
 

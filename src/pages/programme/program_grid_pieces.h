@@ -48,9 +48,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    int textWidth() const;
+
     QString m_text;
+    mutable int m_textWidth = -1;
     QColor m_textColour;
     QColor m_fill;
     QColor m_outline;

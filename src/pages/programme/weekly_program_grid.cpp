@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
+#include "widgets/staged_build.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -151,7 +152,7 @@ void TimeSectionArea::dropEvent(QDropEvent *event)
 
 // ---- day column -------------------------------------------------------------------------------
 
-DayColumn::DayColumn(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGrid *grid, QWidget *parent)
+DayColumn::DayColumn(const DailyStudyPlan &day, QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(u"dayColumn"_s);
@@ -173,12 +174,18 @@ DayColumn::DayColumn(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGri
     m_header->addWidget(m_minutes, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addLayout(m_header);
 
+    layout->addStretch(1);
+}
+
+void DayColumn::fill(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGrid *grid)
+{
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
     for (const TimeSection &section : timeSections(day.blocks, isEditing)) {
         auto *area = new TimeSectionArea(day.dayName, section, isEditing, grid, this);
         m_sections.append(area);
-        layout->addWidget(area);
+        // Before the closing stretch.
+        layout->insertWidget(layout->count() - 1, area);
     }
-    layout->addStretch(1);
 }
 
 bool DayColumn::headerFits(int columnWidth) const
@@ -210,6 +217,7 @@ WeeklyProgramGrid::WeeklyProgramGrid(ProgramGridCallbacks callbacks, QWidget *pa
     // Our height is that of the columns at our width (sizeHint); the layout's own minimum, taken
     // at the narrowest width, would keep the grid too tall on wide windows.
     m_row->setSizeConstraint(QLayout::SetNoConstraint);
+    m_build = new StagedBuild(this);
 }
 
 void WeeklyProgramGrid::setDays(const QList<DailyStudyPlan> &days, bool isEditing)
@@ -226,16 +234,39 @@ void WeeklyProgramGrid::setDays(const QList<DailyStudyPlan> &days, bool isEditin
 void WeeklyProgramGrid::rebuild()
 {
     m_rebuildPending = false;
-    for (DayColumn *column : std::as_const(m_columns)) {
-        m_row->removeWidget(column);
-        delete column;
+    // The columns of days that did not change stay. A new column shows its header at once and
+    // gets its blocks in a stage of its own, so that a week of many blocks never holds the window.
+    const bool keepColumns = m_columns.size() == m_days.size() && m_builtEditing == m_editing;
+    if (!keepColumns) {
+        for (DayColumn *column : std::as_const(m_columns)) {
+            m_row->removeWidget(column);
+            delete column;
+        }
+        m_columns.clear();
     }
-    m_columns.clear();
-    for (const DailyStudyPlan &day : std::as_const(m_days)) {
-        auto *column = new DayColumn(day, m_editing, this, this);
-        m_columns.append(column);
-        m_row->addWidget(column, 1);
+    for (qsizetype i = 0; i < m_days.size(); ++i) {
+        const DailyStudyPlan &day = m_days.at(i);
+        if (keepColumns && m_builtDays.at(i) == day)
+            continue;
+        auto *column = new DayColumn(day, this);
+        if (keepColumns) {
+            DayColumn *old = m_columns.at(i);
+            delete m_row->replaceWidget(old, column);
+            delete old;
+            m_columns[i] = column;
+        } else {
+            m_columns.append(column);
+            m_row->addWidget(column, 1);
+        }
+        const QPointer<DayColumn> filled(column);
+        const bool editing = m_editing;
+        m_build->add([this, filled, day, editing] {
+            if (filled)
+                filled->fill(day, editing, this);
+        });
     }
+    m_builtDays = m_days;
+    m_builtEditing = m_editing;
     arrangeHeaders();
     updateGeometry();
 }

@@ -21,6 +21,7 @@ class QHBoxLayout;
 class QMimeData;
 class BlockCard;
 class ElidedLabel;
+class StagedBuild;
 
 // The callbacks of the grid, bound by the page to its editing state.
 struct ProgramGridCallbacks {
@@ -72,7 +73,10 @@ class DayColumn : public QFrame {
     Q_OBJECT
 
 public:
-    DayColumn(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGrid *grid, QWidget *parent = nullptr);
+    // The header of the day; its blocks come with fill.
+    explicit DayColumn(const DailyStudyPlan &day, QWidget *parent = nullptr);
+    // The day's time sections with their blocks, once.
+    void fill(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGrid *grid);
     QList<TimeSectionArea *> sections() const { return m_sections; }
     // Whether the day's name and minutes fit side by side in a column of that width.
     bool headerFits(int columnWidth) const;
@@ -128,6 +132,10 @@ private:
     QList<DayColumn *> m_columns;
     QList<DailyStudyPlan> m_days;
     bool m_editing = false;
+    // The days and the mode the columns were made for.
+    QList<DailyStudyPlan> m_builtDays;
+    bool m_builtEditing = false;
+    StagedBuild *m_build = nullptr;
     bool m_dragActive = false;
     bool m_rebuildPending = false;
     int m_reportedHeight = -1;

@@ -15,6 +15,7 @@
 #include "widgets/print_dialog_printer.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -223,6 +224,9 @@ LessonDistributionGrid::LessonDistributionGrid(QWidget *parent) : QWidget(parent
 
 void LessonDistributionGrid::setEntries(const OrderedMap<int> &minutesByLesson)
 {
+    if (m_entries && *m_entries == minutesByLesson)
+        return;
+    m_entries = minutesByLesson;
     qDeleteAll(m_items);
     m_items.clear();
     int total = 0;
@@ -247,7 +251,12 @@ WeeklyProgramPage::WeeklyProgramPage(const CoachStudent &student, StudentChanged
       m_onOpenModule(std::move(onOpenModule))
 {
     setObjectName(u"weeklyProgramPage"_s);
-    auto *body = new QWidget(this);
+    // The surface first and the cards made inside it, so that each takes its look once.
+    m_surface = new ScrollSurface(nullptr, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_surface);
+    auto *body = new QWidget(m_surface->content());
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
@@ -328,10 +337,7 @@ WeeklyProgramPage::WeeklyProgramPage(const CoachStudent &student, StudentChanged
     m_distributionCard->setObjectName(u"distributionCard"_s);
     column->addWidget(m_distributionCard);
 
-    m_surface = new ScrollSurface(body, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_surface);
+    m_surface->setChild(body);
 
     connect(edit, &QPushButton::clicked, this, [this] { beginEditing(); });
     connect(print, &QPushButton::clicked, this, [this] { printProgram(); });
@@ -340,6 +346,9 @@ WeeklyProgramPage::WeeklyProgramPage(const CoachStudent &student, StudentChanged
     connect(cancel, &QPushButton::clicked, this, [this] { cancelEditing(); });
     connect(save, &QPushButton::clicked, this, [this] { saveEditing(); });
 
+    // The distribution stands below the week: its tiles come after the week's columns.
+    m_build = new StagedBuild(this);
+    m_build->add({}, [this] { refreshDistribution(); });
     refresh();
 }
 
@@ -363,9 +372,9 @@ void WeeklyProgramPage::refresh()
     m_emptyCard->setVisible(!plan);
     m_planCard->setVisible(plan.has_value());
     m_distributionCard->setVisible(plan.has_value());
+    m_build->refreshBuilt();
     if (!plan) {
         m_grid->setDays({}, false);
-        m_distribution->setEntries({});
         return;
     }
     m_planCard->setSubtitle(editing ? u"Düzenleme modu"_s
@@ -385,7 +394,12 @@ void WeeklyProgramPage::refresh()
     m_editActions->setVisible(editing);
     m_undoButton->setEnabled(!m_state.undoStack().isEmpty());
     m_grid->setDays(plan->days, editing);
-    const OrderedMap<int> minutes = calculateWeeklyMinutesByLesson(*plan);
+}
+
+void WeeklyProgramPage::refreshDistribution()
+{
+    const std::optional<WeeklyStudyPlan> plan = visiblePlan();
+    const OrderedMap<int> minutes = plan ? calculateWeeklyMinutesByLesson(*plan) : OrderedMap<int>();
     m_distribution->setEntries(minutes);
     m_distribution->setVisible(!minutes.isEmpty());
     m_noDistribution->setVisible(minutes.isEmpty());

@@ -23,6 +23,7 @@ class PanelCard;
 class QPushButton;
 class QToolButton;
 class ScrollSurface;
+class StagedBuild;
 
 // The editing state of the weekly programme page: the working copy of the plan, none in view mode,
 // and the working copies as they were before each accepted edit, newest last. Plans are immutable
@@ -86,6 +87,8 @@ public:
     QList<LessonDistributionItem *> items() const { return m_items; }
 
 private:
+    // The entries the tiles show, none before the first.
+    std::optional<OrderedMap<int>> m_entries;
     QList<LessonDistributionItem *> m_items;
 };
 
@@ -131,6 +134,7 @@ private:
     // True when there is nothing to lose or the coach chose to drop the edits.
     QCoro::Task<bool> confirmDroppingEdits();
     void refresh();
+    void refreshDistribution();
     void showMessage(const QString &message);
 
     CoachStudent m_student;
@@ -142,6 +146,7 @@ private:
     bool m_dialogOpen = false;
     bool m_printing = false;
 
+    StagedBuild *m_build = nullptr;
     ScrollSurface *m_surface = nullptr;
     PanelCard *m_emptyCard = nullptr;
     PanelCard *m_planCard = nullptr;

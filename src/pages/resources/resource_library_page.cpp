@@ -15,6 +15,8 @@
 #include "widgets/panel_card.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
+#include "widgets/staged_list.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -90,10 +92,12 @@ QWidget *captioned(const QString &caption, QWidget *field, QWidget *parent)
     return box;
 }
 
-// A fixed slot holding a tag at its left, so that tags of different lengths keep the columns.
-QWidget *tagSlot(QWidget *tag, int width, QWidget *parent)
+// A fixed slot holding a tag at its left, so that tags of different lengths keep the columns. The
+// tag is made in the slot (`makeTag` gets the slot as the parent): one moved in takes its look again.
+template <class MakeTag> QWidget *tagSlot(int width, QWidget *parent, MakeTag makeTag)
 {
     auto *slot = new QWidget(parent);
+    QWidget *tag = makeTag(slot);
     slot->setFixedWidth(std::max(width, tag->sizeHint().width()));
     QHBoxLayout *layout = bareRow(slot, 0);
     layout->addWidget(tag, 0, Qt::AlignLeft | Qt::AlignVCenter);
@@ -151,6 +155,7 @@ ResourceLibraryRow::ResourceLibraryRow(const CoachResource &resource, QWidget *p
 {
     const AppColors &c = appColors();
     setObjectName(u"resourceLibraryRow"_s);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setProperty("resourceId", resource.id);
     QHBoxLayout *layout = bareRow(this, 14);
     layout->setContentsMargins(2, 12, 2, 12);
@@ -184,16 +189,20 @@ ResourceLibraryRow::ResourceLibraryRow(const CoachResource &resource, QWidget *p
     exam->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(exam, 1, Qt::AlignVCenter);
 
-    auto *total =
-        new ResourceMetaTag(resource.totalLabel(), state_colors::grey, resource_colors::paleGrey, this, 11);
-    total->setObjectName(u"totalTag"_s);
-    layout->addWidget(tagSlot(total, 140, this));
-    auto *source = resource.isSystem ? new ResourceMetaTag(u"Vestrel Kataloğu"_s, state_colors::green,
-                                                           resource_colors::paleGreen, this, 11)
-                                     : new ResourceMetaTag(u"Kişisel"_s, state_colors::purple,
-                                                           resource_colors::palePurple, this, 11);
-    source->setObjectName(u"sourceTag"_s);
-    layout->addWidget(tagSlot(source, 136, this));
+    layout->addWidget(tagSlot(140, this, [&resource](QWidget *slot) {
+        auto *total =
+            new ResourceMetaTag(resource.totalLabel(), state_colors::grey, resource_colors::paleGrey, slot, 11);
+        total->setObjectName(u"totalTag"_s);
+        return total;
+    }));
+    layout->addWidget(tagSlot(136, this, [&resource](QWidget *slot) {
+        auto *source = resource.isSystem ? new ResourceMetaTag(u"Vestrel Kataloğu"_s, state_colors::green,
+                                                               resource_colors::paleGreen, slot, 11)
+                                         : new ResourceMetaTag(u"Kişisel"_s, state_colors::purple,
+                                                               resource_colors::palePurple, slot, 11);
+        source->setObjectName(u"sourceTag"_s);
+        return source;
+    }));
 
     auto *actions = new QWidget(this);
     actions->setFixedWidth(2 * kButtonSide + kButtonGap);
@@ -233,11 +242,10 @@ ResourceLibraryPage::ResourceLibraryPage(const QList<CoachResource> &resources,
 {
     setObjectName(u"resourceLibraryPage"_s);
     const AppColors &c = appColors();
-    auto *body = new QWidget(this);
-    body->setObjectName(u"resourceLibraryBody"_s);
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    m_build = new StagedBuild(this);
+    QWidget *body = nullptr;
+    QVBoxLayout *layout = nullptr;
+    m_surface = startResourcePage(this, u"resourceLibraryBody"_s, body, layout);
 
     auto *add = new QPushButton(appIcon(AppIcon::Plus, c.banner), u"Yeni Kaynak"_s, body);
     add->setObjectName(u"newResourceButton"_s);
@@ -289,6 +297,8 @@ ResourceLibraryPage::ResourceLibraryPage(const QList<CoachResource> &resources,
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(0);
+    m_rows = std::make_unique<StagedList>(m_build, m_listLayout, kRowsPerStage);
+    m_rows->onRowsChanged = [this] { markSeparators(); };
     cardLayout->addWidget(m_list);
     m_empty = new NoticeBox(u"Bu arama ve filtreler için kaynak bulunamadı."_s, cardBody);
     m_empty->setObjectName(u"libraryEmpty"_s);
@@ -297,9 +307,8 @@ ResourceLibraryPage::ResourceLibraryPage(const QList<CoachResource> &resources,
     m_card->setObjectName(u"libraryCard"_s);
     layout->addWidget(m_card);
 
-    m_surface =
-        finishResourcePage(this, body, layout,
-                           u"Kişisel kaynaklar ve kaynak düzenlemeleri Vestrel bulut hesabına kaydedilir."_s);
+    finishResourcePage(m_surface, body, layout,
+                       u"Kişisel kaynaklar ve kaynak düzenlemeleri Vestrel bulut hesabına kaydedilir."_s);
     refresh();
 }
 
@@ -384,16 +393,12 @@ QList<CoachResource> ResourceLibraryPage::visibleResources() const
 
 QList<ResourceLibraryRow *> ResourceLibraryPage::rows() const
 {
-    QList<ResourceLibraryRow *> out;
-    for (int i = 0; i < m_listLayout->count(); ++i)
-        if (auto *row = qobject_cast<ResourceLibraryRow *>(m_listLayout->itemAt(i)->widget()))
-            out.append(row);
-    return out;
+    return m_rows->rows<ResourceLibraryRow>();
 }
 
 ResourceLibraryRow *ResourceLibraryPage::row(const QString &id) const
 {
-    return m_rows.value(id);
+    return static_cast<ResourceLibraryRow *>(m_rows->row(id));
 }
 
 LibraryMetric *ResourceLibraryPage::metric(const QString &objectName) const
@@ -424,43 +429,31 @@ void ResourceLibraryPage::rebuildRows(const QList<CoachResource> &shown)
 {
     QScrollBar *bar = m_surface ? m_surface->verticalScrollBar() : nullptr;
     const int scroll = bar ? bar->value() : 0;
-    while (QLayoutItem *item = m_listLayout->takeAt(0))
-        delete item;
-    // Rows are kept for resources that did not change, so typing in the search only reorders.
-    QHash<QString, ResourceLibraryRow *> kept;
-    bool first = true;
-    for (const CoachResource &resource : shown) {
-        ResourceLibraryRow *row = m_rows.take(resource.id);
-        if (row && row->resource() != resource) {
-            row->hide();
-            row->setParent(nullptr);
-            row->deleteLater();
-            row = nullptr;
-        }
-        if (!row) {
-            row = new ResourceLibraryRow(resource, m_list);
-            connect(row, &ResourceLibraryRow::editRequested, this,
-                    [this, row] { openEditor(row->resource()); });
-            connect(row, &ResourceLibraryRow::archiveRequested, this,
-                    [this, row] { archive(row->resource()); });
-        }
-        row->setSeparated(!first);
-        first = false;
-        kept.insert(resource.id, row);
-        m_listLayout->addWidget(row);
-        row->show();
-    }
-    for (ResourceLibraryRow *gone : std::as_const(m_rows)) {
-        // Later: it may be the sender of the click that led here.
-        gone->hide();
-        gone->setParent(nullptr);
-        gone->deleteLater();
-    }
-    m_rows = kept;
+    QStringList keys;
+    keys.reserve(shown.size());
+    for (const CoachResource &resource : shown)
+        keys.append(resource.id);
+    m_rows->setItems(
+        keys,
+        [shown](QWidget *row, qsizetype i) { return static_cast<ResourceLibraryRow *>(row)->resource() == shown.at(i); },
+        [this, shown](qsizetype i) -> QWidget * {
+            auto *row = new ResourceLibraryRow(shown.at(i), m_list);
+            connect(row, &ResourceLibraryRow::editRequested, this, [this, row] { openEditor(row->resource()); });
+            connect(row, &ResourceLibraryRow::archiveRequested, this, [this, row] { archive(row->resource()); });
+            return row;
+        });
     m_list->setVisible(!shown.isEmpty());
     m_empty->setVisible(shown.isEmpty());
     if (bar)
         bar->setValue(scroll);
+}
+
+void ResourceLibraryPage::markSeparators()
+{
+    // The thin line above every row but the first.
+    for (int i = 0; i < m_listLayout->count(); ++i)
+        if (auto *row = qobject_cast<ResourceLibraryRow *>(m_listLayout->itemAt(i)->widget()))
+            row->setSeparated(i > 0);
 }
 
 void ResourceLibraryPage::apply(const QList<CoachResource> &resources)

@@ -3,15 +3,16 @@
 #include "base/clock.h"
 #include "pages/module_page.h"
 #include "resources/resource_library.h"
+#include "widgets/staged_list.h"
 
 #include <QFrame>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class AppInfoBanner;
@@ -23,6 +24,7 @@ class QToolButton;
 class QVBoxLayout;
 class NoticeBox;
 class ScrollSurface;
+class StagedBuild;
 
 // One figure of the library: a coloured symbol square, a large number and a small label.
 class LibraryMetric : public QFrame {
@@ -98,6 +100,7 @@ private:
     QWidget *buildFilters(QWidget *parent);
     void refresh();
     void rebuildRows(const QList<CoachResource> &shown);
+    void markSeparators();
     void apply(const QList<CoachResource> &resources);
     bool stillShown(const QPointer<ResourceLibraryPage> &self) const;
 
@@ -116,5 +119,8 @@ private:
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     NoticeBox *m_empty = nullptr;
-    QHash<QString, ResourceLibraryRow *> m_rows;
+    // The rows of the listed resources are made a few per turn of the event loop.
+    static constexpr int kRowsPerStage = 4;
+    StagedBuild *m_build = nullptr;
+    std::unique_ptr<StagedList> m_rows;
 };

@@ -144,15 +144,25 @@ void showFieldError(QLabel *error, const std::optional<QString> &text)
     error->setVisible(text.has_value());
 }
 
-ScrollSurface *finishResourcePage(QWidget *page, QWidget *body, QVBoxLayout *layout, const QString &notice)
+ScrollSurface *startResourcePage(QWidget *page, const QString &bodyName, QWidget *&body, QVBoxLayout *&layout)
+{
+    auto *surface = new ScrollSurface(nullptr, page);
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(surface);
+    body = new QWidget(surface->content());
+    body->setObjectName(bodyName);
+    layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    return surface;
+}
+
+void finishResourcePage(ScrollSurface *surface, QWidget *body, QVBoxLayout *layout, const QString &notice)
 {
     auto *box = new NoticeBox(notice, body);
     box->setObjectName(u"cloudNotice"_s);
     layout->addWidget(box);
     layout->addStretch(1);
-    auto *surface = new ScrollSurface(body, page);
-    auto *outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(surface);
-    return surface;
+    surface->setChild(body);
 }

@@ -112,6 +112,10 @@ struct FormField {
 FormField formField(const QString &caption, QWidget *field, const QString &errorName, QWidget *parent);
 void showFieldError(QLabel *error, const std::optional<QString> &text);
 
-// Ends a resource page's body: the cloud notice under the sections of `layout`, then the body in
-// the page's scrolling surface, which fills the page.
-ScrollSurface *finishResourcePage(QWidget *page, QWidget *body, QVBoxLayout *layout, const QString &notice);
+// Begins a resource page: its scrolling surface, which fills the page, and in it a body of that
+// object name whose sections go into `layout`. The surface comes first, so that the sections are
+// made in their place and take their look once.
+ScrollSurface *startResourcePage(QWidget *page, const QString &bodyName, QWidget *&body, QVBoxLayout *&layout);
+// Ends a resource page's body: the cloud notice under the sections of `layout`, then the body
+// goes into the surface.
+void finishResourcePage(ScrollSurface *surface, QWidget *body, QVBoxLayout *layout, const QString &notice);

@@ -69,11 +69,9 @@ StudentResourcesPage::StudentResourcesPage(const CoachStudent &student, const QL
 {
     setObjectName(u"studentResourcesPage"_s);
     const AppColors &c = appColors();
-    auto *body = new QWidget(this);
-    body->setObjectName(u"studentResourcesBody"_s);
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    QWidget *body = nullptr;
+    QVBoxLayout *layout = nullptr;
+    m_surface = startResourcePage(this, u"studentResourcesBody"_s, body, layout);
 
     QPushButton *assign = plusButton(u"Kaynak Ata"_s, u"assignResourceButton"_s, c.banner, body);
     connect(assign, &QPushButton::clicked, this, [this] { assignResource(); });
@@ -93,8 +91,8 @@ StudentResourcesPage::StudentResourcesPage(const CoachStudent &student, const QL
     m_card->setObjectName(u"studentResourcesCard"_s);
     layout->addWidget(m_card);
 
-    m_surface = finishResourcePage(
-        this, body, layout,
+    finishResourcePage(
+        m_surface, body, layout,
         u"Kaynak atamaları ve ilerleme değişiklikleri Vestrel bulut hesabına kaydedilir."_s);
     refresh();
 }

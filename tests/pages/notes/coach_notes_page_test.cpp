@@ -3,6 +3,7 @@
 #include "pages/notes/coach_notes_page.h"
 #include "pages/panel/module_pages.h"
 #include "widgets/choice_dialog.h"
+#include "widgets/staged_build.h"
 
 #include "support/key_typing.h"
 #include "support/reminder_picker_driver.h"
@@ -85,10 +86,13 @@ struct Driver {
         page->resize(size);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        StagedBuild::finishAll(page.get());
     }
     template <class T> T *get(const QString &name) const { return page->findChild<T *>(name); }
     QStringList shownIds() const
     {
+        // The cards a change brought are all made.
+        StagedBuild::finishAll(page.get());
         QStringList out;
         for (CoachNoteCard *card : page->cards())
             out.append(card->note().id);
@@ -96,6 +100,7 @@ struct Driver {
     }
     CoachNoteCard *card(const QString &id) const
     {
+        StagedBuild::finishAll(page.get());
         for (CoachNoteCard *card : page->cards())
             if (card->note().id == id)
                 return card;

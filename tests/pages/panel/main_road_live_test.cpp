@@ -7,6 +7,7 @@
 #include "pages/performance/smart_analysis_page.h"
 #include "store/save_queue.h"
 #include "widgets/choice_dialog.h"
+#include "widgets/staged_build.h"
 
 #include "support/async_support.h"
 #include "support/live_panel.h"
@@ -23,9 +24,13 @@ using testing_support::await;
 
 namespace {
 
+// The page of the shown module, whole (its later parts come in stages).
 template <class Page> Page *shownPage(LivePanel &panel)
 {
-    return qobject_cast<Page *>(panel.page->moduleContent()->page());
+    auto *page = qobject_cast<Page *>(panel.page->moduleContent()->page());
+    if (page)
+        StagedBuild::finishAll(page);
+    return page;
 }
 
 void openModule(LivePanel &panel, CoachModule module)

@@ -10,6 +10,7 @@
 #include "widgets/panel_card.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,13 +68,18 @@ struct Driver {
         page->resize(size);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        settle();
     }
 
     template <class T> T *get(const QString &name) const { return page->findChild<T *>(name); }
     QPushButton *saveButton() const { return get<QPushButton>(u"saveButton"_s); }
 
-    // Widgets a rebuild adds are shown once control returns to the event loop.
-    static void settle() { QCoreApplication::processEvents(); }
+    // Widgets a rebuild adds are made in stages and shown once control returns to the event loop.
+    void settle() const
+    {
+        StagedBuild::finishAll(page.get());
+        QCoreApplication::processEvents();
+    }
     QWidget *row(const QString &topic) const
     {
         settle();

@@ -8,6 +8,7 @@
 #include "widgets/date_picker_dialog.h"
 #include "widgets/panel_card.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QLabel>
 #include <QApplication>
@@ -32,10 +33,11 @@ QString metric(QWidget *root, const QString &name)
     return widget ? widget->findChildren<QLabel *>().value(1)->text() : u"<missing>"_s;
 }
 
-// The lines of the history, laid out (a new line has its size only after the layout ran).
+// The lines of the history, all made and laid out (new lines come in stages and have their size
+// only after the layout ran).
 QList<NetHistoryCard *> historyCards(Panel &panel)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    StagedBuild::finishAll(panel.page.get());
     return panel.page->findChild<NetHistoryList *>()->cards();
 }
 

@@ -3,6 +3,7 @@
 #include "support/ui_test_support.h"
 #include "support/weekly_program_test_support.h"
 #include "widgets/elided_label.h"
+#include "widgets/staged_build.h"
 
 #include <QMimeData>
 #include <QPainter>
@@ -52,6 +53,8 @@ private slots:
                                                    u"Soru çözümü"_s)}}});
         WeeklyProgramGrid grid({});
         grid.setDays(plan.days, false);
+        // Whole before it shows: a grid standing alone is as high as it was when it first showed.
+        StagedBuild::finishAll(&grid);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         BlockCard *card = cardOf(sectionOf(&grid, u"Pazartesi"_s, ProgramTimePeriod::morning), u"AYT Matematik"_s);
@@ -86,6 +89,7 @@ private slots:
         const CoachStudent student = generatedStudent();
         WeeklyProgramGrid grid({});
         grid.setDays(student.generatedPlan->days, true);
+        StagedBuild::finishAll(&grid);
         grid.resize(1400, 700);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));

@@ -11,6 +11,7 @@
 #include "widgets/notice_box.h"
 #include "widgets/panel_card.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,6 +61,7 @@ struct Fixture {
         page->resize(1500, 1000);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        StagedBuild::finishAll(page.get());
     }
 
     template <class T> T *get(const QString &name) const { return page->findChild<T *>(name); }
@@ -71,9 +73,10 @@ struct Fixture {
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
     }
-    // Lets the rebuilt grid take its geometry, as the next frame would.
-    static void settle()
+    // Lets the rebuilt grid come whole and take its geometry, as the next frames would.
+    void settle() const
     {
+        StagedBuild::finishAll(page.get());
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }

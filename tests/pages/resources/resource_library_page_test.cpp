@@ -4,6 +4,7 @@
 #include "widgets/choice_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/panel_card.h"
+#include "widgets/staged_build.h"
 
 #include "support/key_typing.h"
 #include "support/resource_fixtures.h"
@@ -33,11 +34,13 @@ struct Driver {
             [this](const QList<CoachResource> &list) {
                 handed.append(list);
                 page->setResources(list);
+                StagedBuild::finishAll(page.get());
             },
             nullptr, clock);
         page->resize(size);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        StagedBuild::finishAll(page.get());
     }
     QString figure(const char *name) const { return page->metric(QString::fromLatin1(name))->value(); }
     QStringList figures() const
@@ -47,6 +50,8 @@ struct Driver {
     }
     QStringList shownIds() const
     {
+        // The rows a change brought are all made.
+        StagedBuild::finishAll(page.get());
         QStringList out;
         for (ResourceLibraryRow *row : page->rows())
             out.append(row->resource().id);

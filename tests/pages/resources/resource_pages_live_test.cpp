@@ -9,6 +9,7 @@
 #include "pages/resources/student_resources_page.h"
 #include "store/supabase_coach_store.h"
 #include "widgets/choice_dialog.h"
+#include "widgets/staged_build.h"
 
 #include "support/async_support.h"
 #include "support/live_panel.h"
@@ -192,6 +193,7 @@ private slots:
             QTest::mouseClick(panel.find<QPushButton>(u"libraryEntry"_s), Qt::LeftButton);
             ResourceLibraryPage *library = nullptr;
             QTRY_VERIFY((library = panel.page->findChild<ResourceLibraryPage *>()));
+            StagedBuild::finishAll(library);
             QCOMPARE(library->rows().size(), 21);
             ui_testing::saveScreenshot(panel.page.get(), u"panel_resource_library_"_s + suffix);
         }
