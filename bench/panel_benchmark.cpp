@@ -5,7 +5,9 @@
 // the first load (panel made, cloud read, list drawn) and of each action, by kind of action. A
 // frame is 16 ms. Run by hand with the local backend up:
 //   VESTREL_LOCAL_BACKEND_FACTS=<state>/facts.json build/bench/panel_benchmark
-// (offscreen unless QT_QPA_PLATFORM or DISPLAY say otherwise).
+// (offscreen unless QT_QPA_PLATFORM or DISPLAY say otherwise). For a profiler,
+// VESTREL_BENCH_ONLY=<part of a kind's name> (e.g. "module topics") runs only the actions of the
+// kinds it names, VESTREL_BENCH_REPEAT times each round of them (default 1).
 
 #include "pages/panel/coach_panel_page.h"
 #include "pages/panel/coach_panel_sidebar.h"
@@ -147,7 +149,12 @@ int main(int argc, char **argv)
     std::unique_ptr<CoachPanelPage> page;
     if (qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE") == 1)
         heartbeat.m_trace = [&page](double ms, double busy) {
-            std::fprintf(stderr, "  gap %.1f ms, %.1f ms busy (panel %s, loading %d, tiles %lld)\n", ms, busy,
+            // Ends on the monotonic clock, for matching a profiler's samples (perf record -k monotonic).
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            const double end = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+            std::fprintf(stderr, "  gap %.1f ms, %.1f ms busy, %.6f to %.6f (panel %s, loading %d, tiles %lld)\n", ms,
+                         busy, end - ms / 1e3, end,
                          page ? "made" : "none",
                          page ? int(page->state().loading()) + (page->state().loadError() ? 10 : 0) : -1,
                          page ? (long long)page->sidebar()->tiles().size() : -1LL);
@@ -179,6 +186,20 @@ int main(int argc, char **argv)
     const double firstLoadWall = double(loadClock.elapsed()) - 100;
 
     Results results;
+    // VESTREL_BENCH_ONLY / VESTREL_BENCH_REPEAT: an action of a kind left out is not run at all; a
+    // repeated one has `between` run before each further round, unmeasured.
+    const std::string only = qEnvironmentVariable("VESTREL_BENCH_ONLY").toStdString();
+    const int repeat = std::max(1, qEnvironmentVariableIntValue("VESTREL_BENCH_REPEAT"));
+    const auto run = [&](const std::string &kind, const std::function<void()> &action,
+                         const std::function<void()> &between = {}) {
+        if (!only.empty() && kind.find(only) == std::string::npos)
+            return;
+        for (int round = 0; round < repeat; ++round) {
+            if (round > 0 && between)
+                measure(heartbeat, between);
+            results.add(kind, measure(heartbeat, action));
+        }
+    };
     CoachPanelPageState &state = page->state();
     StudentSidebar *sidebar = page->sidebar();
     const auto clickTile = [&](int index) {
@@ -188,15 +209,17 @@ int main(int argc, char **argv)
     };
 
     for (int i = 0; i < 40; ++i)
-        results.add("choose a student", measure(heartbeat, clickTile(i * 7)));
+        run("choose a student", clickTile(i * 7), clickTile(i * 7 + 1));
     for (int s = 0; s < 5; ++s) {
         measure(heartbeat, clickTile(s * 31 + 3));
         for (const auto &text : kCoachModuleTexts) {
             const CoachModule module = text.value;
             ModuleRailEntry *entry = page->rail()->entry(module);
-            results.add("module " + text.name.toString().toStdString(), measure(heartbeat, [entry] {
-                QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
-            }));
+            ModuleRailEntry *overview = page->rail()->entry(CoachModule::overview);
+            const auto click = [](ModuleRailEntry *target) {
+                return [target] { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); };
+            };
+            run("module " + text.name.toString().toStdString(), click(entry), click(overview));
         }
     }
     QLineEdit *search = sidebar->searchField();
@@ -204,23 +227,25 @@ int main(int argc, char **argv)
     // Typed through QTest, which takes ASCII keys only: "renci 1" finds "Öğrenci 1", "Öğrenci 10" ...
     for (const QString &text : {u"renci 1"_s, u"tyt"_s, u"19"_s}) {
         for (const QChar c : text)
-            results.add("type in the search", measure(heartbeat, [search, c] { QTest::keyClicks(search, QString(c)); }));
+            run("type in the search", [search, c] { QTest::keyClicks(search, QString(c)); },
+                [search] { QTest::keyClick(search, Qt::Key_Backspace); });
         for (qsizetype i = 0; i < text.size(); ++i)
-            results.add("type in the search", measure(heartbeat, [search] { QTest::keyClick(search, Qt::Key_Backspace); }));
+            run("type in the search", [search] { QTest::keyClick(search, Qt::Key_Backspace); },
+                [search] { QTest::keyClicks(search, u"x"_s); });
     }
     for (int i = 0; i < 3; ++i) {
-        results.add("open the calendar or library", measure(heartbeat, [&] { state.openCalendar(); }));
-        results.add("open the calendar or library", measure(heartbeat, [&] { state.openLibrary(); }));
-        results.add("choose a student", measure(heartbeat, clickTile(i * 13 + 5)));
+        run("open the calendar or library", [&] { state.openCalendar(); }, [&] { state.openLibrary(); });
+        run("open the calendar or library", [&] { state.openLibrary(); }, [&] { state.openCalendar(); });
+        run("choose a student", clickTile(i * 13 + 5), clickTile(i * 13 + 6));
     }
     for (int i = 0; i < 5; ++i) {
-        results.add("a student changes", measure(heartbeat, [&state, i] {
+        run("a student changes", [&state, i] {
             CoachStudent student = *state.selectedStudent();
             CoachStudent::Changes changes;
             changes.note = u"not "_s + QString::number(i);
             state.updateStudent(student.copyWith(changes));
-        }));
-        results.add("the minute's redraw", measure(heartbeat, [&state] { state.tick(); }));
+        });
+        run("the minute's redraw", [&state] { state.tick(); });
     }
     // Let the queued writes end before the panel goes.
     while (state.saveQueue().isBusy())

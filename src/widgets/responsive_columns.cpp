@@ -49,15 +49,26 @@ int TwoColumnLayout::arrange(const QRect &rect, bool apply) const
     return leftHeight + kResponsiveColumnsGap + rightHeight;
 }
 
-ResponsiveColumns::ResponsiveColumns(PanelCard *left, PanelCard *right, QWidget *parent)
-    : QWidget(parent), m_left(left), m_right(right)
+ResponsiveColumns::ResponsiveColumns(PanelCard *left, PanelCard *right, QWidget *parent) : ResponsiveColumns(parent)
+{
+    setCards(left, right);
+}
+
+ResponsiveColumns::ResponsiveColumns(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"responsiveColumns"_s);
     auto *layout = new TwoColumnLayout(&responsiveColumnsGeometry, kResponsiveColumnsThreshold, this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_left);
-    layout->addWidget(m_right);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+void ResponsiveColumns::setCards(PanelCard *left, PanelCard *right)
+{
+    Q_ASSERT(!m_left && !m_right);
+    m_left = left;
+    m_right = right;
+    layout()->addWidget(m_left);
+    layout()->addWidget(m_right);
 }

@@ -47,6 +47,10 @@ class ResponsiveColumns : public QWidget {
 
 public:
     ResponsiveColumns(PanelCard *left, PanelCard *right, QWidget *parent = nullptr);
+    // For cards made in place, with the columns as their parent (a card moved in from elsewhere
+    // takes its look again, every widget in it): hand them over with setCards once they are built.
+    explicit ResponsiveColumns(QWidget *parent);
+    void setCards(PanelCard *left, PanelCard *right);
 
     PanelCard *left() const { return m_left; }
     PanelCard *right() const { return m_right; }

@@ -11,6 +11,8 @@
 #include "widgets/responsive_columns.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/scrollable_window.h"
+#include "widgets/staged_build.h"
+#include "widgets/staged_list.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -68,6 +70,9 @@ QLabel *symbolLabel(PageSymbol symbol, const QColor &color, int size, QWidget *p
     label->setPixmap(pageSymbolPixmap(symbol, color, size, parent ? parent->devicePixelRatioF() : 1.0));
     return label;
 }
+
+// A topic row is a few dozen widgets: four of them fit a turn.
+constexpr int kTopicRowsPerStage = 4;
 
 int summaryColumns(int width) { return width > 1050 ? 4 : width > 680 ? 2 : 1; }
 
@@ -406,6 +411,8 @@ private:
     QList<ChoiceChip *> m_chips;
 };
 
+TopicsPage::~TopicsPage() = default;
+
 TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStudentChanged, QWidget *parent)
     : ModulePage(parent), m_student(student), m_onStudentChanged(std::move(onStudentChanged))
 {
@@ -413,7 +420,12 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
     const QStringList lessons = m_student.examLessonNames();
     m_lessonName = lessons.isEmpty() ? QString() : lessons.first();
 
-    auto *body = new QWidget;
+    // Every part is made in its place: a part moved in from elsewhere takes its look again.
+    auto *surface = new ScrollSurface(nullptr, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(surface);
+    auto *body = new QWidget(surface->content());
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
@@ -423,8 +435,12 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
     m_summary = new TopicSummaryStrip(body);
     column->addWidget(m_summary);
 
+    auto *columns = new ResponsiveColumns(body);
+
     // The lesson card.
-    auto *lessonBody = new QWidget;
+    m_lessonCard = new PanelCard(u"Dersler"_s, QString(), nullptr, nullptr, columns);
+    m_lessonCard->setObjectName(u"lessonCard"_s);
+    auto *lessonBody = new QWidget(m_lessonCard);
     auto *lessonColumn = new QVBoxLayout(lessonBody);
     lessonColumn->setContentsMargins(0, 0, 0, 0);
     m_noLessons = new NoticeBox(u"Bu öğrenci için ders bulunamadı."_s, lessonBody);
@@ -438,8 +454,7 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
     m_lessonWindow->setObjectName(u"lessonWindow"_s);
     lessonColumn->addWidget(m_noLessons);
     lessonColumn->addWidget(m_lessonWindow);
-    m_lessonCard = new PanelCard(u"Dersler"_s, QString(), lessonBody);
-    m_lessonCard->setObjectName(u"lessonCard"_s);
+    m_lessonCard->setChild(lessonBody);
 
     // The topic card.
     m_bulkMenu = new QToolButton;
@@ -465,7 +480,9 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
     }
     m_bulkMenu->setMenu(menu);
 
-    auto *topicBody = new QWidget;
+    m_topicCard = new PanelCard(u"Konular"_s, QString(), nullptr, m_bulkMenu, columns);
+    m_topicCard->setObjectName(u"topicCard"_s);
+    auto *topicBody = new QWidget(m_topicCard);
     auto *topicColumn = new QVBoxLayout(topicBody);
     topicColumn->setContentsMargins(0, 0, 0, 0);
     topicColumn->setSpacing(14);
@@ -528,25 +545,29 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
     m_topicList = new QVBoxLayout(rowHolder);
     m_topicList->setContentsMargins(10, 10, 16, 10);
     m_topicList->setSpacing(8);
+    // The rows (a few per turn, the list being long) and after them the notice for an empty list.
     m_noMatches = new NoticeBox(u"Bu arama veya filtre için konu bulunamadı."_s, rowHolder);
     m_noMatches->setObjectName(u"noMatchesNotice"_s);
     m_topicList->addWidget(m_noMatches);
     m_topicList->addStretch(1);
+    m_build = new StagedBuild(this);
+    m_topicRowList = std::make_unique<StagedList>(m_build, m_topicList, kTopicRowsPerStage);
+    m_topicRowList->onRowsChanged = [this] {
+        m_topicRows.clear();
+        for (int i = 0; i < m_topicList->count(); ++i)
+            if (auto *row = dynamic_cast<TopicRow *>(m_topicList->itemAt(i)->widget()))
+                m_topicRows.append(row);
+    };
     m_topicWindow = new ScrollableWindow(560, rowHolder, topicBody);
     m_topicWindow->setObjectName(u"topicWindow"_s);
     topicColumn->addWidget(m_topicWindow);
-
-    m_topicCard = new PanelCard(u"Konular"_s, QString(), topicBody, m_bulkMenu);
-    m_topicCard->setObjectName(u"topicCard"_s);
+    m_topicCard->setChild(topicBody);
     // The cards' bodies wrap (chips): let their height follow the width they get.
     for (PanelCard *card : {m_lessonCard, m_topicCard})
         card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    column->addWidget(new ResponsiveColumns(m_lessonCard, m_topicCard, body));
-
-    auto *surface = new ScrollSurface(body, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(surface);
+    columns->setCards(m_lessonCard, m_topicCard);
+    column->addWidget(columns);
+    surface->setChild(body);
 
     refresh();
 }
@@ -667,32 +688,34 @@ void TopicsPage::refreshTopics()
         chip->setSelected(chip->text() == m_statusFilter);
 
     const QList<TopicListRow> rows = TopicTrackingService::buildTopicRows(m_lessonName, visible);
-    if (rows != m_shownRows)
-        rebuildTopicRows(rows);
+    if (rows != m_shownRows) {
+        m_shownRows = rows;
+        showTopicRows(rows);
+    }
     for (TopicRow *row : std::as_const(m_topicRows))
         row->setStatus(m_student.topicStatus(m_lessonName, row->topic()));
     m_noMatches->setVisible(visible.isEmpty());
 }
 
-void TopicsPage::rebuildTopicRows(const QList<TopicListRow> &rows)
+void TopicsPage::showTopicRows(const QList<TopicListRow> &rows)
 {
-    // A chip of a row being replaced may be the sender of this redraw, so old rows go later.
-    for (QWidget *widget : std::as_const(m_rowWidgets)) {
-        m_topicList->removeWidget(widget);
-        widget->hide();
-        widget->deleteLater();
-    }
-    m_rowWidgets.clear();
-    m_topicRows.clear();
-    m_shownRows = rows;
-    QWidget *holder = m_topicWindow->content();
-    int at = m_topicList->indexOf(m_noMatches) + 1;
-    for (const TopicListRow &row : rows) {
-        QWidget *widget = nullptr;
+    QStringList keys;
+    keys.reserve(rows.size());
+    for (const TopicListRow &row : rows)
+        keys.append((row.kind == TopicListRow::Kind::groupHeader ? u"group:"_s : u"topic:"_s) + row.name);
+    // A header's count follows the search and the filter; a topic's row shows the same at any place.
+    const auto keeps = [rows](QWidget *widget, qsizetype index) {
+        const TopicListRow &row = rows.at(index);
+        return row.kind == TopicListRow::Kind::topic || widget->property("count").toInt() == row.count;
+    };
+    const auto make = [this, rows](qsizetype index) -> QWidget * {
+        const TopicListRow &row = rows.at(index);
+        QWidget *holder = m_topicWindow->content();
         if (row.kind == TopicListRow::Kind::groupHeader) {
             auto *header = new QWidget(holder);
             header->setObjectName(u"topicGroupHeader"_s);
             header->setProperty("group", row.name);
+            header->setProperty("count", row.count);
             auto *line = new QHBoxLayout(header);
             line->setContentsMargins(4, 8, 4, 2);
             auto *name = plainLabel(row.name, u"color: #0F172A; font-weight: 800; font-size: 13px;"_s, header);
@@ -702,16 +725,13 @@ void TopicsPage::rebuildTopicRows(const QList<TopicListRow> &rows)
             count->setObjectName(u"groupCount"_s);
             line->addWidget(name, 1);
             line->addWidget(count);
-            widget = header;
-        } else {
-            auto *topicRow = new TopicRow(
-                row, [this](const QString &topic, const QString &status) { setStatus(m_lessonName, topic, status); },
-                holder);
-            m_topicRows.append(topicRow);
-            widget = topicRow;
+            return header;
         }
-        m_topicList->insertWidget(at++, widget);
-        widget->show();
-        m_rowWidgets.append(widget);
-    }
+        auto *topicRow = new TopicRow(
+            row, [this](const QString &topic, const QString &status) { setStatus(m_lessonName, topic, status); },
+            holder);
+        topicRow->setStatus(m_student.topicStatus(m_lessonName, topicRow->topic()));
+        return topicRow;
+    };
+    m_topicRowList->setItems(keys, keeps, make);
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class ChoiceChip;
 class NoticeBox;
 class PanelCard;
@@ -19,6 +21,8 @@ class LessonProgressTile;
 class TopicRow;
 class ProgressLine;
 class AppInfoBanner;
+class StagedBuild;
+class StagedList;
 
 // The topic tracking module: a summary over all lessons, the lesson tiles and the selected lesson's
 // topics with search, status filter, a status choice per topic and a bulk menu. Every change hands
@@ -29,6 +33,7 @@ class TopicsPage : public ModulePage {
 
 public:
     TopicsPage(const CoachStudent &student, StudentChangedCallback onStudentChanged, QWidget *parent = nullptr);
+    ~TopicsPage() override;
 
     void setStudent(const CoachStudent &student) override;
 
@@ -50,7 +55,7 @@ private:
     void refresh();
     void refreshLessons(const QStringList &lessons);
     void refreshTopics();
-    void rebuildTopicRows(const QList<TopicListRow> &rows);
+    void showTopicRows(const QList<TopicListRow> &rows);
 
     CoachStudent m_student;
     StudentChangedCallback m_onStudentChanged;
@@ -77,7 +82,9 @@ private:
     ScrollableWindow *m_topicWindow = nullptr;
     QVBoxLayout *m_topicList = nullptr;
     NoticeBox *m_noMatches = nullptr;
-    QList<QWidget *> m_rowWidgets;
+    StagedBuild *m_build = nullptr;
+    std::unique_ptr<StagedList> m_topicRowList;
+    // The topic rows made so far, in their order.
     QList<TopicRow *> m_topicRows;
     QList<TopicListRow> m_shownRows;
 };

@@ -4,6 +4,7 @@
 #include "pages/performance/net_analysis_page.h"
 #include "pages/performance/topics_page.h"
 #include "widgets/choice_chip.h"
+#include "widgets/staged_build.h"
 #include "widgets/stat_grid.h"
 
 #include "support/async_support.h"
@@ -72,6 +73,7 @@ private slots:
         QTRY_VERIFY((page = panel.page->findChild<TopicsPage *>()));
         const QString id = page->student().id;
         page->selectLesson(u"TYT Sosyal Bilimler"_s);
+        StagedBuild::finishAll(page);
         QTest::qWait(30);
         ui_testing::saveScreenshot(panel.page.get(), u"panel_topics_tyt_ayt"_s);
 

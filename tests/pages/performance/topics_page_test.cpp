@@ -5,6 +5,7 @@
 #include "widgets/panel_card.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/scrollable_window.h"
+#include "widgets/staged_build.h"
 
 #include "support/ui_test_support.h"
 
@@ -52,8 +53,10 @@ struct Driver {
     }
 
     template <class T> T *get(const QString &name) const { return page->findChild<T *>(name); }
+    // As the coach sees the page a few frames on, its long list made.
     template <class T> QList<T *> visible(const QString &name) const
     {
+        StagedBuild::finishAll(page.get());
         QList<T *> out;
         for (T *w : page->findChildren<T *>(name))
             if (w->isVisibleTo(page.get()))
