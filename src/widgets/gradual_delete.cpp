@@ -1,15 +1,12 @@
 #include "widgets/gradual_delete.h"
 
-#include <QElapsedTimer>
+#include "widgets/background_turns.h"
+
 #include <QList>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
-
-// The time a turn spends deleting.
-constexpr int kTurnBudgetMs = 4;
 
 class GradualDelete final : public QObject {
 public:
@@ -22,31 +19,28 @@ public:
             QObject::disconnect(*it, nullptr, widget, nullptr);
             m_parts.append(*it);
         }
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(0);
-        connect(&m_timer, &QTimer::timeout, this, &GradualDelete::runTurn);
-        m_timer.start();
+        background_turns::post(this, [this] { return runTurn(); });
     }
 
 private:
-    void runTurn()
+    bool runTurn()
     {
-        QElapsedTimer spent;
-        spent.start();
-        while (m_next < m_parts.size() && spent.elapsed() < kTurnBudgetMs)
+        // At least one part a turn.
+        while (m_next < m_parts.size()) {
             delete m_parts.at(m_next++).data();
-        if (m_next < m_parts.size() && m_root) {
-            m_timer.start();
-            return;
+            if (!background_turns::hasTime())
+                break;
         }
+        if (m_next < m_parts.size() && m_root)
+            return true;
         delete m_root.data();
         deleteLater();
+        return false;
     }
 
     QPointer<QWidget> m_root;
     QList<QPointer<QWidget>> m_parts;
     qsizetype m_next = 0;
-    QTimer m_timer;
 };
 
 } // namespace

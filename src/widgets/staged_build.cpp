@@ -1,7 +1,8 @@
 #include "widgets/staged_build.h"
 
+#include "widgets/background_turns.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLayout>
 #include <QWidget>
@@ -41,18 +42,21 @@ void layOutPending()
 
 StagedBuild::StagedBuild(QWidget *owner) : QObject(owner), m_owner(owner)
 {
-    // Armed again at the end of each turn rather than repeating: a repeating timer falls due at
-    // once and would run the next turn ahead of every other timer that waited during this one.
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, &StagedBuild::runTurn);
 }
 
 void StagedBuild::add(std::function<void()> build, std::function<void()> refresh)
 {
     m_stages.append({std::move(build), std::move(refresh)});
-    if (!m_running && !m_timer.isActive())
-        m_timer.start();
+    if (!m_running)
+        schedule();
+}
+
+void StagedBuild::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    background_turns::post(this, [this] { return runTurn(); });
 }
 
 void StagedBuild::refreshBuilt() const
@@ -78,7 +82,6 @@ void StagedBuild::finish()
     if (m_running)
         return;
     m_running = true;
-    m_timer.stop();
     const bool built = isBuilding();
     while (isBuilding())
         runNext();
@@ -105,27 +108,32 @@ void StagedBuild::finishAll(QWidget *widget)
     layOutPending();
 }
 
-void StagedBuild::runTurn()
+bool StagedBuild::runTurn()
 {
+    // Built meanwhile by finish().
+    if (!isBuilding()) {
+        m_scheduled = false;
+        return false;
+    }
     if (m_owner->isHidden() && m_owner->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        m_scheduled = false;
         m_owner->installEventFilter(this);
-        return;
+        return false;
     }
     m_running = true;
-    QElapsedTimer spent;
-    spent.start();
     do {
         runNext();
         settleNewWidgets();
-    } while (isBuilding() && spent.elapsed() < m_budgetMs);
+    } while (isBuilding() && !m_oneStageATurn && background_turns::hasTime());
     // Laid out before the turn ends: a layout left for later would show the new parts squeezed
     // into the room of the old ones until then.
     layOutGrown();
     m_running = false;
     if (isBuilding())
-        m_timer.start();
-    else
-        emit finished();
+        return true;
+    m_scheduled = false;
+    emit finished();
+    return false;
 }
 
 bool StagedBuild::eventFilter(QObject *watched, QEvent *event)
@@ -133,7 +141,7 @@ bool StagedBuild::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_owner && event->type() == QEvent::Show) {
         m_owner->removeEventFilter(this);
         if (isBuilding())
-            m_timer.start();
+            schedule();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 
@@ -11,27 +10,25 @@ class QWidget;
 
 // Builds a large widget in parts, so that making it never holds the window for more than a frame.
 // The widget makes its first part at once and hands the rest here as stages, in the order they
-// appear. Each turn of the event loop runs stages until the turn's budget is spent (always at
-// least one) and gives what they made its look and shows it, so that the window draws between two
-// turns; a page appears in steps within a few frames.
+// appear. The stages run in the window's background turns (background_turns.h): a turn runs
+// stages while the turn's budget lasts (always at least one) and gives what they made its look and
+// shows it, so that the window draws between two turns; a page appears in steps within a few
+// frames.
 //
 // A stage may bring a refresh of its part: it runs right after the part is made and again at each
 // refreshBuilt, which is what the widget's own refresh calls. So data handed in while the widget is
 // still being built reaches the parts made so far at once and the later parts when they are made.
 //
-// The stages run from a timer the widget owns: deleting the widget ends the building, and a widget
-// hidden on purpose (a page the panel is replacing) waits until it is shown again.
+// Deleting the widget ends the building, and a widget hidden on purpose (a page the panel is
+// replacing) waits until it is shown again.
 class StagedBuild final : public QObject {
     Q_OBJECT
 
 public:
-    // The time a turn spends on stages; the stage that crosses it ends the turn.
-    static constexpr int kTurnBudgetMs = 4;
-
     explicit StagedBuild(QWidget *owner);
 
-    // 0: one stage a turn.
-    void setTurnBudget(int ms) { m_budgetMs = ms; }
+    // One stage a turn, however little time they take (tests watch the parts come).
+    void setOneStageATurn(bool one) { m_oneStageATurn = one; }
 
     // `build` makes a part; `refresh` (optional) fills it from the widget's current data.
     void add(std::function<void()> build, std::function<void()> refresh = {});
@@ -59,7 +56,9 @@ private:
         std::function<void()> refresh;
     };
 
-    void runTurn();
+    void schedule();
+    // Says whether stages remain for a later turn.
+    bool runTurn();
     void runNext();
     // Gives the new widgets their look and shows those their layouts would show in a later turn,
     // so that the turn that made them also pays for them.
@@ -70,8 +69,8 @@ private:
     QWidget *m_owner;
     QList<Stage> m_stages;
     qsizetype m_next = 0;
-    int m_budgetMs = kTurnBudgetMs;
+    bool m_oneStageATurn = false;
     bool m_running = false;
+    bool m_scheduled = false;
     QList<QPointer<QWidget>> m_grown;
-    QTimer m_timer;
 };

@@ -70,7 +70,8 @@ private slots:
         AppStartup second(partsWith(kept));
         awaitTask(second.start());
         QCOMPARE(second.window()->gate()->loginPage(), nullptr);
-        QCOMPARE(shownEmail(second.window()), coach.email);
+        // The panel's frame, with the address in its sidebar, is made in the turns that follow.
+        QTRY_COMPARE(shownEmail(second.window()), coach.email);
 
         // Signing out there returns to the login page and forgets the kept session.
         QTest::mouseClick(

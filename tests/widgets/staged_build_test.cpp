@@ -64,7 +64,7 @@ private slots:
     void partsComeInOrderInLaterTurnsAndShowAtOnce()
     {
         StagedPage page;
-        page.build->setTurnBudget(0);
+        page.build->setOneStageATurn(true);
         QSignalSpy finished(page.build, &StagedBuild::finished);
         // What a part posts (a paint, a layout) is handled before the next part is made.
         QStringList order;
@@ -114,7 +114,7 @@ private slots:
     {
         // Deleted the way the panel deletes a page it replaced: later, from the event loop.
         auto *page = new StagedPage;
-        page->build->setTurnBudget(0);
+        page->build->setOneStageATurn(true);
         QList<int> made;
         page->onMade = [page, &made](int i) {
             made.append(i);

@@ -7,9 +7,9 @@
 #include "pages/panel/module_content.h"
 #include "pages/panel/module_rail.h"
 #include "store/save_queue.h"
+#include "widgets/background_turns.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QTimer>
@@ -73,22 +73,28 @@ CoachPanelPage::CoachPanelPage(std::shared_ptr<CoachDataStore> store, std::funct
     connect(m_state, &CoachPanelPageState::savingChanged, this, &CoachPanelPage::scheduleRedraw);
     redraw();
     m_state->start();
-    // The sidebar is there from the start (the gate shows the coach's address in it); the rest of the
-    // working frame is made while the cloud is read and takes its look, a part per turn of the event
-    // loop, so that neither holds the window while the progress view turns.
-    buildFrameStage();
-    QTimer::singleShot(0, this, &CoachPanelPage::buildFrameStep);
+    // The working frame is made while the cloud is read and takes its look, a part at a time in the
+    // window's background turns, so that it never holds the window while the progress view turns.
+    background_turns::post(this, [this] { return buildFrameTurn(); });
 }
 
-void CoachPanelPage::buildFrameStep()
+bool CoachPanelPage::buildFrameTurn()
 {
-    if (m_frameStage == FrameStage::done)
-        return;
-    buildFrameStage();
-    if (m_frameStage == FrameStage::done)
-        QTimer::singleShot(0, this, &CoachPanelPage::polishSome);
-    else
-        QTimer::singleShot(0, this, &CoachPanelPage::buildFrameStep);
+    // A part at least each turn; the frame may have been finished at once meanwhile (ensureFrame).
+    while (m_frameStage != FrameStage::done) {
+        buildFrameStage();
+        if (!background_turns::hasTime())
+            return true;
+    }
+    while (!m_unpolished.isEmpty()) {
+        const QPointer<QWidget> widget = m_unpolished.takeFirst();
+        if (widget)
+            widget->ensurePolished();
+        if (!m_unpolished.isEmpty() && !background_turns::hasTime())
+            return true;
+    }
+    scheduleRedraw();
+    return false;
 }
 
 void CoachPanelPage::ensureFrame() const
@@ -236,21 +242,6 @@ void CoachPanelPage::buildFrameStage()
     case FrameStage::done:
         break;
     }
-}
-
-void CoachPanelPage::polishSome()
-{
-    QElapsedTimer spent;
-    spent.start();
-    while (!m_unpolished.isEmpty() && spent.elapsed() < 4) {
-        const QPointer<QWidget> widget = m_unpolished.takeFirst();
-        if (widget)
-            widget->ensurePolished();
-    }
-    if (!m_unpolished.isEmpty())
-        QTimer::singleShot(0, this, &CoachPanelPage::polishSome);
-    else
-        scheduleRedraw();
 }
 
 CoachPanelPage::~CoachPanelPage() = default;

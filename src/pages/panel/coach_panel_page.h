@@ -88,15 +88,15 @@ private:
     // pages are left as they are.
     void drawFrame(bool withPages);
     enum class FirstShowing { parts, page, shows, shown };
-    // The working frame is made in parts, one per turn of the event loop while the cloud is read,
-    // then polished a few widgets at a time; it shows once it is ready.
+    // The working frame is made in parts while the cloud is read, then polished a few widgets at a
+    // time, in the window's background turns; it shows once it is ready.
     enum class FrameStage { sidebar, topBar, moduleRow, done };
-    void buildFrameStep();
+    // Says whether a part remains for a later turn.
+    bool buildFrameTurn();
     void buildFrameStage();
     // Makes and polishes what is left of the frame at once.
     void ensureFrame() const;
     bool frameReady() const;
-    void polishSome();
     void applyWindowSize();
     void watchWindow();
 

@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/attention_badge.h"
+#include "widgets/background_turns.h"
 #include "widgets/elided_label.h"
 
 #include <QElapsedTimer>
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -587,26 +587,23 @@ void StudentSidebar::setInputs(const StudentSidebarInputs &inputs)
     m_inputs = inputs;
     if (!reconcileTiles() && !m_fillPending) {
         m_fillPending = true;
-        QTimer::singleShot(0, this, &StudentSidebar::continueFilling);
+        background_turns::post(this, [this] { return continueFilling(); });
     }
     const bool anyShown = std::find(inputs.shown.begin(), inputs.shown.end(), true) != inputs.shown.end();
     m_listStack->setCurrentWidget(anyShown ? static_cast<QWidget *>(m_listScroll) : m_emptyLabel);
 }
 
-void StudentSidebar::continueFilling()
+bool StudentSidebar::continueFilling()
 {
-    m_fillPending = false;
-    if (!reconcileTiles()) {
-        m_fillPending = true;
-        QTimer::singleShot(0, this, &StudentSidebar::continueFilling);
-    }
+    m_fillPending = !reconcileTiles();
+    return m_fillPending;
 }
 
 bool StudentSidebar::reconcileTiles()
 {
     // A new tile costs a millisecond or more (its style is worked out when it is first shown): they
-    // are made a few at a time, each batch well inside a frame, the rest in later turns of the event
-    // loop.
+    // are made a few at a time, each batch well inside a frame, the rest in the window's later
+    // background turns.
     constexpr qint64 kBudgetMs = 4;
     QElapsedTimer spent;
     spent.start();
@@ -634,7 +631,7 @@ bool StudentSidebar::reconcileTiles()
         if (tile) {
             tile->setStudent(student, selected, attention);
         } else {
-            if (madeOne && spent.elapsed() >= kBudgetMs) {
+            if (madeOne && (spent.elapsed() >= kBudgetMs || !background_turns::hasTime())) {
                 complete = false;
                 continue;
             }

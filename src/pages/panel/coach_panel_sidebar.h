@@ -152,7 +152,8 @@ public:
 private:
     // Brings the tiles in line with m_inputs; false when tiles remain to be made.
     bool reconcileTiles();
-    void continueFilling();
+    // Says whether tiles remain to be made.
+    bool continueFilling();
     // The tile's student as the last inputs hold it.
     void tapStudent(const QString &studentId);
     void applyDensity(bool shortWindow);

@@ -160,7 +160,8 @@ private slots:
         CountingFactory counter;
         AuthGate gate(*second, counter.factory());
         QCOMPARE(gate.loginPage(), nullptr);
-        QCOMPARE(workspaceEmail(gate), coach.email);
+        // The panel's frame, with the address in its sidebar, is made in the turns that follow.
+        QTRY_COMPARE(workspaceEmail(gate), coach.email);
         QCOMPARE(counter.builds, 1);
     }
 

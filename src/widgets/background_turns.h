@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+// The work the window does on its own between a coach's actions (pages built in parts, the student
+// list filled a few tiles at a time, a replaced page deleted in parts, the panel's frame taking its
+// look) shares one budget per turn of the event loop. Each piece of such work is a job that runs in
+// turns: in a turn the jobs run one after the other, those that waited longest first, until the
+// turn's budget is spent (the first always runs), and the window draws before the next turn. So
+// several of them falling due together still hand the window back within a frame.
+namespace background_turns {
+
+// The time the jobs of one turn spend together.
+inline constexpr int kTurnBudgetMs = 4;
+
+// A job's turn: does what hasTime() allows and says whether work remains, in which case the job
+// runs again in a later turn, after the jobs that waited meanwhile.
+using Turn = std::function<bool()>;
+
+// Runs `turn` from the next turn of the event loop on; the job ends with `owner`.
+void post(QObject *owner, Turn turn);
+
+// Whether the current turn has time left; true outside a turn.
+bool hasTime();
+
+} // namespace background_turns

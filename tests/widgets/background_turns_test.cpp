@@ -1,0 +1,114 @@
+#include "widgets/background_turns.h"
+
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <QMap>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Counts the passes of the event loop, to tell which job ran in which turn.
+struct PassCounter {
+    int passes = 0;
+    QMetaObject::Connection connection;
+    PassCounter()
+    {
+        connection = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                      [this] { ++passes; });
+    }
+    ~PassCounter() { QObject::disconnect(connection); }
+};
+
+// A job of `steps` steps of `stepMs` each, doing steps while the turn has time; notes the pass of
+// every step.
+struct Job {
+    QString name;
+    int steps;
+    int stepMs;
+    QList<int> passes;
+};
+
+void post(QObject *owner, Job &job, const PassCounter &counter, QStringList &order)
+{
+    background_turns::post(owner, [&job, &counter, &order] {
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(job.stepMs));
+            job.passes.append(counter.passes);
+            order.append(job.name);
+        } while (job.passes.size() < job.steps && background_turns::hasTime());
+        return job.passes.size() < job.steps;
+    });
+}
+
+} // namespace
+
+class BackgroundTurnsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void jobsFallingDueTogetherShareOneTurnsBudget()
+    {
+        PassCounter counter;
+        QObject owner;
+        QStringList order;
+        // Each step takes more than the turn's budget: one step of one job a turn.
+        Job a{u"a"_s, 3, background_turns::kTurnBudgetMs + 1, {}};
+        Job b{u"b"_s, 3, background_turns::kTurnBudgetMs + 1, {}};
+        post(&owner, a, counter, order);
+        post(&owner, b, counter, order);
+        QTRY_COMPARE(a.passes.size() + b.passes.size(), 6);
+        // Taking turns, the one that waited longest first.
+        QCOMPARE(order, (QStringList{u"a"_s, u"b"_s, u"a"_s, u"b"_s, u"a"_s, u"b"_s}));
+        QList<int> all = a.passes + b.passes;
+        std::sort(all.begin(), all.end());
+        QVERIFY2(std::adjacent_find(all.begin(), all.end()) == all.end(), "two steps ran in one turn");
+    }
+
+    void shortStepsFillATurnAndTheTurnEndsWithinItsBudget()
+    {
+        PassCounter counter;
+        QObject owner;
+        QStringList order;
+        Job small{u"s"_s, 40, 1, {}};
+        post(&owner, small, counter, order);
+        QTRY_COMPARE(small.passes.size(), 40);
+        // Several steps a turn, never much more than the budget's worth.
+        QMap<int, int> perTurn;
+        for (int pass : std::as_const(small.passes))
+            ++perTurn[pass];
+        int most = 0;
+        for (int steps : std::as_const(perTurn))
+            most = std::max(most, steps);
+        QVERIFY2(most >= 2, "one step a turn");
+        QVERIFY2(most <= background_turns::kTurnBudgetMs + 1, qPrintable(u"%1 steps in a turn"_s.arg(most)));
+        QVERIFY(perTurn.size() >= 40 / (background_turns::kTurnBudgetMs + 1));
+    }
+
+    void aJobEndsWithItsOwnerAndPostingOutsideATurnRunsLater()
+    {
+        auto owner = std::make_unique<QObject>();
+        int runs = 0;
+        background_turns::post(owner.get(), [&runs] {
+            ++runs;
+            return true;
+        });
+        // Outside a turn there is all the time there is; the job waits for the loop.
+        QVERIFY(background_turns::hasTime());
+        QCOMPARE(runs, 0);
+        QTRY_VERIFY(runs >= 2);
+        owner.reset();
+        const int before = runs;
+        QTest::qWait(30);
+        QCOMPARE(runs, before);
+    }
+};
+
+QTEST_MAIN(BackgroundTurnsTest)
+#include "background_turns_test.moc"
