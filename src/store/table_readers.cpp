@@ -4,6 +4,7 @@
 #include "base/json_dom.h"
 #include "store/row_elements.h"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -26,11 +27,11 @@ Object objectOf(element row) { return row.get_object().value_unsafe(); }
 template <class Fast, class Plain> jsonio::ListStream rowStream(Fast fast, Plain plain)
 {
     return jsonio::ListStream(
-        [fast](element row) {
+        [fast](element row) mutable {
             if (row.is_object())
                 fast(objectOf(row));
         },
-        [plain](Json &&row) {
+        [plain](Json &&row) mutable {
             if (row.is_object())
                 plain(std::move(row));
         });
@@ -82,17 +83,23 @@ public:
                 m_id = toQString(raw);
                 m_given = m_students->contains(m_id);
                 m_cached = true;
+                ++m_turn;
             }
             return m_given ? &m_id : nullptr;
         }
         m_cached = false;
+        ++m_turn;
         return given(rowelements::columnText(row, "student_id"));
     }
     const QString *of(const Json &row)
     {
         m_cached = false;
+        ++m_turn;
         return given(jsonio::textForm(jsonio::find(row, "student_id")));
     }
+
+    // Changes whenever of() may give another student than the call before.
+    std::uint64_t turn() const { return m_turn; }
 
 private:
     const QString *given(std::optional<QString> id)
@@ -107,7 +114,30 @@ private:
     std::string m_raw;
     bool m_cached = false;
     bool m_given = false;
+    // Counts the rows whose student may differ from the row before.
+    std::uint64_t m_turn = 0;
     QString m_id;
+};
+
+// The group in `groups` of the student that a RowStudent gave last: looked up again only when a row
+// names another student than the row before. Nothing but this adds to `groups` meanwhile.
+template <class Group> class StudentGroup {
+public:
+    explicit StudentGroup(QHash<QString, Group> &groups) : m_groups(&groups) {}
+
+    Group &of(const RowStudent &student, const QString &id)
+    {
+        if (m_last == nullptr || m_turn != student.turn()) {
+            m_last = &(*m_groups)[id];
+            m_turn = student.turn();
+        }
+        return *m_last;
+    }
+
+private:
+    QHash<QString, Group> *m_groups;
+    Group *m_last = nullptr;
+    std::uint64_t m_turn = 0;
 };
 
 } // namespace
@@ -179,14 +209,14 @@ struct ChildTableStream::State {
     jsonio::ListStream recordStream(QHash<QString, QList<T>> StudentChildren::*groups, Fast fast, Plain plain)
     {
         return rowStream(
-            [this, groups, fast, plain](Object row) {
+            [this, fast, plain, group = StudentGroup<QList<T>>(out.*groups)](Object row) mutable {
                 const QString *studentId = student.of(row);
                 if (studentId == nullptr)
                     return;
-                if (auto record = fast(row))
-                    (out.*groups)[*studentId].append(std::move(*record));
-                else
-                    (out.*groups)[*studentId].append(plain(jsonio::jsonOf(row), *clock));
+                std::optional<T> record = fast(row);
+                if (!record)
+                    record = plain(jsonio::jsonOf(row), *clock);
+                group.of(student, *studentId).append(std::move(*record));
             },
             [this, groups, plain](Json &&row) {
                 if (const QString *studentId = student.of(row))
@@ -229,12 +259,12 @@ struct ChildTableStream::State {
             break;
         }
         return rowStream(
-            [this](Object row) {
+            [this, group = StudentGroup<std::vector<backendrows::TopicProgressEntry>>(out.topics)](Object row) mutable {
                 const QString *studentId = student.of(row);
                 if (studentId == nullptr)
                     return;
                 backendrows::TopicProgressEntry entry = rowelements::topicProgressEntry(row);
-                out.topics[*studentId].push_back(std::move(entry));
+                group.of(student, *studentId).push_back(std::move(entry));
             },
             [this](Json &&row) {
                 if (const QString *studentId = student.of(row))

@@ -276,6 +276,17 @@ private slots:
             out = answersOf(t);
             replaceAll(out.students, "\"target_net\":81.25", "\"target_net\":-0");
         });
+        QTest::newRow("rows of two students in turns, some read the plain way") << Edit([](Tables &t, Answers &out) {
+            for (std::vector<Json> *table : {&t.netRecords, &t.coachNotes, &t.topicProgress}) {
+                // The second student's last row between the first student's first two.
+                Json moved = table->back();
+                table->pop_back();
+                table->insert(table->begin() + 1, std::move(moved));
+            }
+            out = answersOf(t);
+            // A real's negative zero sends its row alone the plain parser's way.
+            replaceAll(out.netRecords, "\"Matematik\":20.25", "\"Matematik\":-0.0");
+        });
         QTest::newRow("topic rows with empty names, numbers and nulls") << rows([](Tables &t) {
             t.topicProgress[0]["lesson_name"] = "";
             t.topicProgress[1]["topic_name"] = 7;
