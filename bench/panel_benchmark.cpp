@@ -15,6 +15,7 @@
 #include "pages/panel/module_rail.h"
 #include "store/save_queue.h"
 #include "store/supabase_coach_store.h"
+#include "platform/platform.h"
 #include "support/seeded_coach.h"
 #include "theme/app_theme.h"
 
@@ -128,6 +129,8 @@ double percentile(std::vector<double> values, double share)
 
 int main(int argc, char **argv)
 {
+    // As the app starts.
+    platform::keepFreedMemory();
     // The offscreen platform reports at every tooltip-less window that it cannot pass size hints.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type != QtDebugMsg && !message.contains(u"propagateSizeHints"_s))

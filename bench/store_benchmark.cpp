@@ -7,6 +7,7 @@
 // wall time, the table requests the backend counted, and for the first load the bytes of the
 // answers and the peak of the heap while loading.
 
+#include "platform/platform.h"
 #include "store/supabase_coach_store.h"
 #include "support/seeded_coach.h"
 
@@ -186,6 +187,8 @@ BENCHMARK(saveAllChangedStudents)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
+    // As the app starts.
+    platform::keepFreedMemory();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

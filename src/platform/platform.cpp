@@ -10,6 +10,9 @@
 #ifndef Q_OS_WIN
 #include <QDesktopServices>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +60,16 @@ void openWebPage(const QUrl &url)
 #else
     if (!QDesktopServices::openUrl(url))
         throw AppError(u"İndirme sayfası açılamadı."_s);
+#endif
+}
+
+void keepFreedMemory()
+{
+#if defined(__GLIBC__)
+    // Blocks up to 32 MB come from the heap, not from a mapping of their own that goes back at
+    // once, and up to 256 MB freed at the heap's top stay with the process.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
 }
 

@@ -26,4 +26,10 @@ void startInstaller(const QString &path);
 // the address travels as one argument.
 void openWebPage(const QUrl &url);
 
+// Has the process keep the memory it frees for its next allocations instead of handing it back to
+// the system at once: the first load reads tens of megabytes into records through buffers that
+// come and go, and a page taken fresh from the system costs many times a page used again. Called
+// once, first thing in main. The Windows heap keeps freed memory by itself; nothing to do there.
+void keepFreedMemory();
+
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -35,6 +36,25 @@ qreal ringRadius(const QWidget *widget)
 } // namespace
 
 AppStyle::AppStyle(QStyle *base, const QFont &textFont) : QProxyStyle(base), m_textFont(textFont) {}
+
+QIcon AppStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
+{
+    if (icon != SP_LineEditClearButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    if (m_clearIcon.isNull()) {
+        // Qt's own images of the button, in its resources.
+        for (const int size : {16, 32}) {
+            QImageReader reader(u":/qt-project.org/styles/commonstyle/images/cleartext-%1.png"_s.arg(size), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                m_clearIcon.addPixmap(QPixmap::fromImage(image));
+        }
+        if (m_clearIcon.isNull())
+            m_clearIcon = QProxyStyle::standardIcon(icon, option, widget);
+    }
+    return m_clearIcon;
+}
 
 int AppStyle::labelTopRoom(const QFont &font)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
 #include <QProxyStyle>
 
 #include <optional>
@@ -14,6 +15,9 @@
 // - A text label keeps room above its font's ascent for the dots and breves of the Turkish
 //   capitals, which stand higher than some fonts' ascent (DejaVu Sans by up to two pixels at text
 //   sizes); a label one line high would cut them off.
+// And one change of speed: the clear button of a text field takes its image as a PNG read as
+// such; the base style has the image format found out, which loads every image plugin the first
+// time (tens of milliseconds in the middle of the panel's first showing).
 class AppStyle : public QProxyStyle {
 public:
     // `textFont` is the application's font; its family decides the labels' room.
@@ -23,6 +27,8 @@ public:
                        const QWidget *widget = nullptr) const override;
     void polish(QWidget *widget) override;
     using QProxyStyle::polish;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
 
     // Rows a label needs above the ascent of the given font's family, the worst case over the text
     // sizes the pages use; 0 where the font's ascent holds every capital.
@@ -33,6 +39,7 @@ private:
     // Measured at the first label's polish, not before the first window: measuring loads a font
     // engine for every size.
     std::optional<int> m_labelTopRoom;
+    mutable QIcon m_clearIcon;
 };
 
 // A button whose corners are rounder or squarer than the theme's 10 px sets its radius here.

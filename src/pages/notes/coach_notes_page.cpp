@@ -123,7 +123,12 @@ CoachNotesPage::CoachNotesPage(const CoachStudent &student, StudentChangedCallba
 {
     setObjectName(u"coachNotesPage"_s);
     m_build = new StagedBuild(this);
-    auto *body = new QWidget(this);
+    // The body is made in its place: one moved in from elsewhere takes its look again.
+    m_surface = new ScrollSurface(nullptr, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_surface);
+    auto *body = new QWidget(m_surface->content());
     body->setObjectName(u"coachNotesBody"_s);
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,11 +148,7 @@ CoachNotesPage::CoachNotesPage(const CoachStudent &student, StudentChangedCallba
     auto *emptyLayout = new QVBoxLayout(m_emptyBox);
     emptyLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_emptyBox);
-
-    m_surface = new ScrollSurface(body, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_surface);
+    m_surface->setChild(body);
     refresh();
 }
 

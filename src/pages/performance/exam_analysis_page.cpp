@@ -44,16 +44,18 @@ ExamAnalysisPage::ExamAnalysisPage(const CoachStudent &student, StudentChangedCa
     setObjectName(u"examAnalysisPage"_s);
     m_lessonName = m_student.examLessonNames().value(0);
 
-    // The cards are put together while they are small; the topic rows and the analyses come in
-    // stages into their places.
+    // The cards are made in their places (a part moved in from elsewhere takes its look again);
+    // the topic rows and the analyses come in stages.
     m_build = new StagedBuild(this);
-    buildEntryCard();
-    buildResultsCard();
-    auto *columns = new ResponsiveColumns(m_entryCard, m_resultsCard);
-    m_surface = new ScrollSurface(columns, this);
+    m_surface = new ScrollSurface(nullptr, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_surface);
+    auto *columns = new ResponsiveColumns(m_surface->content());
+    buildEntryCard(columns);
+    buildResultsCard(columns);
+    columns->setCards(m_entryCard, m_resultsCard);
+    m_surface->setChild(columns);
 
     refreshEntry();
     refreshResults();
@@ -80,7 +82,7 @@ int ExamAnalysisPage::selectedCountForLesson(const QString &lessonName) const
 
 // ---- entry card --------------------------------------------------------------------------------
 
-void ExamAnalysisPage::buildEntryCard()
+void ExamAnalysisPage::buildEntryCard(QWidget *parent)
 {
     const AppColors &colors = appColors();
     m_saveButton = new QPushButton;
@@ -90,7 +92,10 @@ void ExamAnalysisPage::buildEntryCard()
     m_saveButton->setCursor(Qt::PointingHandCursor);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
 
-    auto *body = new QWidget;
+    m_entryCard = new PanelCard(u"Deneme Girişi"_s, u"Yanlış ve boş bırakılan konuları işaretle"_s, nullptr,
+                                m_saveButton, parent);
+    m_entryCard->setObjectName(u"entryCard"_s);
+    auto *body = new QWidget(m_entryCard);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -126,9 +131,7 @@ void ExamAnalysisPage::buildEntryCard()
     area->setContentsMargins(0, 0, 0, 0);
     area->setSpacing(10);
     column->addWidget(m_topicArea);
-
-    m_entryCard = new PanelCard(u"Deneme Girişi"_s, u"Yanlış ve boş bırakılan konuları işaretle"_s, body, m_saveButton);
-    m_entryCard->setObjectName(u"entryCard"_s);
+    m_entryCard->setChild(body);
 }
 
 void ExamAnalysisPage::refreshEntry()
@@ -415,9 +418,11 @@ QCoro::Task<> ExamAnalysisPage::deleteRecord(ExamAnalysisRecord record)
 
 // ---- results card ------------------------------------------------------------------------------
 
-void ExamAnalysisPage::buildResultsCard()
+void ExamAnalysisPage::buildResultsCard(QWidget *parent)
 {
-    auto *body = new QWidget;
+    m_resultsCard = new PanelCard(u"Analiz Sonuçları"_s, QString(), nullptr, nullptr, parent);
+    m_resultsCard->setObjectName(u"resultsCard"_s);
+    auto *body = new QWidget(m_resultsCard);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -436,8 +441,7 @@ void ExamAnalysisPage::buildResultsCard()
     records->setSpacing(10);
     m_records = std::make_unique<StagedList>(m_build, records, kRecordCardsPerStage);
     column->addWidget(m_recordsHost);
-    m_resultsCard = new PanelCard(u"Analiz Sonuçları"_s, QString(), body);
-    m_resultsCard->setObjectName(u"resultsCard"_s);
+    m_resultsCard->setChild(body);
 }
 
 void ExamAnalysisPage::refreshResults()

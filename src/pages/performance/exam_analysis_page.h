@@ -57,8 +57,8 @@ public:
     void toggleIssue(const QString &topic, const QString &kind, bool value);
 
 private:
-    void buildEntryCard();
-    void buildResultsCard();
+    void buildEntryCard(QWidget *parent);
+    void buildResultsCard(QWidget *parent);
     void refreshEntry();
     void refreshLessonChoice();
     void refreshTopicArea();
