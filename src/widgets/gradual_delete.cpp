@@ -2,11 +2,27 @@
 
 #include "widgets/background_turns.h"
 
+#include <QAbstractScrollArea>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 namespace {
+
+// Whether the widget is one of a scroll area's own parts: its viewport, its scroll bars and their
+// holders, or the widget it scrolls; not what that widget holds.
+bool partOfScrollArea(const QWidget *widget)
+{
+    const QWidget *child = widget;
+    for (const QWidget *parent = widget->parentWidget(); parent; child = parent, parent = parent->parentWidget()) {
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(parent)) {
+            if (child != area->viewport())
+                return true;
+            return widget == child || widget->parentWidget() == child;
+        }
+    }
+    return false;
+}
 
 class GradualDelete final : public QObject {
 public:
@@ -17,6 +33,11 @@ public:
         m_parts.reserve(parts.size());
         for (auto it = parts.crbegin(); it != parts.crend(); ++it) {
             QObject::disconnect(*it, nullptr, widget, nullptr);
+            // A scroll area's own parts (its viewport, its scroll bars, the widget it scrolls) go
+            // with it: it keeps plain pointers to them and works with them whenever it is asked to
+            // lay itself out. The parts of the widget it scrolls go on their own.
+            if (partOfScrollArea(*it))
+                continue;
             m_parts.append(*it);
         }
         background_turns::post(this, [this] { return runTurn(); });

@@ -1,5 +1,6 @@
 #include "pages/panel/module_content.h"
 
+#include "widgets/background_turns.h"
 #include "widgets/gradual_delete.h"
 
 #include <QApplication>
@@ -21,26 +22,51 @@ void PageHost::clear()
 
 void PageHost::replace(const QString &key, QWidget *page)
 {
+    // A page made before and still waiting goes unseen.
+    if (m_page && m_page != m_shown)
+        deleteGradually(m_page);
+    m_key = key;
+    m_page = page;
+    if (!m_page) {
+        showPending();
+        return;
+    }
+    if (!m_showPosted) {
+        m_showPosted = true;
+        background_turns::post(this, [this] { return showTurn(); });
+    }
+}
+
+bool PageHost::showTurn()
+{
+    m_showPosted = false;
+    showPending();
+    return false;
+}
+
+void PageHost::showPending()
+{
+    if (m_page == m_shown)
+        return;
     // A hidden widget hands its focus on to the next one in the window's chain, which is the
     // sidebar: the focus stays here instead, with the new page, or with the host until the panel
     // shows another view.
     const QWidget *focused = QApplication::focusWidget();
-    const bool hadFocus = m_page && focused && (focused == m_page || m_page->isAncestorOf(focused));
+    const bool hadFocus = m_shown && focused && (focused == m_shown || m_shown->isAncestorOf(focused));
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
-    if (m_page) {
-        m_page->hide();
-        layout()->removeWidget(m_page);
+    if (m_shown) {
+        m_shown->hide();
+        layout()->removeWidget(m_shown);
         // A page may be made of a thousand widgets: it goes a part per turn.
-        deleteGradually(m_page);
+        deleteGradually(m_shown);
     }
-    m_key = key;
-    m_page = page;
-    if (m_page) {
-        layout()->addWidget(m_page);
-        m_page->show();
+    m_shown = m_page;
+    if (m_shown) {
+        layout()->addWidget(m_shown);
+        m_shown->show();
         if (hadFocus)
-            m_page->setFocus(Qt::OtherFocusReason);
+            m_shown->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -8,7 +8,9 @@
 
 // Holds one page under a key: the same key refreshes the page in place, a new key replaces it
 // (the old page goes once control returns to the event loop, so a page may safely report a
-// change that moves the panel elsewhere).
+// change that moves the panel elsewhere). A new page is made at once and shown in the window's
+// next background turn (background_turns.h): its making and its first look and layout each take
+// a turn of their own, so neither holds the window with the other. Until then the old page stays.
 class PageHost : public QWidget {
     Q_OBJECT
 
@@ -25,6 +27,8 @@ public:
         }
         replace(key, factory.create(inputs, callbacks, this));
     }
+    // Shows at once a page made and not shown yet.
+    void showPending();
 
     // Drops the page; the next show builds a new one.
     void clear();
@@ -33,9 +37,14 @@ public:
 
 private:
     void replace(const QString &key, QWidget *page);
+    // Says whether a page is still to be shown.
+    bool showTurn();
 
     QString m_key;
     QPointer<QWidget> m_page;
+    // The page on screen while m_page waits for its turn.
+    QPointer<QWidget> m_shown;
+    bool m_showPosted = false;
 };
 
 // The page of the selected student's active module, under the key of the student's id and the

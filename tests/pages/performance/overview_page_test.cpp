@@ -9,6 +9,7 @@
 #include "widgets/notice_box.h"
 #include "widgets/panel_card.h"
 #include "widgets/scroll_surface.h"
+#include "widgets/staged_build.h"
 
 #include "support/net_record_fixtures.h"
 #include "support/page_test_support.h"
@@ -616,6 +617,8 @@ private slots:
         QCOMPARE(opened, QList<CoachModule>{CoachModule::netAnalysis});
         inputs.student.netRecords = {net_fixtures::record(u"TYT"_s, at(2026, 1, 9), {{u"Türkçe"_s, 12}})};
         factory.refresh(page, inputs);
+        // The card's body may still be coming on a busy machine.
+        StagedBuild::finishAll(page);
         QCOMPARE(page->findChild<PanelCard *>(u"netTrendCard"_s)->subtitle(), u"Son 1 kayıt · toplam net seyri"_s);
     }
 
