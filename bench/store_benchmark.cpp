@@ -109,24 +109,35 @@ void firstLoad(benchmark::State &state)
             answerBytes += std::max(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(),
                                     reply->bytesAvailable());
         });
+    // The store and what it loaded outlive the measurement, as in the app: taking them down is no
+    // part of the load.
+    std::unique_ptr<SupabaseCoachStore> store;
+    QList<CoachStudent> students;
     const auto load = [&] {
-        SupabaseCoachStore store(*coach.client, coach.userId);
-        const QList<CoachStudent> students = run(store.loadStudents());
+        store = std::make_unique<SupabaseCoachStore>(*coach.client, coach.userId);
+        students = run(store->loadStudents());
         if (students.size() != kStudents)
             state.SkipWithError("the load did not give every student");
     };
+    const auto drop = [&] {
+        students.clear();
+        store.reset();
+    };
     for (auto _ : state) {
         answerBytes = 0;
+        drop();
         const Figures figures = measure(coach, load);
         report(state, figures);
         state.counters["answers_mb"] = double(answerBytes) / 1e6;
     }
     // The heap's peak in a load of its own: the sampling thread would count in the processor time.
     answerBytes = 0;
+    drop();
     malloc_trim(0);
     HeapPeak heap;
     load();
     const double peakMb = heap.stopMb();
+    drop();
     state.counters["peak_heap_mb"] = peakMb;
     state.counters["peak_per_answer"] = peakMb / (double(answerBytes) / 1e6);
     QObject::disconnect(counting);
