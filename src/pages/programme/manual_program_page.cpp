@@ -175,7 +175,6 @@ ManualProgramPage::ManualProgramPage(const CoachStudent &student, StudentChanged
     auto *formCard = new PanelCard(u"Program Oluştur"_s, u"Koç olarak manuel blok ekle ve haftalık programa kaydet"_s,
                                    nullptr, nullptr, body);
     formCard->setObjectName(u"manualFormCard"_s);
-    formCard->setChild(buildForm(formCard));
     column->addWidget(formCard);
 
     m_saveButton = new QPushButton(u"Kaydet"_s, body);
@@ -192,11 +191,19 @@ ManualProgramPage::ManualProgramPage(const CoachStudent &student, StudentChanged
     column->addWidget(m_blocksCard);
     surface->setChild(body);
 
-    // The form comes at once, the week a day column a stage, each with its cards.
+    // The cards' titles come at once; the form, then the week a day column a stage, each with its
+    // cards; last the topic list's own look, which makes its drop-down.
     m_build = new StagedBuild(this);
+    m_build->add([this, formCard] {
+        formCard->setChild(buildForm(formCard));
+        refreshForm();
+    });
     for (qsizetype day = 0; day < mp::dayNames().size(); ++day)
         m_build->add([this, day] { buildDay(day); }, [this, day] { refreshDay(day); });
-    refreshForm();
+    m_build->add([this] {
+        m_topicField->setItemDelegate(new program_form::TopicItemDelegate(m_topicField));
+        m_topicField->setMaxVisibleItems(14);
+    });
     refreshBlocks();
 }
 
@@ -247,8 +254,6 @@ QWidget *ManualProgramPage::buildForm(QWidget *parent)
     });
     m_topicBox = captionedItem(u"Konu"_s, [&](QWidget *box) {
         m_topicField = combo(u"topicField"_s, 270, box);
-        m_topicField->setItemDelegate(new program_form::TopicItemDelegate(m_topicField));
-        m_topicField->setMaxVisibleItems(14);
         return m_topicField;
     });
 
@@ -376,6 +381,9 @@ void ManualProgramPage::refreshTopics()
 
 void ManualProgramPage::refreshForm()
 {
+    // The form is made in the first stage, from the state of then.
+    if (!m_dayField)
+        return;
     m_refreshing = true;
     m_dayField->setCurrentIndex(m_dayField->findData(m_form.dayName));
     m_typeField->setCurrentIndex(m_typeField->findData(m_form.studyType));

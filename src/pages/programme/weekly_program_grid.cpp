@@ -232,6 +232,9 @@ WeeklyProgramGrid::WeeklyProgramGrid(ProgramGridCallbacks callbacks, QWidget *pa
     // at the narrowest width, would keep the grid too tall on wide windows.
     m_row->setSizeConstraint(QLayout::SetNoConstraint);
     m_build = new StagedBuild(this);
+    // One stage a turn: each turn's frame paints the week grown so far, which costs more than a
+    // stage's few cards; a second stage in the same turn would make that frame late.
+    m_build->setTurnBudget(0);
 }
 
 void WeeklyProgramGrid::setDays(const QList<DailyStudyPlan> &days, bool isEditing)

@@ -113,6 +113,8 @@ public:
 
     void setDays(const QList<DailyStudyPlan> &days, bool isEditing);
     QList<DayColumn *> columns() const { return m_columns; }
+    // The grid's stages, which the parts of the page below it may join, to come in the same turns.
+    StagedBuild *stagedBuild() const { return m_build; }
     bool isDragActive() const { return m_dragActive; }
 
     // The height of the columns at the present width; reported as a plain hint, because the scroll

@@ -350,10 +350,11 @@ WeeklyProgramPage::WeeklyProgramPage(const CoachStudent &student, StudentChanged
     connect(cancel, &QPushButton::clicked, this, [this] { cancelEditing(); });
     connect(save, &QPushButton::clicked, this, [this] { saveEditing(); });
 
-    // The distribution stands below the week: its tiles come after the week's columns.
-    m_build = new StagedBuild(this);
-    m_build->add({}, [this] { refreshDistribution(); });
+    // The distribution stands below the week: its tiles come in the grid's turns, after the week's
+    // columns (a build of its own would add a turn of its own to the same frames).
+    m_build = m_grid->stagedBuild();
     refresh();
+    m_build->add({}, [this] { refreshDistribution(); });
 }
 
 void WeeklyProgramPage::setStudent(const CoachStudent &student)
