@@ -56,12 +56,18 @@ QLabel *iconSquare(AppIcon icon, const QColor &accent, int side, QWidget *parent
 
 QWidget *captionedField(const QString &caption, QWidget *field, QWidget *parent)
 {
+    QWidget *box = fieldCaptionBox(caption, parent);
+    box->layout()->addWidget(field);
+    return box;
+}
+
+QWidget *fieldCaptionBox(const QString &caption, QWidget *parent)
+{
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(styledLabel(caption, 12, QFont::DemiBold, appColors().mutedText, box));
-    layout->addWidget(field);
     return box;
 }
 

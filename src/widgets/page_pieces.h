@@ -51,6 +51,8 @@ void setBoxStyle(QWidget *widget, const QColor &background, const QColor &border
 
 // A caption above a field.
 QWidget *captionedField(const QString &caption, QWidget *field, QWidget *parent);
+// The same box for a field made in place, with the box as its parent: add it to the box's layout.
+QWidget *fieldCaptionBox(const QString &caption, QWidget *parent);
 
 // A 34-pixel icon button with a tooltip (also its accessible name).
 QToolButton *iconButton(const QIcon &icon, const QString &tip, const QString &objectName, QWidget *parent);

@@ -57,6 +57,20 @@ HorizontalScrollArea::HorizontalScrollArea(QWidget *child, const QMargins &inset
         m_child->installEventFilter(this);
 }
 
+HorizontalScrollArea::HorizontalScrollArea(const QMargins &insets, QWidget *parent)
+    : HorizontalScrollArea(nullptr, insets, parent)
+{
+}
+
+void HorizontalScrollArea::setChild(QWidget *child)
+{
+    Q_ASSERT(!m_child);
+    m_child = child;
+    widget()->layout()->addWidget(child);
+    m_child->installEventFilter(this);
+    updateGeometry();
+}
+
 QSize HorizontalScrollArea::sizeHint() const
 {
     const QWidget *content = widget();

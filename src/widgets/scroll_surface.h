@@ -31,8 +31,13 @@ class HorizontalScrollArea : public QScrollArea {
 
 public:
     HorizontalScrollArea(QWidget *child, const QMargins &insets, QWidget *parent = nullptr);
+    // For a child made in place, with `content()` as its parent: hand it over with setChild once it
+    // is built (a child moved in from elsewhere takes its look again, every widget in it).
+    HorizontalScrollArea(const QMargins &insets, QWidget *parent);
 
     QWidget *child() const { return m_child; }
+    QWidget *content() const { return widget(); }
+    void setChild(QWidget *child);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -1,5 +1,6 @@
 #include "pages/counselling/counselling_symbols.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -70,6 +71,12 @@ void paintCounsellingSymbol(QPainter &painter, CounsellingSymbol symbol, const Q
 
 QIcon counsellingIcon(CounsellingSymbol symbol, const QColor &color, int size)
 {
+    // Painted once for each symbol, colour and size: the page asks for the same ones each time it
+    // is made, and its list rows for the same ones each.
+    static QHash<quint64, QIcon> painted;
+    const quint64 key = quint64(symbol) << 48 | quint64(quint16(size)) << 32 | color.rgba();
+    if (const auto found = painted.constFind(key); found != painted.cend())
+        return *found;
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
         QPixmap pixmap(int(size * ratio), int(size * ratio));
@@ -80,5 +87,6 @@ QIcon counsellingIcon(CounsellingSymbol symbol, const QColor &color, int size)
         painter.end();
         icon.addPixmap(pixmap);
     }
+    painted.insert(key, icon);
     return icon;
 }

@@ -18,6 +18,7 @@
 #include "widgets/print_dialog_printer.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -47,14 +48,24 @@ int widgetHeightAt(const QWidget *widget, int width)
     return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
 }
 
-// The catalogue and list cards: three fifths and two fifths side by side, or stacked.
+// The catalogue and list cards: three fifths and two fifths side by side, or stacked. The cards are
+// made with this as their parent and handed over as they come (the list card a turn after the
+// catalogue's).
 class CounselingCards : public QWidget {
 public:
-    CounselingCards(QWidget *left, QWidget *right, QWidget *parent) : QWidget(parent), m_left(left), m_right(right)
+    explicit CounselingCards(QWidget *parent) : QWidget(parent)
     {
-        left->setParent(this);
-        right->setParent(this);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    void setLeft(QWidget *left)
+    {
+        m_left = left;
+        relayout();
+    }
+    void setRight(QWidget *right)
+    {
+        m_right = right;
+        relayout();
     }
     QSize sizeHint() const override { return {width(), heightAt(width())}; }
     QSize minimumSizeHint() const override { return {0, heightAt(width())}; }
@@ -70,13 +81,14 @@ protected:
     void resizeEvent(QResizeEvent *) override { place(); }
 
 private:
+    static int heightOf(const QWidget *card, int width) { return card ? widgetHeightAt(card, width) : 0; }
     int heightAt(int w) const
     {
         if (counselingCardsSideBySide(w)) {
             const int leftWidth = (w - kCardGap) * 3 / 5;
-            return std::max(widgetHeightAt(m_left, leftWidth), widgetHeightAt(m_right, w - kCardGap - leftWidth));
+            return std::max(heightOf(m_left, leftWidth), heightOf(m_right, w - kCardGap - leftWidth));
         }
-        return widgetHeightAt(m_left, w) + kCardGap + widgetHeightAt(m_right, w);
+        return heightOf(m_left, w) + (m_right ? kCardGap + heightOf(m_right, w) : 0);
     }
     void place()
     {
@@ -84,17 +96,21 @@ private:
         if (counselingCardsSideBySide(w)) {
             const int leftWidth = (w - kCardGap) * 3 / 5;
             const int rightWidth = w - kCardGap - leftWidth;
-            m_left->setGeometry(0, 0, leftWidth, widgetHeightAt(m_left, leftWidth));
-            m_right->setGeometry(leftWidth + kCardGap, 0, rightWidth, widgetHeightAt(m_right, rightWidth));
+            if (m_left)
+                m_left->setGeometry(0, 0, leftWidth, heightOf(m_left, leftWidth));
+            if (m_right)
+                m_right->setGeometry(leftWidth + kCardGap, 0, rightWidth, heightOf(m_right, rightWidth));
         } else {
-            const int leftHeight = widgetHeightAt(m_left, w);
-            m_left->setGeometry(0, 0, w, leftHeight);
-            m_right->setGeometry(0, leftHeight + kCardGap, w, widgetHeightAt(m_right, w));
+            const int leftHeight = heightOf(m_left, w);
+            if (m_left)
+                m_left->setGeometry(0, 0, w, leftHeight);
+            if (m_right)
+                m_right->setGeometry(0, leftHeight + kCardGap, w, heightOf(m_right, w));
         }
         setMinimumHeight(heightAt(w));
     }
-    QWidget *m_left;
-    QWidget *m_right;
+    QWidget *m_left = nullptr;
+    QWidget *m_right = nullptr;
 };
 
 QPushButton *textButton(const QString &name, const QString &text, const QIcon &icon, QWidget *parent)
@@ -123,19 +139,41 @@ PreferenceCounselingPage::PreferenceCounselingPage(const CoachStudent &student, 
     : ModulePage(parent), m_student(student), m_workspace(workspace), m_onWorkspaceChanged(std::move(onWorkspaceChanged))
 {
     setObjectName(u"preferenceCounselingPage"_s);
-    auto *body = new QWidget;
+    // Every part is made in its place: a part moved in from elsewhere takes its look again.
+    m_surface = new ScrollSurface(nullptr, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_surface);
+    auto *body = new QWidget(m_surface->content());
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kCardGap);
     buildLoadCard(body);
     column->addWidget(m_loadCard);
-    buildContent(body);
+    m_content = new QWidget(body);
+    m_content->setObjectName(u"counselingContent"_s);
+    auto *contentColumn = new QVBoxLayout(m_content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(kCardGap);
     column->addWidget(m_content);
     column->addStretch(1);
-    m_surface = new ScrollSurface(body, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_surface);
+    m_surface->setChild(body);
+
+    m_catalogModel = new ProgramCatalogModel(this);
+    m_catalogDelegate = new ProgramCatalogDelegate(this);
+    // The content is made a card a turn while the catalogue loads, and shown once it is there.
+    m_build = new StagedBuild(this);
+    m_build->add([this, contentColumn] { buildHeader(contentColumn); }, [this] { refreshHeader(); });
+    m_build->add([this, contentColumn] { contentColumn->addWidget(buildRanksCard(m_content)); },
+                 [this] { refreshRanks(); });
+    m_build->add(
+        [this, contentColumn] {
+            m_cards = new CounselingCards(m_content);
+            static_cast<CounselingCards *>(m_cards)->setLeft(buildCatalogCard(m_cards));
+            contentColumn->addWidget(m_cards);
+        },
+        [this] { refreshCatalog(); });
+    m_build->add([this, contentColumn] { buildListCard(contentColumn); }, [this] { refreshList(); });
     refresh();
     loadCatalog();
 }
@@ -144,8 +182,11 @@ PreferenceCounselingPage::~PreferenceCounselingPage() = default;
 
 void PreferenceCounselingPage::buildLoadCard(QWidget *body)
 {
-    m_loadState = new QStackedWidget;
-    auto *loading = new QWidget;
+    m_loadCard = new PanelCard(u"Tercih kataloğu hazırlanıyor"_s, u"2026 YKS tercih kataloğu yükleniyor..."_s, nullptr,
+                               nullptr, body);
+    m_loadCard->setObjectName(u"catalogLoadCard"_s);
+    m_loadState = new QStackedWidget(m_loadCard);
+    auto *loading = new QWidget(m_loadState);
     auto *loadingLayout = new QHBoxLayout(loading);
     loadingLayout->setContentsMargins(0, 4, 0, 4);
     auto *ring = new QProgressBar(loading);
@@ -157,7 +198,7 @@ void PreferenceCounselingPage::buildLoadCard(QWidget *body)
     loadingLayout->addWidget(styledLabel(u"2026 YKS program verileri uygulama içinden okunuyor."_s, 13, QFont::Normal, kGrey, loading), 1);
     m_loadState->addWidget(loading);
 
-    auto *failed = new QWidget;
+    auto *failed = new QWidget(m_loadState);
     auto *failedLayout = new QHBoxLayout(failed);
     failedLayout->setContentsMargins(0, 4, 0, 4);
     failedLayout->setSpacing(10);
@@ -170,21 +211,12 @@ void PreferenceCounselingPage::buildLoadCard(QWidget *body)
     failedLayout->addWidget(retry);
     m_loadState->addWidget(failed);
     connect(retry, &QPushButton::clicked, this, [this] { loadCatalog(); });
-
-    m_loadCard = new PanelCard(u"Tercih kataloğu hazırlanıyor"_s, u"2026 YKS tercih kataloğu yükleniyor..."_s, m_loadState,
-                               nullptr, body);
-    m_loadCard->setObjectName(u"catalogLoadCard"_s);
+    m_loadCard->setChild(m_loadState);
 }
 
-void PreferenceCounselingPage::buildContent(QWidget *body)
+void PreferenceCounselingPage::buildHeader(QVBoxLayout *column)
 {
-    m_content = new QWidget(body);
-    m_content->setObjectName(u"counselingContent"_s);
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kCardGap);
-
-    m_pdfButton = textButton(u"pdfReportButton"_s, u"PDF Raporu"_s, counsellingIcon(CounsellingSymbol::Print, QColor(0x1D, 0x4E, 0xD8)), nullptr);
+    m_pdfButton = textButton(u"pdfReportButton"_s, u"PDF Raporu"_s, counsellingIcon(CounsellingSymbol::Print, QColor(0x1D, 0x4E, 0xD8)), m_content);
     m_pdfButton->setStyleSheet(u"QPushButton { background: white; color: #1D4ED8; border: none; border-radius: 10px; padding: 8px 14px; font-weight: 700; }"
                                u"QPushButton:disabled { background: #C7D2FE; color: #64748B; }"_s);
     connect(m_pdfButton, &QPushButton::clicked, this, [this] { printReport(); });
@@ -217,11 +249,13 @@ void PreferenceCounselingPage::buildContent(QWidget *body)
     m_excluded->setObjectName(u"excludedRows"_s);
     stripLayout->addWidget(m_excluded, 0, Qt::AlignVCenter);
     column->addWidget(strip);
+}
 
-    column->addWidget(buildRanksCard(m_content));
-
-    QWidget *catalogCard = buildCatalogCard(m_content);
-    m_listView = new PreferenceListView;
+void PreferenceCounselingPage::buildListCard(QVBoxLayout *column)
+{
+    m_listCard = new PanelCard(QString(), QString(), nullptr, nullptr, m_cards);
+    m_listCard->setObjectName(u"preferenceListCard"_s);
+    m_listView = new PreferenceListView(m_listCard);
     m_listView->onRemove = [this](const QString &code) { removeProgram(code); };
     m_listView->onReorder = [this](int from, int to) { reorder(from, to); };
     m_listView->onDetails = [this](const QString &code) {
@@ -229,10 +263,8 @@ void PreferenceCounselingPage::buildContent(QWidget *body)
             if (auto program = m_catalog->programForCode(code))
                 openProgramDetails(*program);
     };
-    m_listCard = new PanelCard(QString(), QString(), m_listView);
-    m_listCard->setObjectName(u"preferenceListCard"_s);
-    m_cards = new CounselingCards(catalogCard, m_listCard, m_content);
-    column->addWidget(m_cards);
+    m_listCard->setChild(m_listView);
+    static_cast<CounselingCards *>(m_cards)->setRight(m_listCard);
 
     auto *notice = new NoticeBox(u"Risk etiketleri danışmanlık desteğidir, yerleşme garantisi değildir. Özel koşullar tercih "
                                  u"öncesinde güncel ÖSYM kılavuzundan kontrol edilmelidir."_s,
@@ -243,7 +275,11 @@ void PreferenceCounselingPage::buildContent(QWidget *body)
 
 QWidget *PreferenceCounselingPage::buildRanksCard(QWidget *parent)
 {
-    m_examYear = new QComboBox;
+    auto *yearBox = new QWidget(parent);
+    auto *yearLayout = new QHBoxLayout(yearBox);
+    yearLayout->setContentsMargins(0, 0, 0, 0);
+    yearLayout->addWidget(styledLabel(u"Sınav yılı"_s, 12, QFont::Bold, kGrey, yearBox));
+    m_examYear = new QComboBox(yearBox);
     m_examYear->setObjectName(u"examYearBox"_s);
     m_examYear->setFixedWidth(132);
     m_examYear->setPlaceholderText(u"Sınav yılı"_s);
@@ -254,17 +290,16 @@ QWidget *PreferenceCounselingPage::buildRanksCard(QWidget *parent)
         if (index >= 0)
             updateExamYear(m_examYear->itemData(index).toInt());
     });
-    auto *yearBox = new QWidget;
-    auto *yearLayout = new QHBoxLayout(yearBox);
-    yearLayout->setContentsMargins(0, 0, 0, 0);
-    yearLayout->addWidget(styledLabel(u"Sınav yılı"_s, 12, QFont::Bold, kGrey, yearBox));
     yearLayout->addWidget(m_examYear);
 
-    m_rankGrid = new QWidget;
+    m_ranksCard = new PanelCard(u"Öğrenci Sıralamaları"_s, QString(), nullptr, yearBox, parent);
+    m_ranksCard->setObjectName(u"ranksCard"_s);
+    m_rankGrid = new QWidget(m_ranksCard);
     auto *grid = new ColumnGridLayout([](int width) { return rankFieldColumns(width); }, 10, 900, m_rankGrid);
     for (std::size_t i = 0; i < kScoreTypes.size(); ++i) {
         const YksScoreType type = kScoreTypes[i];
-        auto *field = new QLineEdit(m_rankGrid);
+        QWidget *box = fieldCaptionBox(YksScoreTypeInfo::label(type) + u" başarı sırası"_s, m_rankGrid);
+        auto *field = new QLineEdit(box);
         field->setObjectName(u"rankField_"_s + YksScoreTypeInfo::name(type));
         field->setPlaceholderText(YksScoreTypeInfo::label(type) + u" başarı sırası"_s);
         field->setToolTip(field->placeholderText());
@@ -276,17 +311,19 @@ QWidget *PreferenceCounselingPage::buildRanksCard(QWidget *parent)
         if (const auto rank = m_workspace.profile.rankFor(type))
             field->setText(QString::number(*rank));
         connect(field, &QLineEdit::textEdited, this, [this, type](const QString &text) { updateRank(type, text); });
-        grid->addWidget(captionedField(YksScoreTypeInfo::label(type) + u" başarı sırası"_s, field, m_rankGrid));
+        box->layout()->addWidget(field);
+        grid->addWidget(box);
         m_rankFields[i] = field;
     }
-    m_ranksCard = new PanelCard(u"Öğrenci Sıralamaları"_s, QString(), m_rankGrid, yearBox, parent);
-    m_ranksCard->setObjectName(u"ranksCard"_s);
+    m_ranksCard->setChild(m_rankGrid);
     return m_ranksCard;
 }
 
-QWidget *PreferenceCounselingPage::buildCatalogCard(QWidget *)
+QWidget *PreferenceCounselingPage::buildCatalogCard(QWidget *parent)
 {
-    auto *body = new QWidget;
+    m_catalogCard = new PanelCard(u"Program Kataloğu"_s, QString(), nullptr, nullptr, parent);
+    m_catalogCard->setObjectName(u"catalogCard"_s);
+    auto *body = new QWidget(m_catalogCard);
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -364,8 +401,6 @@ QWidget *PreferenceCounselingPage::buildCatalogCard(QWidget *)
 
     m_catalogStack = new QStackedWidget(body);
     m_catalogStack->setFixedHeight(520);
-    m_catalogModel = new ProgramCatalogModel(this);
-    m_catalogDelegate = new ProgramCatalogDelegate(this);
     m_catalogView = new QListView(m_catalogStack);
     m_catalogView->setObjectName(u"catalogList"_s);
     m_catalogView->setModel(m_catalogModel);
@@ -388,9 +423,7 @@ QWidget *PreferenceCounselingPage::buildCatalogCard(QWidget *)
     empty->setAlignment(Qt::AlignCenter);
     m_catalogStack->addWidget(empty);
     layout->addWidget(m_catalogStack);
-
-    m_catalogCard = new PanelCard(u"Program Kataloğu"_s, QString(), body);
-    m_catalogCard->setObjectName(u"catalogCard"_s);
+    m_catalogCard->setChild(body);
     return m_catalogCard;
 }
 
@@ -428,6 +461,8 @@ QCoro::Task<> PreferenceCounselingPage::loadCatalog()
     if (loaded) {
         m_catalog = std::move(loaded);
         m_loadError.reset();
+        m_rowsShownFor.reset();
+        m_listShownFor.reset();
         m_catalogModel->setCatalog(&*m_catalog);
     } else {
         m_loadError = u"Tercih kataloğu yüklenemedi: "_s + failure.value_or(QString());
@@ -459,8 +494,9 @@ void PreferenceCounselingPage::setFilter(const CatalogFilter &filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
-    // A keystroke or a filter touches only the catalogue card.
-    if (!m_catalog)
+    // A keystroke or a filter touches only the catalogue card (which takes the filter when it is
+    // made, if it is still to come).
+    if (!m_catalog || !m_catalogCard)
         return;
     refreshFilters();
     refreshCatalogRows();
@@ -468,7 +504,8 @@ void PreferenceCounselingPage::setFilter(const CatalogFilter &filter)
 
 void PreferenceCounselingPage::clearFilters()
 {
-    m_search->clear();
+    if (m_search)
+        m_search->clear();
     setFilter(CatalogFilter{});
 }
 
@@ -525,15 +562,20 @@ QCoro::Task<> PreferenceCounselingPage::printReport()
         SnackBar::showMessage(this, u"Yazdırma başlatılamadı: "_s + describeFailure(failure));
 }
 
+QSet<QString> PreferenceCounselingPage::listedCodes() const
+{
+    QSet<QString> listed;
+    for (const PreferenceListItem &item : m_workspace.preferenceList.items)
+        listed.insert(item.programCode);
+    return listed;
+}
+
 QList<PreferenceProgram> PreferenceCounselingPage::visiblePrograms() const
 {
     QList<PreferenceProgram> out;
     if (!m_catalog)
         return out;
-    QSet<QString> excluded;
-    for (const PreferenceListItem &item : m_workspace.preferenceList.items)
-        excluded.insert(item.programCode);
-    for (qsizetype index : m_catalog->visible(m_filter, excluded))
+    for (qsizetype index : m_catalog->visible(m_filter, listedCodes()))
         out.append(m_catalog->programs().at(index));
     return out;
 }
@@ -557,14 +599,17 @@ void PreferenceCounselingPage::refreshFilters()
 
 void PreferenceCounselingPage::refreshCatalogRows()
 {
-    QSet<QString> excluded;
-    for (const PreferenceListItem &item : m_workspace.preferenceList.items)
-        excluded.insert(item.programCode);
-    const QList<qsizetype> rows = m_catalog->visible(m_filter, excluded);
+    // The panel's redraw hands the same workspace again: the catalogue is searched only when the
+    // filter or the listed programmes changed.
+    const QSet<QString> listed = listedCodes();
+    if (!m_rowsShownFor || m_rowsShownFor->filter != m_filter || m_rowsShownFor->listed != listed) {
+        m_rowsShownFor = RowsShownFor{m_filter, listed};
+        m_catalogModel->setRows(m_catalog->visible(m_filter, listed));
+    }
     m_catalogModel->setProfile(m_workspace.profile);
-    m_catalogModel->setRows(rows);
-    m_catalogCard->setSubtitle(QString::number(rows.size()) + u" program gösteriliyor"_s);
-    m_catalogStack->setCurrentIndex(rows.isEmpty() ? 1 : 0);
+    const int rows = m_catalogModel->rowCount();
+    m_catalogCard->setSubtitle(QString::number(rows) + u" program gösteriliyor"_s);
+    m_catalogStack->setCurrentIndex(rows == 0 ? 1 : 0);
 }
 
 void PreferenceCounselingPage::refresh()
@@ -578,33 +623,61 @@ void PreferenceCounselingPage::refresh()
         m_loadState->setCurrentIndex(m_loadError ? 1 : 0);
         return;
     }
+    m_build->refreshBuilt();
+}
+
+void PreferenceCounselingPage::refreshHeader()
+{
+    if (!m_catalog)
+        return;
     const CounselingCatalog &catalog = *m_catalog;
-    const QList<PreferenceListItem> &items = m_workspace.preferenceList.items;
-    m_pdfButton->setEnabled(!items.isEmpty());
+    m_pdfButton->setEnabled(!m_workspace.preferenceList.items.isEmpty());
     m_sourceLine->setText(catalog.sourceLabel() + u" · "_s + QString::number(catalog.programs().size())
                           + u" doğrulanmış program · Başarı sırası "_s + QString::number(catalog.latestRankingYear()));
     m_sourceNote->setText(catalog.sourceNote());
     m_sourceNote->setVisible(!catalog.sourceNote().isEmpty());
     m_excluded->setText(QString::number(catalog.excludedCount()) + u" hatalı satır dışarıda bırakıldı"_s);
     m_excluded->setVisible(catalog.excludedCount() > 0);
+}
 
+void PreferenceCounselingPage::refreshRanks()
+{
+    if (!m_catalog)
+        return;
     m_ranksCard->setSubtitle(m_student.name + u" için yerleştirme başarı sıralarını gir"_s);
     const int yearIndex = m_examYear->findData(m_workspace.profile.examYear);
     if (m_examYear->currentIndex() != yearIndex)
         m_examYear->setCurrentIndex(yearIndex);
+}
 
+void PreferenceCounselingPage::refreshCatalog()
+{
+    if (!m_catalog)
+        return;
     refreshFilters();
     refreshCatalogRows();
+    placeCards();
+}
 
+void PreferenceCounselingPage::refreshList()
+{
+    if (!m_catalog)
+        return;
+    const QList<PreferenceListItem> &items = m_workspace.preferenceList.items;
     m_listCard->setTitle(m_workspace.preferenceList.name);
     m_listCard->setSubtitle(QString::number(items.size()) + u" / 24 tercih · sürükleyerek sırala"_s);
-    m_listView->setEntries(items, catalog, m_workspace.profile);
+    // Rows are made again only for another list or profile (the risk badges follow the ranks).
+    if (!m_listShownFor || m_listShownFor->items != items || m_listShownFor->profile != m_workspace.profile) {
+        m_listShownFor = ListShownFor{items, m_workspace.profile};
+        m_listView->setEntries(items, *m_catalog, m_workspace.profile);
+    }
     placeCards();
 }
 
 void PreferenceCounselingPage::placeCards()
 {
-    static_cast<CounselingCards *>(m_cards)->relayout();
+    if (m_cards)
+        static_cast<CounselingCards *>(m_cards)->relayout();
 }
 
 void PreferenceCounselingPage::resizeEvent(QResizeEvent *event)

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -32,7 +33,9 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 class ScrollSurface;
+class StagedBuild;
 template <class T> class TypedMultiSelect;
 
 // Where the catalogue and list cards stand: side by side (three fifths and two fifths, 14 apart)
@@ -86,15 +89,32 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The load card is made at once; the content's parts come in stages, each with its refresh.
     void buildLoadCard(QWidget *body);
-    void buildContent(QWidget *body);
+    void buildHeader(QVBoxLayout *column);
     QWidget *buildRanksCard(QWidget *parent);
     QWidget *buildCatalogCard(QWidget *parent);
+    void buildListCard(QVBoxLayout *column);
     void handUp(const PreferenceWorkspace &workspace);
+    QSet<QString> listedCodes() const;
     void refresh();
+    void refreshHeader();
+    void refreshRanks();
+    void refreshCatalog();
+    void refreshList();
     void refreshCatalogRows();
     void refreshFilters();
     void placeCards();
+
+    // What the catalogue rows and the list's rows were last made for.
+    struct RowsShownFor {
+        CatalogFilter filter;
+        QSet<QString> listed;
+    };
+    struct ListShownFor {
+        QList<PreferenceListItem> items;
+        PreferenceStudentProfile profile;
+    };
 
     CoachStudent m_student;
     PreferenceWorkspace m_workspace;
@@ -104,7 +124,10 @@ private:
     std::optional<QString> m_loadError;
     CatalogFilter m_filter;
     bool m_loading = false;
+    std::optional<RowsShownFor> m_rowsShownFor;
+    std::optional<ListShownFor> m_listShownFor;
 
+    StagedBuild *m_build = nullptr;
     ScrollSurface *m_surface = nullptr;
     PanelCard *m_loadCard = nullptr;
     QStackedWidget *m_loadState = nullptr;

@@ -14,6 +14,7 @@
 #include "widgets/panel_card.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -41,15 +42,15 @@ constexpr int kFormGap = 12;
 QString twoDigits(int value) { return u"%1"_s.arg(value, 2, 10, QChar(u'0')); }
 
 // A form item whose content sits at the bottom of a box as high as the row's tallest item, so
-// fields, steppers and the button line up on their lower edge.
-QWidget *bottomAligned(QWidget *content, QWidget *parent)
+// fields, steppers and the button line up on their lower edge. The content is made with the box as
+// its parent and added to its layout.
+QWidget *bottomAlignedBox(QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addStretch(1);
-    layout->addWidget(content);
     return box;
 }
 
@@ -161,13 +162,18 @@ ManualProgramPage::ManualProgramPage(const CoachStudent &student, StudentChanged
       m_form(mp::openingForm(student))
 {
     setObjectName(u"manualProgramPage"_s);
-    auto *body = new QWidget(this);
+    // Every part is made in its place: a part moved in from elsewhere takes its look again.
+    auto *surface = new ScrollSurface(nullptr, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(surface);
+    auto *body = new QWidget(surface->content());
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
 
     auto *formCard = new PanelCard(u"Program Oluştur"_s, u"Koç olarak manuel blok ekle ve haftalık programa kaydet"_s,
-                                   buildForm(body), nullptr, body);
+                                   nullptr, nullptr, body);
     formCard->setObjectName(u"manualFormCard"_s);
     column->addWidget(formCard);
 
@@ -176,18 +182,28 @@ ManualProgramPage::ManualProgramPage(const CoachStudent &student, StudentChanged
     m_saveButton->setProperty(kThemeRoleProperty, u"primary"_s);
     m_saveButton->setCursor(Qt::PointingHandCursor);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveProgram(); });
-    auto *weekScroll = new HorizontalScrollArea(buildWeek(body), QMargins(0, 0, 0, 10), body);
-    weekScroll->setObjectName(u"manualWeekScroll"_s);
-    m_blocksCard = new PanelCard(u"Manuel Program Blokları"_s, QString(), weekScroll, m_saveButton, body);
+    m_blocksCard = new PanelCard(u"Manuel Program Blokları"_s, QString(), nullptr, m_saveButton, body);
     m_blocksCard->setObjectName(u"manualBlocksCard"_s);
+    auto *weekScroll = new HorizontalScrollArea(QMargins(0, 0, 0, 10), m_blocksCard);
+    weekScroll->setObjectName(u"manualWeekScroll"_s);
+    weekScroll->setChild(buildWeek(weekScroll->content()));
+    m_blocksCard->setChild(weekScroll);
     column->addWidget(m_blocksCard);
+    surface->setChild(body);
 
-    auto *surface = new ScrollSurface(body, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(surface);
-
-    refreshForm();
+    // The cards' titles come at once; the form, then the week a day column a stage, each with its
+    // cards; last the topic list's own look, which makes its drop-down.
+    m_build = new StagedBuild(this);
+    m_build->add([this, formCard] {
+        formCard->setChild(buildForm(formCard));
+        refreshForm();
+    });
+    for (qsizetype day = 0; day < mp::dayNames().size(); ++day)
+        m_build->add([this, day] { buildDay(day); }, [this, day] { refreshDay(day); });
+    m_build->add([this] {
+        m_topicField->setItemDelegate(new program_form::TopicItemDelegate(m_topicField));
+        m_topicField->setMaxVisibleItems(14);
+    });
     refreshBlocks();
 }
 
@@ -198,62 +214,95 @@ QWidget *ManualProgramPage::buildForm(QWidget *parent)
     auto *flow = new FlowRowLayout(kFormGap, form);
     flow->setContentsMargins(0, 0, 0, 0);
 
-    const auto combo = [form](const QString &name, int width) {
-        auto *field = new QComboBox(form);
+    // Each field is made in its captioned box, in the order of the row (the order Tab follows).
+    QList<QWidget *> items;
+    const auto captionedItem = [&items, form](const QString &caption, auto make) {
+        QWidget *box = program_form::captionBox(caption, form);
+        QWidget *field = make(box);
+        box->layout()->addWidget(field);
+        items.append(box);
+        return box;
+    };
+    const auto bottomItem = [&items, form](auto make) {
+        QWidget *box = bottomAlignedBox(form);
+        box->layout()->addWidget(make(box));
+        items.append(box);
+    };
+    const auto combo = [](const QString &name, int width, QWidget *box) {
+        auto *field = new QComboBox(box);
         field->setObjectName(name);
         field->setFixedWidth(width);
         return field;
     };
-    m_dayField = combo(u"dayField"_s, 150);
-    for (const QString &day : mp::dayNames())
-        m_dayField->addItem(day, day);
-    m_typeField = combo(u"typeField"_s, 180);
-    for (const QString &type : mp::studyTypes())
-        m_typeField->addItem(type, type);
-    m_lessonField = combo(u"lessonField"_s, 200);
-    for (const QString &lesson : m_student.examLessonNames())
-        m_lessonField->addItem(lesson, lesson);
-    m_topicField = combo(u"topicField"_s, 270);
-    m_topicField->setItemDelegate(new program_form::TopicItemDelegate(m_topicField));
-    m_topicField->setMaxVisibleItems(14);
+    captionedItem(u"Gün"_s, [&](QWidget *box) {
+        m_dayField = combo(u"dayField"_s, 150, box);
+        for (const QString &day : mp::dayNames())
+            m_dayField->addItem(day, day);
+        return m_dayField;
+    });
+    captionedItem(u"Tür"_s, [&](QWidget *box) {
+        m_typeField = combo(u"typeField"_s, 180, box);
+        for (const QString &type : mp::studyTypes())
+            m_typeField->addItem(type, type);
+        return m_typeField;
+    });
+    m_lessonBox = captionedItem(u"Ders"_s, [&](QWidget *box) {
+        m_lessonField = combo(u"lessonField"_s, 200, box);
+        for (const QString &lesson : m_student.examLessonNames())
+            m_lessonField->addItem(lesson, lesson);
+        return m_lessonField;
+    });
+    m_topicBox = captionedItem(u"Konu"_s, [&](QWidget *box) {
+        m_topicField = combo(u"topicField"_s, 270, box);
+        return m_topicField;
+    });
 
-    m_hourStepper = new ProgramStepperField(u"Saat"_s, [this] { stepHour(1); }, [this] { stepHour(-1); }, form);
-    m_hourStepper->setObjectName(u"hourStepper"_s);
-    m_minuteStepper = new ProgramStepperField(u"Dakika"_s, [this] { stepMinute(1); }, [this] { stepMinute(-1); }, form);
-    m_minuteStepper->setObjectName(u"minuteStepper"_s);
-    m_durationStepper = new ProgramStepperField(u"Süre"_s, [this] { stepDuration(1); }, [this] { stepDuration(-1); }, form);
-    m_durationStepper->setObjectName(u"durationStepper"_s);
+    const auto stepper = [this](const QString &name, const QString &label, std::function<void()> up,
+                                std::function<void()> down, QWidget *box) {
+        auto *field = new ProgramStepperField(label, std::move(up), std::move(down), box);
+        field->setObjectName(name);
+        field->setFixedWidth(112);
+        return field;
+    };
+    bottomItem([&](QWidget *box) {
+        m_hourStepper = stepper(u"hourStepper"_s, u"Saat"_s, [this] { stepHour(1); }, [this] { stepHour(-1); }, box);
+        return m_hourStepper;
+    });
+    bottomItem([&](QWidget *box) {
+        m_minuteStepper =
+            stepper(u"minuteStepper"_s, u"Dakika"_s, [this] { stepMinute(1); }, [this] { stepMinute(-1); }, box);
+        return m_minuteStepper;
+    });
+    bottomItem([&](QWidget *box) {
+        m_durationStepper =
+            stepper(u"durationStepper"_s, u"Süre"_s, [this] { stepDuration(1); }, [this] { stepDuration(-1); }, box);
+        return m_durationStepper;
+    });
 
-    m_questionField = new QLineEdit(form);
-    m_questionField->setObjectName(u"questionTargetField"_s);
-    m_questionField->setPlaceholderText(u"İsteğe bağlı"_s);
-    m_questionField->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_questionField->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,5}"_s), m_questionField));
-    m_questionField->setFixedWidth(130);
-    m_noteField = new QLineEdit(form);
-    m_noteField->setObjectName(u"noteField"_s);
-    m_noteField->setFixedWidth(240);
-
-    m_addButton = new QPushButton(u"Ekle"_s, form);
-    m_addButton->setObjectName(u"addManualBlockButton"_s);
-    m_addButton->setProperty(kThemeRoleProperty, u"primary"_s);
-    m_addButton->setCursor(Qt::PointingHandCursor);
-    m_addButton->setIcon(appIcon(AppIcon::Plus, Qt::white));
-
-    m_lessonBox = program_form::captioned(u"Ders"_s, m_lessonField, form);
-    m_topicBox = program_form::captioned(u"Konu"_s, m_topicField, form);
-    m_questionBox = program_form::captioned(u"Soru hedefi"_s, m_questionField, form);
-    QList<QWidget *> items{program_form::captioned(u"Gün"_s, m_dayField, form),
-                           program_form::captioned(u"Tür"_s, m_typeField, form),
-                           m_lessonBox,
-                           m_topicBox};
-    for (ProgramStepperField *stepper : {m_hourStepper, m_minuteStepper, m_durationStepper}) {
-        stepper->setFixedWidth(112);
-        items.append(bottomAligned(stepper, form));
-    }
-    items.append(m_questionBox);
-    items.append(program_form::captioned(u"Not"_s, m_noteField, form));
-    items.append(bottomAligned(m_addButton, form));
+    m_questionBox = captionedItem(u"Soru hedefi"_s, [&](QWidget *box) {
+        m_questionField = new QLineEdit(box);
+        m_questionField->setObjectName(u"questionTargetField"_s);
+        m_questionField->setPlaceholderText(u"İsteğe bağlı"_s);
+        m_questionField->setInputMethodHints(Qt::ImhDigitsOnly);
+        m_questionField->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,5}"_s), m_questionField));
+        m_questionField->setFixedWidth(130);
+        return m_questionField;
+    });
+    captionedItem(u"Not"_s, [&](QWidget *box) {
+        m_noteField = new QLineEdit(box);
+        m_noteField->setObjectName(u"noteField"_s);
+        m_noteField->setFixedWidth(240);
+        return m_noteField;
+    });
+    bottomItem([&](QWidget *box) {
+        m_addButton = new QPushButton(u"Ekle"_s, box);
+        m_addButton->setObjectName(u"addManualBlockButton"_s);
+        m_addButton->setProperty(kThemeRoleProperty, u"primary"_s);
+        m_addButton->setCursor(Qt::PointingHandCursor);
+        m_addButton->setIcon(appIcon(AppIcon::Plus, Qt::white));
+        return m_addButton;
+    });
     int rowHeight = 0;
     for (QWidget *item : std::as_const(items))
         rowHeight = std::max(rowHeight, item->sizeHint().height());
@@ -273,35 +322,37 @@ QWidget *ManualProgramPage::buildForm(QWidget *parent)
 
 QWidget *ManualProgramPage::buildWeek(QWidget *parent)
 {
-    auto *week = new QWidget(parent);
-    week->setObjectName(u"manualWeek"_s);
-    week->setMinimumWidth(kWeekMinimumWidth);
-    auto *row = new QHBoxLayout(week);
+    m_week = new QWidget(parent);
+    m_week->setObjectName(u"manualWeek"_s);
+    m_week->setMinimumWidth(kWeekMinimumWidth);
+    auto *row = new QHBoxLayout(m_week);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kColumnGap);
-    for (const QString &dayName : mp::dayNames()) {
-        auto *column = new QFrame(week);
-        column->setObjectName(u"manualDayColumn"_s);
-        column->setStyleSheet(u"#manualDayColumn { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
-            appColors().background.name(), appColors().border.name()));
-        auto *layout = new QVBoxLayout(column);
-        layout->setContentsMargins(8, 10, 8, 10);
-        layout->setSpacing(8);
-        auto *name = new QLabel(dayName, column);
-        name->setObjectName(u"manualDayName"_s);
-        name->setTextFormat(Qt::PlainText);
-        name->setStyleSheet(u"font-size: 14px; font-weight: 800; background: transparent; border: none;"_s);
-        layout->addWidget(name);
-        auto *cards = new QVBoxLayout;
-        cards->setContentsMargins(0, 0, 0, 0);
-        cards->setSpacing(8);
-        layout->addLayout(cards);
-        layout->addStretch(1);
-        row->addWidget(column, 1);
-        m_dayColumns.append(cards);
-        m_cards.append(QList<ManualBlockCard *>());
-    }
-    return week;
+    m_days.resize(mp::dayNames().size());
+    return m_week;
+}
+
+void ManualProgramPage::buildDay(qsizetype day)
+{
+    auto *column = new QFrame(m_week);
+    column->setObjectName(u"manualDayColumn"_s);
+    column->setStyleSheet(u"#manualDayColumn { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
+        appColors().background.name(), appColors().border.name()));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(8, 10, 8, 10);
+    layout->setSpacing(8);
+    auto *name = new QLabel(mp::dayNames().at(day), column);
+    name->setObjectName(u"manualDayName"_s);
+    name->setTextFormat(Qt::PlainText);
+    name->setStyleSheet(u"font-size: 14px; font-weight: 800; background: transparent; border: none;"_s);
+    layout->addWidget(name);
+    auto *cards = new QVBoxLayout;
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(8);
+    layout->addLayout(cards);
+    layout->addStretch(1);
+    static_cast<QHBoxLayout *>(m_week->layout())->addWidget(column, 1);
+    m_days[day].cards = cards;
 }
 
 void ManualProgramPage::setStudent(const CoachStudent &student)
@@ -314,7 +365,8 @@ void ManualProgramPage::setStudent(const CoachStudent &student)
 
 QList<ManualBlockCard *> ManualProgramPage::cardsOf(const QString &dayName) const
 {
-    return m_cards.value(mp::dayNames().indexOf(dayName));
+    const qsizetype day = mp::dayNames().indexOf(dayName);
+    return day < 0 ? QList<ManualBlockCard *>() : m_days.value(day).shown;
 }
 
 void ManualProgramPage::refreshTopics()
@@ -329,6 +381,9 @@ void ManualProgramPage::refreshTopics()
 
 void ManualProgramPage::refreshForm()
 {
+    // The form is made in the first stage, from the state of then.
+    if (!m_dayField)
+        return;
     m_refreshing = true;
     m_dayField->setCurrentIndex(m_dayField->findData(m_form.dayName));
     m_typeField->setCurrentIndex(m_typeField->findData(m_form.studyType));
@@ -364,36 +419,39 @@ void ManualProgramPage::refreshBlocks()
 {
     m_blocksCard->setSubtitle(QString::number(m_student.manualBlocks.size()) + u" blok"_s);
     m_saveButton->setEnabled(!m_student.manualBlocks.isEmpty() && !m_saving);
+    m_build->refreshBuilt();
+}
+
+void ManualProgramPage::refreshDay(qsizetype day)
+{
+    Day &shown = m_days[day];
+    const QList<ManualProgramBlock> blocks = mp::blocksOfDay(m_student.manualBlocks, mp::dayNames().at(day));
     // The periodic redraw hands the same blocks again: keep the cards (and a focused close button).
-    if (m_shownBlocks && *m_shownBlocks == m_student.manualBlocks)
+    if (shown.blocks && *shown.blocks == blocks)
         return;
-    m_shownBlocks = m_student.manualBlocks;
+    shown.blocks = blocks;
+    while (QLayoutItem *item = shown.cards->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    shown.shown.clear();
+    QWidget *column = shown.cards->parentWidget();
+    if (blocks.isEmpty()) {
+        auto *empty = new QLabel(u"Boş"_s, column);
+        empty->setObjectName(u"emptyDayLabel"_s);
+        empty->setTextFormat(Qt::PlainText);
+        empty->setStyleSheet(u"color: %1; background: transparent; border: none;"_s.arg(appColors().mutedText.name()));
+        shown.cards->addWidget(empty);
+        return;
+    }
     const auto onDelete = [this](const ManualProgramBlock &block) { deleteBlock(block); };
-    for (qsizetype day = 0; day < m_dayColumns.size(); ++day) {
-        QVBoxLayout *cards = m_dayColumns[day];
-        while (QLayoutItem *item = cards->takeAt(0)) {
-            if (QWidget *widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
-        m_cards[day].clear();
-        QWidget *column = cards->parentWidget();
-        const QList<ManualProgramBlock> blocks = mp::blocksOfDay(m_student.manualBlocks, mp::dayNames().at(day));
-        if (blocks.isEmpty()) {
-            auto *empty = new QLabel(u"Boş"_s, column);
-            empty->setObjectName(u"emptyDayLabel"_s);
-            empty->setTextFormat(Qt::PlainText);
-            empty->setStyleSheet(u"color: %1; background: transparent; border: none;"_s.arg(appColors().mutedText.name()));
-            cards->addWidget(empty);
-            continue;
-        }
-        for (const ManualProgramBlock &block : blocks) {
-            auto *card = new ManualBlockCard(block, onDelete, column);
-            cards->addWidget(card);
-            m_cards[day].append(card);
-        }
+    for (const ManualProgramBlock &block : blocks) {
+        auto *card = new ManualBlockCard(block, onDelete, column);
+        shown.cards->addWidget(card);
+        shown.shown.append(card);
     }
 }
 

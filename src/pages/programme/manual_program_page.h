@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+class StagedBuild;
 
 // One manual block in its day column: lesson (or "Genel Deneme") with a close button, the topic
 // (or a general exam's note), the time and type, and the question target when the type has one.
@@ -87,9 +88,12 @@ public:
 private:
     QWidget *buildForm(QWidget *parent);
     QWidget *buildWeek(QWidget *parent);
+    void buildDay(qsizetype day);
     void refreshForm();
     void refreshTopics();
+    // The card's count and button, and the cards of every day column made so far.
     void refreshBlocks();
+    void refreshDay(qsizetype day);
     void handUp(const CoachStudent &student);
 
     CoachStudent m_student;
@@ -115,7 +119,13 @@ private:
     QPushButton *m_addButton = nullptr;
     PanelCard *m_blocksCard = nullptr;
     QPushButton *m_saveButton = nullptr;
-    QList<QVBoxLayout *> m_dayColumns;
-    QList<QList<ManualBlockCard *>> m_cards;
-    std::optional<QList<ManualProgramBlock>> m_shownBlocks;
+    StagedBuild *m_build = nullptr;
+    QWidget *m_week = nullptr;
+    // A day column: its cards' layout, the blocks they show (none before the first) and the cards.
+    struct Day {
+        QVBoxLayout *cards = nullptr;
+        std::optional<QList<ManualProgramBlock>> blocks;
+        QList<ManualBlockCard *> shown;
+    };
+    QList<Day> m_days;
 };

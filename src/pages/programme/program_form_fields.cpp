@@ -24,12 +24,18 @@ QLabel *program_form::caption(const QString &text, QWidget *parent)
 
 QWidget *program_form::captioned(const QString &text, QWidget *field, QWidget *parent)
 {
+    QWidget *box = captionBox(text, parent);
+    box->layout()->addWidget(field);
+    return box;
+}
+
+QWidget *program_form::captionBox(const QString &text, QWidget *parent)
+{
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
     layout->addWidget(caption(text, box));
-    layout->addWidget(field);
     return box;
 }
 

@@ -44,6 +44,8 @@ public:
 // A small muted caption over a field.
 QLabel *caption(const QString &text, QWidget *parent);
 QWidget *captioned(const QString &text, QWidget *field, QWidget *parent);
+// The same box for a field made in place, with the box as its parent: add it to the box's layout.
+QWidget *captionBox(const QString &text, QWidget *parent);
 // The first entry whose data is the value and that is no heading (Qt::UserRole + 2), or -1.
 int comboIndexOfValue(const QComboBox *combo, const QString &value);
 // Hands `choose` the data of each entry the coach picks; what the form sets while `*refreshing` is

@@ -1,5 +1,6 @@
 #include "pages/programme/program_symbols.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -87,6 +88,12 @@ void paintSymbol(QPainter &painter, ProgramSymbol symbol, const QRectF &box, con
 
 QIcon programSymbol(ProgramSymbol symbol, const QColor &colour)
 {
+    // Painted once for each symbol and colour: the steppers, the cards and the buttons of a page
+    // ask for the same few again each time it is made.
+    static QHash<std::pair<int, QRgb>, QIcon> painted;
+    const std::pair<int, QRgb> key{int(symbol), colour.rgba()};
+    if (const auto found = painted.constFind(key); found != painted.cend())
+        return *found;
     QIcon icon;
     const QColor disabled = QColor(0x94, 0xA3, 0xB8);
     for (int size : {16, 20, 24, 32}) {
@@ -101,5 +108,6 @@ QIcon programSymbol(ProgramSymbol symbol, const QColor &colour)
             icon.addPixmap(pixmap, mode);
         }
     }
+    painted.insert(key, icon);
     return icon;
 }

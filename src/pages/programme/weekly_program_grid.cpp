@@ -25,7 +25,8 @@ using namespace program_grid;
 
 TimeSectionArea::TimeSectionArea(const QString &dayName, const TimeSection &section, bool isEditing,
                                  WeeklyProgramGrid *grid, QWidget *parent)
-    : QWidget(parent), m_dayName(dayName), m_period(section.period), m_grid(grid), m_fill(new HighlightFade(this))
+    : QWidget(parent), m_dayName(dayName), m_period(section.period), m_grid(grid), m_fill(new HighlightFade(this)),
+      m_blocks(section.blocks), m_editing(isEditing)
 {
     setObjectName(u"timeSection"_s);
     setProperty("period", int(section.period));
@@ -57,13 +58,18 @@ TimeSectionArea::TimeSectionArea(const QString &dayName, const TimeSection &sect
         header->addWidget(add, 0, Qt::AlignVCenter);
     }
     layout->addLayout(header);
-    for (const StudyPlanBlock &block : section.blocks) {
-        auto *card = new BlockCard(block, dayName, isEditing, grid, this);
+    if (isEditing && section.blocks.isEmpty())
+        layout->addSpacing(22);
+}
+
+void TimeSectionArea::makeCards(qsizetype count)
+{
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    while (count-- > 0 && m_cards.size() < m_blocks.size()) {
+        auto *card = new BlockCard(m_blocks.at(m_cards.size()), m_dayName, m_editing, m_grid, this);
         m_cards.append(card);
         layout->addWidget(card);
     }
-    if (isEditing && section.blocks.isEmpty())
-        layout->addSpacing(22);
 }
 
 void TimeSectionArea::paintEvent(QPaintEvent *)
@@ -177,7 +183,7 @@ DayColumn::DayColumn(const DailyStudyPlan &day, QWidget *parent)
     layout->addStretch(1);
 }
 
-void DayColumn::fill(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGrid *grid)
+void DayColumn::fill(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGrid *grid, StagedBuild *build)
 {
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     for (const TimeSection &section : timeSections(day.blocks, isEditing)) {
@@ -185,6 +191,14 @@ void DayColumn::fill(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGri
         m_sections.append(area);
         // Before the closing stretch.
         layout->insertWidget(layout->count() - 1, area);
+        // Its cards a few a stage, the first with the sections.
+        area->makeCards(kCardsPerStage);
+        const QPointer<TimeSectionArea> filled(area);
+        for (qsizetype made = kCardsPerStage; made < section.blocks.size(); made += kCardsPerStage)
+            build->add([filled] {
+                if (filled)
+                    filled->makeCards(kCardsPerStage);
+            });
     }
 }
 
@@ -218,6 +232,9 @@ WeeklyProgramGrid::WeeklyProgramGrid(ProgramGridCallbacks callbacks, QWidget *pa
     // at the narrowest width, would keep the grid too tall on wide windows.
     m_row->setSizeConstraint(QLayout::SetNoConstraint);
     m_build = new StagedBuild(this);
+    // One stage a turn: each turn's frame paints the week grown so far, which costs more than a
+    // stage's few cards; a second stage in the same turn would make that frame late.
+    m_build->setTurnBudget(0);
 }
 
 void WeeklyProgramGrid::setDays(const QList<DailyStudyPlan> &days, bool isEditing)
@@ -262,7 +279,7 @@ void WeeklyProgramGrid::rebuild()
         const bool editing = m_editing;
         m_build->add([this, filled, day, editing] {
             if (filled)
-                filled->fill(day, editing, this);
+                filled->fill(day, editing, this, m_build);
         });
     }
     m_builtDays = m_days;

@@ -34,8 +34,9 @@ struct ProgramGridCallbacks {
 
 class WeeklyProgramGrid;
 
-// One section of one day: its header with the add button (editing mode) and its cards. In editing
-// mode it is the drop target of its day's part and resolves which card, if any, takes a drop.
+// One section of one day: its header with the add button (editing mode) and its cards, which come
+// a few at a time through makeCards. In editing mode it is the drop target of its day's part and
+// resolves which card, if any, takes a drop.
 class TimeSectionArea : public QWidget {
     Q_OBJECT
 
@@ -47,6 +48,8 @@ public:
     ProgramTimePeriod period() const { return m_period; }
     bool isDropHighlighted() const { return m_fill->isOn(); }
     QList<BlockCard *> cards() const { return m_cards; }
+    // The cards of the next `count` blocks still to come, after those made so far.
+    void makeCards(qsizetype count);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -66,6 +69,8 @@ private:
     QPointer<WeeklyProgramGrid> m_grid;
     QList<BlockCard *> m_cards;
     HighlightFade *m_fill;
+    QList<StudyPlanBlock> m_blocks;
+    bool m_editing;
 };
 
 // One day: its name and study minutes over its sections.
@@ -73,10 +78,14 @@ class DayColumn : public QFrame {
     Q_OBJECT
 
 public:
+    // A card is a handful of widgets: three of them, with the sections' headers, fit a stage.
+    static constexpr qsizetype kCardsPerStage = 3;
+
     // The header of the day; its blocks come with fill.
     explicit DayColumn(const DailyStudyPlan &day, QWidget *parent = nullptr);
-    // The day's time sections with their blocks, once.
-    void fill(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGrid *grid);
+    // The day's time sections, once, with their first cards; the later cards in stages added to
+    // `build`, after those waiting there (every day shows its first cards before any its later ones).
+    void fill(const DailyStudyPlan &day, bool isEditing, WeeklyProgramGrid *grid, StagedBuild *build);
     QList<TimeSectionArea *> sections() const { return m_sections; }
     // Whether the day's name and minutes fit side by side in a column of that width.
     bool headerFits(int columnWidth) const;
@@ -104,6 +113,8 @@ public:
 
     void setDays(const QList<DailyStudyPlan> &days, bool isEditing);
     QList<DayColumn *> columns() const { return m_columns; }
+    // The grid's stages, which the parts of the page below it may join, to come in the same turns.
+    StagedBuild *stagedBuild() const { return m_build; }
     bool isDragActive() const { return m_dragActive; }
 
     // The height of the columns at the present width; reported as a plain hint, because the scroll

@@ -267,10 +267,11 @@ WeeklyProgramPage::WeeklyProgramPage(const CoachStudent &student, StudentChanged
         if (m_onOpenModule)
             m_onOpenModule(CoachModule::smartAnalysis);
     });
-    auto *emptyNotice = new NoticeBox(
-        u"Akıllı Analiz ekranında hedef net, ders netleri, günlük saat ve müsait zamanı girip program oluştur."_s, body);
-    m_emptyCard = new PanelCard(u"Haftalık Ders Programı"_s, u"Henüz otomatik program yok"_s, emptyNotice, goToAnalysis, body);
+    m_emptyCard = new PanelCard(u"Haftalık Ders Programı"_s, u"Henüz otomatik program yok"_s, nullptr, goToAnalysis, body);
     m_emptyCard->setObjectName(u"emptyProgramCard"_s);
+    m_emptyCard->setChild(new NoticeBox(
+        u"Akıllı Analiz ekranında hedef net, ders netleri, günlük saat ve müsait zamanı girip program oluştur."_s,
+        m_emptyCard));
     column->addWidget(m_emptyCard);
 
     // The week.
@@ -319,22 +320,25 @@ WeeklyProgramPage::WeeklyProgramPage(const CoachStudent &student, StudentChanged
     callbacks.onSwapBlocks = [this](const DraggedProgramBlock &dragged, const QString &dayName, const QString &targetId) {
         swapBlocks(dragged, dayName, targetId);
     };
-    m_grid = new WeeklyProgramGrid(std::move(callbacks));
-    auto *gridScroll = new HorizontalScrollArea(m_grid, QMargins(0, 0, 0, 10), body);
-    gridScroll->setObjectName(u"weeklyGridScroll"_s);
-    m_planCard = new PanelCard(u"Haftalık Ders Programı"_s, QString(), gridScroll, actions, body);
+    m_planCard = new PanelCard(u"Haftalık Ders Programı"_s, QString(), nullptr, actions, body);
     m_planCard->setObjectName(u"programCard"_s);
+    auto *gridScroll = new HorizontalScrollArea(QMargins(0, 0, 0, 10), m_planCard);
+    gridScroll->setObjectName(u"weeklyGridScroll"_s);
+    m_grid = new WeeklyProgramGrid(std::move(callbacks), gridScroll->content());
+    gridScroll->setChild(m_grid);
+    m_planCard->setChild(gridScroll);
     column->addWidget(m_planCard);
 
-    auto *distributionBody = new QWidget(body);
+    m_distributionCard = new PanelCard(u"Ders Dağılımı"_s, u"Haftalık çalışma payları"_s, nullptr, nullptr, body);
+    m_distributionCard->setObjectName(u"distributionCard"_s);
+    auto *distributionBody = new QWidget(m_distributionCard);
     auto *distributionColumn = new QVBoxLayout(distributionBody);
     distributionColumn->setContentsMargins(0, 0, 0, 0);
     m_distribution = new LessonDistributionGrid(distributionBody);
     m_noDistribution = new NoticeBox(u"Ders dağılımı yok."_s, distributionBody);
     distributionColumn->addWidget(m_distribution);
     distributionColumn->addWidget(m_noDistribution);
-    m_distributionCard = new PanelCard(u"Ders Dağılımı"_s, u"Haftalık çalışma payları"_s, distributionBody, nullptr, body);
-    m_distributionCard->setObjectName(u"distributionCard"_s);
+    m_distributionCard->setChild(distributionBody);
     column->addWidget(m_distributionCard);
 
     m_surface->setChild(body);
@@ -346,10 +350,11 @@ WeeklyProgramPage::WeeklyProgramPage(const CoachStudent &student, StudentChanged
     connect(cancel, &QPushButton::clicked, this, [this] { cancelEditing(); });
     connect(save, &QPushButton::clicked, this, [this] { saveEditing(); });
 
-    // The distribution stands below the week: its tiles come after the week's columns.
-    m_build = new StagedBuild(this);
-    m_build->add({}, [this] { refreshDistribution(); });
+    // The distribution stands below the week: its tiles come in the grid's turns, after the week's
+    // columns (a build of its own would add a turn of its own to the same frames).
+    m_build = m_grid->stagedBuild();
     refresh();
+    m_build->add({}, [this] { refreshDistribution(); });
 }
 
 void WeeklyProgramPage::setStudent(const CoachStudent &student)

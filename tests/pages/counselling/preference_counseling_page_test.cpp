@@ -6,6 +6,7 @@
 #include "pages/panel/module_pages.h"
 #include "widgets/panel_card.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include "support/catalog_fixture.h"
 #include "support/page_test_support.h"
@@ -107,8 +108,17 @@ struct PageUnderTest {
         s.name = u"Elif Yılmaz"_s;
         return s;
     }
-    bool loaded() const { return page->catalog().has_value(); }
-    template <class T> T *find(const QString &name) const { return page->findChild<T *>(name); }
+    // As the coach sees the page a few frames after the catalogue came, every card made.
+    bool loaded() const
+    {
+        StagedBuild::finishAll(page.get());
+        return page->catalog().has_value();
+    }
+    template <class T> T *find(const QString &name) const
+    {
+        StagedBuild::finishAll(page.get());
+        return page->findChild<T *>(name);
+    }
     QStringList visible() const { return codesOf(page->visiblePrograms()); }
 };
 
@@ -449,6 +459,7 @@ private slots:
         auto *page = qobject_cast<PreferenceCounselingPage *>(widget.get());
         QVERIFY(page);
         QTRY_VERIFY(page->catalog().has_value());
+        StagedBuild::finishAll(page);
         page->addProgram(*page->catalog()->programForCode(u"100000003"_s));
         QCOMPARE(handed.size(), 1);
         inputs.workspace = handed.constFirst();
@@ -463,6 +474,28 @@ private slots:
         QTRY_VERIFY(!page->findChild<QPrintDialog *>());
         QVERIFY(!SnackBar::of(page));
         widget.reset();
+    }
+
+    void aWorkspaceHandedInWhileTheCardsAreStillToComeReachesThem()
+    {
+        PageUnderTest t(workspaceWith({u"100000001"_s}));
+        // Hidden before its first turn: the cards wait while the catalogue loads.
+        t.page->hide();
+        QTRY_VERIFY(t.page->catalog().has_value());
+        QVERIFY(!t.page->listView());
+        PreferenceWorkspace changed = workspaceWith({u"100000002"_s, u"100000003"_s}, {{YksScoreType::ea, 3000}});
+        changed.profile.examYear = 2027;
+        t.page->setInputs(t.student(), changed);
+        t.page->show();
+        QVERIFY(t.loaded());
+        QCOMPARE(t.page->listView()->rows().size(), 2);
+        QCOMPARE(t.page->listView()->rows().at(1)->code(), u"100000003"_s);
+        QCOMPARE(t.find<PanelCard>(u"preferenceListCard"_s)->subtitle(), u"2 / 24 tercih · sürükleyerek sırala"_s);
+        QCOMPARE(t.find<PanelCard>(u"catalogCard"_s)->subtitle(), u"4 program gösteriliyor"_s);
+        QCOMPARE(t.find<QComboBox>(u"examYearBox"_s)->currentText(), u"2027"_s);
+        QCOMPARE(t.find<QLineEdit>(u"rankField_ea"_s)->text(), u"3000"_s);
+        QVERIFY(t.find<QPushButton>(u"pdfReportButton"_s)->isEnabled());
+        QVERIFY(t.find<QWidget>(u"counselingContent"_s)->isVisible());
     }
 
     void theCardsStandSideBySideFrom1080()

@@ -1,6 +1,7 @@
 #include "pages/counselling/preference_counseling_page.h"
 #include "pages/counselling/preference_list_view.h"
 #include "widgets/scroll_surface.h"
+#include "widgets/staged_build.h"
 
 #include "support/page_test_support.h"
 #include "support/ui_test_support.h"
@@ -43,6 +44,7 @@ private slots:
         page.resize(size);
         page.show();
         QTRY_VERIFY_WITH_TIMEOUT(page.catalog().has_value(), 20000);
+        StagedBuild::finishAll(&page);
         const QList<PreferenceProgram> visible = page.visiblePrograms();
         QVERIFY(visible.size() > 20000);
         QList<PreferenceListItem> items;

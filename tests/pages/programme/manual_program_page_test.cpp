@@ -8,6 +8,7 @@
 #include "widgets/choice_dialog.h"
 #include "widgets/panel_card.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,6 +47,8 @@ struct Fixture {
         page->resize(1366, 768);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        // As the coach sees the page a few frames on, its week made.
+        StagedBuild::finishAll(page.get());
     }
 
     template <class T> T *get(const QString &name) const
@@ -311,7 +314,38 @@ private slots:
         QVERIFY(page);
         inputs.student = tytWith({manualBlock(u"1"_s, u"Cuma"_s, u"09:00"_s, 50)});
         factory.refresh(page, inputs);
+        StagedBuild::finishAll(page);
         QCOMPARE(page->cardsOf(u"Cuma"_s).size(), 1);
+    }
+
+    void blocksHandedInWhileTheWeekIsBeingBuiltReachTheDaysMadeAndThoseToCome()
+    {
+        page_testing::SteppingClock clock{kStart};
+        ManualProgramPage page(tytWith({manualBlock(u"1"_s, u"Salı"_s, u"09:00"_s, 50)}), nullptr, nullptr, clock);
+        page.resize(1366, 768);
+        page.show();
+        auto *build = page.findChild<StagedBuild *>();
+        QVERIFY(build);
+        build->setTurnBudget(0);
+        // A day column a turn: Monday's, then Tuesday's with its card.
+        while (page.cardsOf(u"Salı"_s).isEmpty() && build->isBuilding())
+            QApplication::processEvents();
+        QCOMPARE(page.cardsOf(u"Salı"_s).size(), 1);
+        QVERIFY(build->isBuilding());
+
+        page.setStudent(tytWith({manualBlock(u"2"_s, u"Pazartesi"_s, u"10:00"_s, 50),
+                                 manualBlock(u"3"_s, u"Cuma"_s, u"11:00"_s, 50)}));
+        QCOMPARE(page.cardsOf(u"Pazartesi"_s).size(), 1);
+        QVERIFY(page.cardsOf(u"Salı"_s).isEmpty());
+        StagedBuild::finishAll(&page);
+        QCOMPARE(page.cardsOf(u"Cuma"_s).size(), 1);
+        QCOMPARE(page.cardsOf(u"Cuma"_s).first()->block().id, u"3"_s);
+        QCOMPARE(page.findChild<PanelCard *>(u"manualBlocksCard"_s)->subtitle(), u"2 blok"_s);
+        QApplication::processEvents();
+        int emptyDays = 0;
+        for (QLabel *label : page.findChildren<QLabel *>(u"emptyDayLabel"_s))
+            emptyDays += label->isVisibleTo(&page) ? 1 : 0;
+        QCOMPARE(emptyDays, 5);
     }
 };
 
