@@ -234,7 +234,7 @@ WeeklyProgramGrid::WeeklyProgramGrid(ProgramGridCallbacks callbacks, QWidget *pa
     m_build = new StagedBuild(this);
     // One stage a turn: each turn's frame paints the week grown so far, which costs more than a
     // stage's few cards; a second stage in the same turn would make that frame late.
-    m_build->setTurnBudget(0);
+    m_build->setOneStageATurn(true);
 }
 
 void WeeklyProgramGrid::setDays(const QList<DailyStudyPlan> &days, bool isEditing)

@@ -326,7 +326,7 @@ private slots:
         page.show();
         auto *build = page.findChild<StagedBuild *>();
         QVERIFY(build);
-        build->setTurnBudget(0);
+        build->setOneStageATurn(true);
         // A day column a turn: Monday's, then Tuesday's with its card.
         while (page.cardsOf(u"Salı"_s).isEmpty() && build->isBuilding())
             QApplication::processEvents();
