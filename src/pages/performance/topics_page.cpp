@@ -144,12 +144,13 @@ public:
         head->addSpacing(6);
         head->addWidget(m_percent, 0, Qt::AlignVCenter);
 
-        m_total = new TopicSummaryMetric(u"total"_s, u"Toplam"_s, QColor(u"#2563EB"_s), PageSymbol::Books, this);
-        m_done = new TopicSummaryMetric(u"done"_s, topic_status::done, green, PageSymbol::TickCircle, this);
-        m_repeat = new TopicSummaryMetric(u"repeat"_s, topic_status::repeat, QColor(u"#D97706"_s), PageSymbol::Replay, this);
-        m_notStarted = new TopicSummaryMetric(u"notStarted"_s, topic_status::notStarted, QColor(u"#64748B"_s),
-                                              PageSymbol::EmptyCircle, this);
+        // Made in the grid that holds them: moved there from elsewhere they would take their look again.
         auto *grid = new QWidget(this);
+        m_total = new TopicSummaryMetric(u"total"_s, u"Toplam"_s, QColor(u"#2563EB"_s), PageSymbol::Books, grid);
+        m_done = new TopicSummaryMetric(u"done"_s, topic_status::done, green, PageSymbol::TickCircle, grid);
+        m_repeat = new TopicSummaryMetric(u"repeat"_s, topic_status::repeat, QColor(u"#D97706"_s), PageSymbol::Replay, grid);
+        m_notStarted = new TopicSummaryMetric(u"notStarted"_s, topic_status::notStarted, QColor(u"#64748B"_s),
+                                              PageSymbol::EmptyCircle, grid);
         auto *gridLayout = new ColumnGridLayout(&summaryColumns, 10, 4 * 240 + 3 * 10, grid);
         gridLayout->setContentsMargins(0, 0, 0, 0);
         for (QWidget *metric : {static_cast<QWidget *>(m_total), static_cast<QWidget *>(m_done),
