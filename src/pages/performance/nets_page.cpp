@@ -14,6 +14,7 @@
 #include "widgets/responsive_columns.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -136,8 +137,18 @@ NetsPage::NetsPage(const CoachStudent &student, StudentChangedCallback onStudent
     m_activeExamType = initialExamType();
     const AppColors &colors = appColors();
 
+    // Every part is made in its place: a part moved in from elsewhere takes its look again.
+    m_build = new StagedBuild(this);
+    auto *surface = new ScrollSurface(nullptr, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(surface);
+    auto *columns = new ResponsiveColumns(surface->content());
+
     // The entry card.
-    auto *entry = new QWidget;
+    m_entryCard = new PanelCard(u"Netler"_s, NetEntryService::wrongRuleText(m_activeExamType), nullptr, nullptr, columns);
+    m_entryCard->setObjectName(u"netEntryCard"_s);
+    auto *entry = new QWidget(m_entryCard);
     auto *entryLayout = new QVBoxLayout(entry);
     entryLayout->setContentsMargins(0, 0, 0, 0);
     entryLayout->setSpacing(14);
@@ -219,18 +230,15 @@ NetsPage::NetsPage(const CoachStudent &student, StudentChangedCallback onStudent
     window->setWidget(m_grid);
     entryLayout->addWidget(window);
 
-    m_entryCard = new PanelCard(u"Netler"_s, NetEntryService::wrongRuleText(m_activeExamType), entry);
-    m_entryCard->setObjectName(u"netEntryCard"_s);
+    m_entryCard->setChild(entry);
 
-    m_history = new NetHistoryList;
-    m_historyCard = new PanelCard(u"Net Geçmişi"_s, QString(), m_history);
+    m_historyCard = new PanelCard(u"Net Geçmişi"_s, QString(), nullptr, nullptr, columns);
     m_historyCard->setObjectName(u"netHistoryCard"_s);
+    m_history = new NetHistoryList(m_build, m_historyCard);
+    m_historyCard->setChild(m_history);
 
-    auto *columns = new ResponsiveColumns(m_entryCard, m_historyCard);
-    auto *surface = new ScrollSurface(columns, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(surface);
+    columns->setCards(m_entryCard, m_historyCard);
+    surface->setChild(columns);
 
     connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
     connect(m_analysisButton, &QToolButton::clicked, this, [this] {

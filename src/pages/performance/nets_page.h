@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class StagedBuild;
 
 // The net entry module: the correct and wrong answers of one trial exam per lesson, kept within
 // each lesson's question count while typed, with blanks and nets at once; "Kaydet" puts a dated
@@ -77,6 +78,7 @@ private:
     // One card (with its pair of count fields) per lesson name ever shown.
     QMap<QString, NetLessonCard *> m_cards;
 
+    StagedBuild *m_build = nullptr;
     PanelCard *m_entryCard = nullptr;
     PanelCard *m_historyCard = nullptr;
     QWidget *m_segment = nullptr;
