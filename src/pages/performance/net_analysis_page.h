@@ -14,6 +14,7 @@ class MiniLineChart;
 class NoticeBox;
 class QLabel;
 class QPushButton;
+class StagedBuild;
 class StatCard;
 
 // "İlk", "Ortalama" and "Son" of a chart's series in three equal pills.
@@ -67,11 +68,16 @@ public:
 
 private:
     void refresh();
+    // The figures above the charts; the charts' cards come in stages and refresh with them.
+    void refreshFigures();
+    void refreshTotal();
+    void refreshLessons();
 
     CoachStudent m_student;
     OpenModuleCallback m_onOpenModule;
     NetAnalysisPageState m_state;
 
+    StagedBuild *m_build = nullptr;
     QWidget *m_selector = nullptr;
     QList<QPushButton *> m_segments;
     StatCard *m_latest = nullptr;
