@@ -13,6 +13,7 @@ class QBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class StagedBuild;
 
 // The smart analysis module: target net, daily study time, available time windows and the current
 // net of every lesson; "Oluştur" checks the daily time against the windows, generates the weekly
@@ -41,7 +42,11 @@ public:
     void generatePlan();
 
 private:
+    // Shows the tiles of the current lessons and has the missing ones made, a few per stage.
     void syncNetControllers();
+    void makeNetCards();
+    void makeNetCard(const ExamLessonConfig &lesson, double initialNet);
+    void showNetCards();
     void normalizeNetField(const ExamLessonConfig &lesson, bool persist = true);
     void saveNetForLesson(const ExamLessonConfig &lesson);
     void normalizeDailyHoursField(double hours);
@@ -59,6 +64,8 @@ private:
     QStringList m_availableTimes;
     QMap<QString, QLineEdit *> m_netFields;
     QMap<QString, QWidget *> m_netCards;
+    StagedBuild *m_build = nullptr;
+    bool m_makingNetCards = false;
 
     QLineEdit *m_target = nullptr;
     QLineEdit *m_dailyHours = nullptr;
