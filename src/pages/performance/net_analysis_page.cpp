@@ -200,44 +200,54 @@ NetAnalysisPage::NetAnalysisPage(const CoachStudent &student, OpenModuleCallback
     column->addLayout(selectorRow);
     m_selector->setVisible(m_student.examType == kCombined);
 
+    // The figures, the two chart cards and their bodies come a stage each, the banner and the
+    // exam's segments are there at once.
     auto *figures = new StatGrid(body);
-    m_latest = new StatCard(u"Son Toplam Net"_s, QString(), QString(), AppIcon::ChartLine, QColor(u"#EFF6FF"_s), figures);
-    m_latest->setObjectName(u"latestTotalCard"_s);
-    m_change = new StatCard(u"Değişim"_s, QString(), u"Önceki denemeye göre"_s, AppIcon::Target, QColor(u"#ECF8F4"_s),
-                            figures);
-    m_change->setObjectName(u"changeCard"_s);
-    m_count = new StatCard(u"Kayıt"_s, QString(), u"Deneme kaydı"_s, AppIcon::Clock, QColor(u"#FFF7E8"_s), figures);
-    m_count->setObjectName(u"recordCountCard"_s);
-    m_maximum = new StatCard(u"Maksimum"_s, QString(), u"Sınav toplam neti"_s, AppIcon::Trophy, QColor(u"#F3F0FF"_s),
-                             figures);
-    m_maximum->setObjectName(u"maximumCard"_s);
-    figures->setCards({m_latest, m_change, m_count, m_maximum});
     column->addWidget(figures);
-
-    // The two chart cards with their titles at once, their bodies a stage each.
-    auto *columns = new ResponsiveColumns(body);
-    QPushButton *cardButton = netEntryButton(u"textButton"_s, appColors().primary, nullptr);
-    cardButton->setObjectName(u"cardNetEntryButton"_s);
-    cardButton->setStyleSheet(u"QPushButton { background: transparent; color: #2563EB; border: none; border-radius: 8px;"
-                              " padding: 6px 10px; font-weight: 700; } QPushButton:hover { background: #EFF6FF; }"_s);
-    connect(cardButton, &QPushButton::clicked, this, openNets);
-    auto *totalCard = new PanelCard(u"Toplam Net Grafiği"_s, u"Mobildeki toplam net gelişimi mantığı"_s, nullptr,
-                                    cardButton, columns);
-    totalCard->setObjectName(u"totalCard"_s);
-    auto *lessonCard = new PanelCard(u"Ders Bazlı Net Grafiği"_s, u"Mobildeki ders seçmeli grafik mantığı"_s, nullptr,
-                                     nullptr, columns);
-    lessonCard->setObjectName(u"lessonCard"_s);
-    // The cards' bodies wrap (chips, pills): let their height follow the width they get.
-    for (PanelCard *card : {totalCard, lessonCard})
-        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    columns->setCards(totalCard, lessonCard);
-    column->addWidget(columns);
     surface->setChild(body);
 
     m_build = new StagedBuild(this);
+    // A stage a turn: the turn also lays out and paints what it made, and the page the panel is
+    // taking down goes in the same turns.
+    m_build->setTurnBudget(0);
     m_build->add(
-        [this, totalCard] {
-            auto *totalBody = new QWidget(totalCard);
+        [this, figures] {
+            m_latest = new StatCard(u"Son Toplam Net"_s, QString(), QString(), AppIcon::ChartLine, QColor(u"#EFF6FF"_s),
+                                    figures);
+            m_latest->setObjectName(u"latestTotalCard"_s);
+            m_change = new StatCard(u"Değişim"_s, QString(), u"Önceki denemeye göre"_s, AppIcon::Target,
+                                    QColor(u"#ECF8F4"_s), figures);
+            m_change->setObjectName(u"changeCard"_s);
+            m_count = new StatCard(u"Kayıt"_s, QString(), u"Deneme kaydı"_s, AppIcon::Clock, QColor(u"#FFF7E8"_s), figures);
+            m_count->setObjectName(u"recordCountCard"_s);
+            m_maximum = new StatCard(u"Maksimum"_s, QString(), u"Sınav toplam neti"_s, AppIcon::Trophy,
+                                     QColor(u"#F3F0FF"_s), figures);
+            m_maximum->setObjectName(u"maximumCard"_s);
+            figures->setCards({m_latest, m_change, m_count, m_maximum});
+        },
+        [this] { refreshFigures(); });
+    m_build->add([this, body, column, openNets] {
+        auto *columns = new ResponsiveColumns(body);
+        QPushButton *cardButton = netEntryButton(u"textButton"_s, appColors().primary, nullptr);
+        cardButton->setObjectName(u"cardNetEntryButton"_s);
+        cardButton->setStyleSheet(u"QPushButton { background: transparent; color: #2563EB; border: none; border-radius: 8px;"
+                                  " padding: 6px 10px; font-weight: 700; } QPushButton:hover { background: #EFF6FF; }"_s);
+        connect(cardButton, &QPushButton::clicked, this, openNets);
+        m_totalCard = new PanelCard(u"Toplam Net Grafiği"_s, u"Mobildeki toplam net gelişimi mantığı"_s, nullptr,
+                                    cardButton, columns);
+        m_totalCard->setObjectName(u"totalCard"_s);
+        m_lessonCard = new PanelCard(u"Ders Bazlı Net Grafiği"_s, u"Mobildeki ders seçmeli grafik mantığı"_s, nullptr,
+                                     nullptr, columns);
+        m_lessonCard->setObjectName(u"lessonCard"_s);
+        // The cards' bodies wrap (chips, pills): let their height follow the width they get.
+        for (PanelCard *card : {m_totalCard, m_lessonCard})
+            card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        columns->setCards(m_totalCard, m_lessonCard);
+        column->addWidget(columns);
+    });
+    m_build->add(
+        [this] {
+            auto *totalBody = new QWidget(m_totalCard);
             auto *totalColumn = new QVBoxLayout(totalBody);
             totalColumn->setContentsMargins(0, 0, 0, 0);
             totalColumn->setSpacing(12);
@@ -246,12 +256,12 @@ NetAnalysisPage::NetAnalysisPage(const CoachStudent &student, OpenModuleCallback
             m_totalSummary = new LessonValueSummary(totalBody);
             totalColumn->addWidget(m_totalChart);
             totalColumn->addWidget(m_totalSummary);
-            totalCard->setChild(totalBody);
+            m_totalCard->setChild(totalBody);
         },
         [this] { refreshTotal(); });
     m_build->add(
-        [this, lessonCard] {
-            auto *lessonBody = new QWidget(lessonCard);
+        [this] {
+            auto *lessonBody = new QWidget(m_lessonCard);
             auto *lessonColumn = new QVBoxLayout(lessonBody);
             lessonColumn->setContentsMargins(0, 0, 0, 0);
             m_lessonPanel =
@@ -260,11 +270,11 @@ NetAnalysisPage::NetAnalysisPage(const CoachStudent &student, OpenModuleCallback
             m_noLessonNets->setObjectName(u"noLessonNetsNotice"_s);
             lessonColumn->addWidget(m_lessonPanel);
             lessonColumn->addWidget(m_noLessonNets);
-            lessonCard->setChild(lessonBody);
+            m_lessonCard->setChild(lessonBody);
         },
         [this] { refreshLessons(); });
 
-    refreshFigures();
+    refreshSelector();
 }
 
 void NetAnalysisPage::setStudent(const CoachStudent &student)
@@ -290,15 +300,18 @@ void NetAnalysisPage::selectLesson(const QString &lesson)
 
 void NetAnalysisPage::refresh()
 {
-    refreshFigures();
+    refreshSelector();
     m_build->refreshBuilt();
+}
+
+void NetAnalysisPage::refreshSelector()
+{
+    for (QPushButton *segment : std::as_const(m_segments))
+        segment->setChecked(segment->text() == m_state.activeExamType);
 }
 
 void NetAnalysisPage::refreshFigures()
 {
-    for (QPushButton *segment : std::as_const(m_segments))
-        segment->setChecked(segment->text() == m_state.activeExamType);
-
     const QList<NetRecord> records = m_state.records(m_student);
     if (records.isEmpty()) {
         m_latest->setValue(u"-"_s);

@@ -12,6 +12,7 @@ class ChoiceChip;
 class ElidedLabel;
 class MiniLineChart;
 class NoticeBox;
+class PanelCard;
 class QLabel;
 class QPushButton;
 class StagedBuild;
@@ -68,7 +69,8 @@ public:
 
 private:
     void refresh();
-    // The figures above the charts; the charts' cards come in stages and refresh with them.
+    // The exam part's segments; the figures and the charts' cards come in stages and refresh with them.
+    void refreshSelector();
     void refreshFigures();
     void refreshTotal();
     void refreshLessons();
@@ -84,6 +86,8 @@ private:
     StatCard *m_change = nullptr;
     StatCard *m_count = nullptr;
     StatCard *m_maximum = nullptr;
+    PanelCard *m_totalCard = nullptr;
+    PanelCard *m_lessonCard = nullptr;
     MiniLineChart *m_totalChart = nullptr;
     LessonValueSummary *m_totalSummary = nullptr;
     CleanLessonChartPanel *m_lessonPanel = nullptr;

@@ -69,7 +69,7 @@ signals:
     void deleteRequested(const QString &id);
 
 private:
-    static constexpr int kCardsPerStage = 4;
+    static constexpr int kCardsPerStage = 2;
 
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_notice = nullptr;

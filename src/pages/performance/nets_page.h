@@ -55,8 +55,12 @@ public:
     void saveRecord();
 
 private:
-    void syncControllers();
+    // The entry card's body: exam parts, date, figures, note and the window of lesson cards.
+    void buildEntry();
+    // Shows the cards of the active exam's lessons and has the missing ones made, a few per stage.
     void rebuildLessons();
+    void makeLessonCards();
+    void showLessons();
     void refreshTotals();
     void refreshHistory();
     void normalizeLessonInputs(const QString &lessonName, bool correctEdited, bool fillEmpty = false);
@@ -77,6 +81,7 @@ private:
     std::optional<QString> m_expandedRecordId;
     // One card (with its pair of count fields) per lesson name ever shown.
     QMap<QString, NetLessonCard *> m_cards;
+    bool m_makingCards = false;
 
     StagedBuild *m_build = nullptr;
     PanelCard *m_entryCard = nullptr;

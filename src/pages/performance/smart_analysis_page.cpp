@@ -31,8 +31,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kBandRowWidth = 620;
-// A lesson tile is a dozen widgets: a few of them fit a turn.
-constexpr int kNetCardsPerStage = 4;
+// A lesson tile is a dozen widgets: two of them are a stage.
+constexpr int kNetCardsPerStage = 2;
 
 int setupGridColumns(int width)
 {
@@ -150,55 +150,12 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(16);
 
-    // The set-up tiles.
+    // The set-up tiles, the band and the lesson tiles come in stages, in this order (also the
+    // order of their fields for Tab); the heading is there at once.
     auto *setup = new QWidget(body);
     setup->setObjectName(u"setupGrid"_s);
     auto *setupLayout = new ColumnGridLayout(setupGridColumns, 12, 900, setup);
     setupLayout->setContentsMargins(0, 0, 0, 0);
-
-    setupLayout->addWidget(setupTile(u"targetTile"_s, AppIcon::Flag, u"Hedef Net"_s, setup, [this](QWidget *tile) {
-        m_target = new QLineEdit(SmartAnalysisForm::targetText(m_student.targetNet), tile);
-        m_target->setObjectName(u"targetField"_s);
-        m_target->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        m_target->setPlaceholderText(u"Hedef net"_s);
-        return captionedField(u"Hedef net"_s, m_target, tile);
-    }));
-
-    setupLayout->addWidget(setupTile(u"hoursTile"_s, AppIcon::Clock, u"Günlük Süre"_s, setup, [this](QWidget *tile) {
-        auto *hoursBox = new QWidget(tile);
-        auto *hoursLayout = new QVBoxLayout(hoursBox);
-        hoursLayout->setContentsMargins(0, 0, 0, 0);
-        hoursLayout->setSpacing(4);
-        m_dailyHours = new QLineEdit(SmartAnalysisForm::hoursText(m_student.dailyStudyHours), hoursBox);
-        m_dailyHours->setObjectName(u"dailyHoursField"_s);
-        m_dailyHours->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        m_dailyHours->setValidator(new RuleValidator(SmartAnalysisForm::acceptsDailyHoursText, m_dailyHours));
-        hoursLayout->addWidget(captionedField(u"Günlük saat"_s, m_dailyHours, hoursBox));
-        hoursLayout->addWidget(styledLabel(u"En fazla 10 saat"_s, 11, QFont::Normal, appColors().mutedText, hoursBox));
-        return hoursBox;
-    }));
-
-    setupLayout->addWidget(setupTile(u"timesTile"_s, AppIcon::Sun, u"Müsait Zamanlar"_s, setup, [this](QWidget *tile) {
-        const AppColors &colors = appColors();
-        auto *chips = new QWidget(tile);
-        auto *chipLayout = new FlowRowLayout(8, chips);
-        chipLayout->setContentsMargins(0, 0, 0, 0);
-        const QString chipStyle =
-            u"QPushButton { border: 1px solid %1; border-radius: 9px; padding: 6px 14px; background: %2; color: %3; font-weight: 600; }"
-            "QPushButton:checked { background: %4; color: %5; border-color: %6; }"_s.arg(
-                colors.outline.name(), colors.surface.name(), colors.text.name(), colors.primaryContainer.name(),
-                colors.onPrimaryContainer.name(), colors.primary.name());
-        for (const QString &time : {u"Sabah"_s, u"Öğleden sonra"_s, u"Akşam"_s}) {
-            auto *chip = new QPushButton(time, chips);
-            chip->setObjectName(u"timeChip_"_s + time);
-            chip->setCheckable(true);
-            chip->setStyleSheet(chipStyle);
-            chipLayout->addWidget(chip);
-            m_timeChips.append(chip);
-            connect(chip, &QPushButton::clicked, this, [this, time] { toggleAvailableTime(time); });
-        }
-        return chips;
-    }));
     bodyLayout->addWidget(setup);
 
     // The heading of the lesson nets.
@@ -216,14 +173,85 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
     heading->addWidget(pill);
     bodyLayout->addLayout(heading);
 
-    // The lesson tiles come a few per stage (syncNetControllers).
     m_netGrid = new QWidget(body);
     m_netGrid->setObjectName(u"netGrid"_s);
     auto *netLayout = new ColumnGridLayout(netGridColumns, 10, 900, m_netGrid);
     netLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(m_netGrid);
 
-    // The generate band.
+    card->setChild(body);
+    surface->setChild(card);
+
+    m_build = new StagedBuild(this);
+    // A stage a turn: the turn also lays out and paints what it made, and the page the panel is
+    // taking down goes in the same turns.
+    m_build->setTurnBudget(0);
+    m_build->add([this, setup, setupLayout] {
+        setupLayout->addWidget(setupTile(u"targetTile"_s, AppIcon::Flag, u"Hedef Net"_s, setup, [this](QWidget *tile) {
+            m_target = new QLineEdit(SmartAnalysisForm::targetText(m_student.targetNet), tile);
+            m_target->setObjectName(u"targetField"_s);
+            m_target->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+            m_target->setPlaceholderText(u"Hedef net"_s);
+            return captionedField(u"Hedef net"_s, m_target, tile);
+        }));
+    });
+    m_build->add([this, setup, setupLayout] {
+        setupLayout->addWidget(setupTile(u"hoursTile"_s, AppIcon::Clock, u"Günlük Süre"_s, setup, [this](QWidget *tile) {
+            auto *hoursBox = new QWidget(tile);
+            auto *hoursLayout = new QVBoxLayout(hoursBox);
+            hoursLayout->setContentsMargins(0, 0, 0, 0);
+            hoursLayout->setSpacing(4);
+            m_dailyHours = new QLineEdit(SmartAnalysisForm::hoursText(m_student.dailyStudyHours), hoursBox);
+            m_dailyHours->setObjectName(u"dailyHoursField"_s);
+            m_dailyHours->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+            m_dailyHours->setValidator(new RuleValidator(SmartAnalysisForm::acceptsDailyHoursText, m_dailyHours));
+            hoursLayout->addWidget(captionedField(u"Günlük saat"_s, m_dailyHours, hoursBox));
+            hoursLayout->addWidget(
+                styledLabel(u"En fazla 10 saat"_s, 11, QFont::Normal, appColors().mutedText, hoursBox));
+            return hoursBox;
+        }));
+        m_typedHours = m_dailyHours->text();
+        connect(m_dailyHours, &QLineEdit::textEdited, this, [this](const QString &text) { m_typedHours = text; });
+        connect(m_dailyHours, &QLineEdit::editingFinished, this, [this] {
+            const QString typed = m_typedHours;
+            normalizeDailyHoursField(SmartAnalysisForm::readDouble(typed, SmartAnalysisForm::kFallbackDailyHours));
+            m_typedHours = typed;
+        });
+    });
+    m_build->add(
+        [this, setup, setupLayout] {
+            setupLayout->addWidget(setupTile(u"timesTile"_s, AppIcon::Sun, u"Müsait Zamanlar"_s, setup, [this](QWidget *tile) {
+                const AppColors &colors = appColors();
+                auto *chips = new QWidget(tile);
+                auto *chipLayout = new FlowRowLayout(8, chips);
+                chipLayout->setContentsMargins(0, 0, 0, 0);
+                const QString chipStyle =
+                    u"QPushButton { border: 1px solid %1; border-radius: 9px; padding: 6px 14px; background: %2; color: %3; font-weight: 600; }"
+                    "QPushButton:checked { background: %4; color: %5; border-color: %6; }"_s.arg(
+                        colors.outline.name(), colors.surface.name(), colors.text.name(),
+                        colors.primaryContainer.name(), colors.onPrimaryContainer.name(), colors.primary.name());
+                for (const QString &time : {u"Sabah"_s, u"Öğleden sonra"_s, u"Akşam"_s}) {
+                    auto *chip = new QPushButton(time, chips);
+                    chip->setObjectName(u"timeChip_"_s + time);
+                    chip->setCheckable(true);
+                    chip->setStyleSheet(chipStyle);
+                    chipLayout->addWidget(chip);
+                    m_timeChips.append(chip);
+                    connect(chip, &QPushButton::clicked, this, [this, time] { toggleAvailableTime(time); });
+                }
+                return chips;
+            }));
+        },
+        [this] { refreshChips(); });
+    m_build->add([this, body, bodyLayout] { buildBand(body, bodyLayout); });
+
+    m_lessons = SmartAnalysisForm::inputLessons(m_student);
+    syncNetControllers();
+}
+
+void SmartAnalysisPage::buildBand(QWidget *body, QBoxLayout *bodyLayout)
+{
+    const AppColors &colors = appColors();
     m_band = tileFrame(u"generateBand"_s, body);
     setBoxStyle(m_band, QColor(0xEFF6FF), QColor(0xBFDBFE), 14);
     m_bandLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_band);
@@ -246,24 +274,9 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
     m_generate->setMinimumWidth(130);
     m_bandLayout->addWidget(m_generate);
     m_band->installEventFilter(this);
+    // Below the lesson tiles.
     bodyLayout->addWidget(m_band);
-
-    card->setChild(body);
-    surface->setChild(card);
-    m_build = new StagedBuild(this);
-
-    m_typedHours = m_dailyHours->text();
-    connect(m_dailyHours, &QLineEdit::textEdited, this, [this](const QString &text) { m_typedHours = text; });
-    connect(m_dailyHours, &QLineEdit::editingFinished, this, [this] {
-        const QString typed = m_typedHours;
-        normalizeDailyHoursField(SmartAnalysisForm::readDouble(typed, SmartAnalysisForm::kFallbackDailyHours));
-        m_typedHours = typed;
-    });
     connect(m_generate, &QPushButton::clicked, this, [this] { generatePlan(); });
-
-    m_lessons = SmartAnalysisForm::inputLessons(m_student);
-    syncNetControllers();
-    refreshChips();
 }
 
 SmartAnalysisPage::~SmartAnalysisPage()

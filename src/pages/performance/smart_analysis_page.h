@@ -47,6 +47,8 @@ private:
     void makeNetCards();
     void makeNetCard(const ExamLessonConfig &lesson, double initialNet);
     void showNetCards();
+    // The band with "Oluştur", at the end of the body.
+    void buildBand(QWidget *body, QBoxLayout *bodyLayout);
     void normalizeNetField(const ExamLessonConfig &lesson, bool persist = true);
     void saveNetForLesson(const ExamLessonConfig &lesson);
     void normalizeDailyHoursField(double hours);

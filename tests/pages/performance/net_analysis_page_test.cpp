@@ -217,6 +217,7 @@ private slots:
         auto *page = qobject_cast<NetAnalysisPage *>(widget.get());
         QVERIFY(page);
         widget->show();
+        StagedBuild::finishAll(page);
         QTest::mouseClick(page->findChild<QPushButton *>(u"bannerNetEntryButton"_s), Qt::LeftButton);
         QCOMPARE(opened, QList<CoachModule>{CoachModule::nets});
         inputs.student.netRecords = {record(u"TYT"_s, at(2026, 1, 9), {{u"Türkçe"_s, 12}})};

@@ -279,11 +279,11 @@ private slots:
             QCOMPARE(shownFields(page), lessons);
             QCOMPARE(page.findChild<QLineEdit *>(u"net_AYT Fizik"_s)->text(), u"7.5"_s);
         }
-        // "Oluştur" clicked before the tiles are all made reads every lesson's net.
+        // A plan generated before the tiles are all made reads every lesson's net.
         SmartAnalysisPage page(combined, record, {}, nullptr, m_clock);
         page.resize(1366, 768);
         page.show();
-        QTest::mouseClick(page.findChild<QPushButton *>(u"generateButton"_s), Qt::LeftButton);
+        page.generatePlan();
         QVERIFY(!handed.isEmpty());
         QCOMPARE(handed.last().smartAnalysisNets.value(u"AYT Fizik"_s), 7.5);
         QVERIFY(handed.last().generatedPlan);
