@@ -1,5 +1,6 @@
 #include "pages/performance/nets_page.h"
 
+#include "pages/performance/lesson_card_stages.h"
 #include "pages/performance/net_history_list.h"
 #include "widgets/page_pieces.h"
 #include "catalog/exam_config_service.h"
@@ -26,8 +27,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -145,6 +144,9 @@ NetsPage::NetsPage(const CoachStudent &student, StudentChangedCallback onStudent
     // A stage a turn: the turn also lays out and paints what it made, and the page the panel is
     // taking down goes in the same turns.
     m_build->setTurnBudget(0);
+    m_lessonCards = std::make_unique<LessonCardStages>(
+        m_build, kLessonCardsPerStage, [this](const QString &lesson) { return m_cards.contains(lesson); },
+        [this](const ExamLessonConfig &lesson) { makeLessonCard(lesson); }, [this] { showLessons(); });
     auto *surface = new ScrollSurface(nullptr, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -288,40 +290,19 @@ void NetsPage::rebuildLessons()
     if (!m_grid)
         return;
     m_lessons = ExamConfigService::getLessonsForExamAndField(m_activeExamType, field());
-    showLessons();
-    const bool missing = std::any_of(m_lessons.cbegin(), m_lessons.cend(), [this](const ExamLessonConfig &lesson) {
-        return !m_cards.contains(lesson.name);
-    });
-    if (missing && !m_makingCards) {
-        m_makingCards = true;
-        m_build->add([this] { makeLessonCards(); });
-    }
+    m_lessonCards->show(m_lessons);
 }
 
-void NetsPage::makeLessonCards()
+void NetsPage::makeLessonCard(const ExamLessonConfig &lesson)
 {
-    // A few cards of the lessons shown now that have none yet, the rest in a later stage.
-    int made = 0;
-    for (const ExamLessonConfig &lesson : std::as_const(m_lessons)) {
-        if (m_cards.contains(lesson.name))
-            continue;
-        if (made == kLessonCardsPerStage) {
-            m_build->add([this] { makeLessonCards(); });
-            showLessons();
-            return;
-        }
-        auto *card = new NetLessonCard(lesson.name, m_grid);
-        const QString name = lesson.name;
-        connect(card->correct, &QLineEdit::textEdited, this, [this, name] { normalizeLessonInputs(name, true); });
-        connect(card->wrong, &QLineEdit::textEdited, this, [this, name] { normalizeLessonInputs(name, false); });
-        // Any change, also one written by the page, redraws the figures.
-        connect(card->correct, &QLineEdit::textChanged, this, [this] { refreshTotals(); });
-        connect(card->wrong, &QLineEdit::textChanged, this, [this] { refreshTotals(); });
-        m_cards.insert(lesson.name, card);
-        ++made;
-    }
-    m_makingCards = false;
-    showLessons();
+    auto *card = new NetLessonCard(lesson.name, m_grid);
+    const QString name = lesson.name;
+    connect(card->correct, &QLineEdit::textEdited, this, [this, name] { normalizeLessonInputs(name, true); });
+    connect(card->wrong, &QLineEdit::textEdited, this, [this, name] { normalizeLessonInputs(name, false); });
+    // Any change, also one written by the page, redraws the figures.
+    connect(card->correct, &QLineEdit::textChanged, this, [this] { refreshTotals(); });
+    connect(card->wrong, &QLineEdit::textChanged, this, [this] { refreshTotals(); });
+    m_cards.insert(lesson.name, card);
 }
 
 void NetsPage::showLessons()

@@ -12,8 +12,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
+class LessonCardStages;
 class MetricLabel;
 class NetHistoryList;
 class NetLessonCard;
@@ -59,7 +61,7 @@ private:
     void buildEntry();
     // Shows the cards of the active exam's lessons and has the missing ones made, a few per stage.
     void rebuildLessons();
-    void makeLessonCards();
+    void makeLessonCard(const ExamLessonConfig &lesson);
     void showLessons();
     void refreshTotals();
     void refreshHistory();
@@ -81,7 +83,7 @@ private:
     std::optional<QString> m_expandedRecordId;
     // One card (with its pair of count fields) per lesson name ever shown.
     QMap<QString, NetLessonCard *> m_cards;
-    bool m_makingCards = false;
+    std::unique_ptr<LessonCardStages> m_lessonCards;
 
     StagedBuild *m_build = nullptr;
     PanelCard *m_entryCard = nullptr;

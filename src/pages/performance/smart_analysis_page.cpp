@@ -1,5 +1,6 @@
 #include "pages/performance/smart_analysis_page.h"
 
+#include "pages/performance/lesson_card_stages.h"
 #include "widgets/page_pieces.h"
 #include "base/formatters.h"
 #include "performance/smart_analysis_form.h"
@@ -22,7 +23,6 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -245,8 +245,11 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
         [this] { refreshChips(); });
     m_build->add([this, body, bodyLayout] { buildBand(body, bodyLayout); });
 
+    m_netCardStages = std::make_unique<LessonCardStages>(
+        m_build, kNetCardsPerStage, [this](const QString &lesson) { return m_netCards.contains(lesson); },
+        [this](const ExamLessonConfig &lesson) { makeNetCard(lesson); }, [this] { showNetCards(); });
     m_lessons = SmartAnalysisForm::inputLessons(m_student);
-    syncNetControllers();
+    m_netCardStages->show(m_lessons);
 }
 
 void SmartAnalysisPage::buildBand(QWidget *body, QBoxLayout *bodyLayout)
@@ -287,41 +290,10 @@ SmartAnalysisPage::~SmartAnalysisPage()
         QObject::disconnect(child, nullptr, this, nullptr);
 }
 
-void SmartAnalysisPage::syncNetControllers()
-{
-    showNetCards();
-    const bool missing = std::any_of(m_lessons.cbegin(), m_lessons.cend(), [this](const ExamLessonConfig &lesson) {
-        return !m_netCards.contains(lesson.name);
-    });
-    if (missing && !m_makingNetCards) {
-        m_makingNetCards = true;
-        m_build->add([this] { makeNetCards(); });
-    }
-}
-
-void SmartAnalysisPage::makeNetCards()
-{
-    // A few tiles of the lessons shown now that have none yet, the rest in a later stage.
-    const OrderedMap<double> initial = SmartAnalysisForm::initialNets(m_student, m_lessons);
-    int made = 0;
-    for (const ExamLessonConfig &lesson : std::as_const(m_lessons)) {
-        if (m_netCards.contains(lesson.name))
-            continue;
-        if (made == kNetCardsPerStage) {
-            m_build->add([this] { makeNetCards(); });
-            showNetCards();
-            return;
-        }
-        makeNetCard(lesson, initial.value(lesson.name, 0));
-        ++made;
-    }
-    m_makingNetCards = false;
-    showNetCards();
-}
-
-void SmartAnalysisPage::makeNetCard(const ExamLessonConfig &lesson, double initialNet)
+void SmartAnalysisPage::makeNetCard(const ExamLessonConfig &lesson)
 {
     // A lesson seen for the first time on this page; a field typed earlier keeps its text.
+    const double initialNet = SmartAnalysisForm::initialNets(m_student, {lesson}).value(lesson.name, 0);
     const AppColors &colors = appColors();
     QLineEdit *field = nullptr;
     auto *frame = titledTile(u"netCard_"_s + lesson.name, 112, m_netGrid, [&](QWidget *tile) {
@@ -446,7 +418,7 @@ void SmartAnalysisPage::setStudent(const CoachStudent &student)
     m_student = student;
     if (examChanged) {
         m_lessons = SmartAnalysisForm::inputLessons(m_student);
-        syncNetControllers();
+        m_netCardStages->show(m_lessons);
     }
 }
 

@@ -7,7 +7,10 @@
 #include <QMap>
 #include <QStringList>
 
+#include <memory>
 
+
+class LessonCardStages;
 class PanelCard;
 class QBoxLayout;
 class QLineEdit;
@@ -42,10 +45,8 @@ public:
     void generatePlan();
 
 private:
-    // Shows the tiles of the current lessons and has the missing ones made, a few per stage.
-    void syncNetControllers();
-    void makeNetCards();
-    void makeNetCard(const ExamLessonConfig &lesson, double initialNet);
+    void makeNetCard(const ExamLessonConfig &lesson);
+    // Shows the tiles of the current lessons made so far (the missing ones come a few per stage).
     void showNetCards();
     // The band with "Oluştur", at the end of the body.
     void buildBand(QWidget *body, QBoxLayout *bodyLayout);
@@ -67,7 +68,7 @@ private:
     QMap<QString, QLineEdit *> m_netFields;
     QMap<QString, QWidget *> m_netCards;
     StagedBuild *m_build = nullptr;
-    bool m_makingNetCards = false;
+    std::unique_ptr<LessonCardStages> m_netCardStages;
 
     QLineEdit *m_target = nullptr;
     QLineEdit *m_dailyHours = nullptr;
