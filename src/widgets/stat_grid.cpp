@@ -153,14 +153,25 @@ void StatCard::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
-StatGrid::StatGrid(const QList<StatCard *> &cards, QWidget *parent) : QWidget(parent), m_cards(cards)
+StatGrid::StatGrid(const QList<StatCard *> &cards, QWidget *parent) : StatGrid(parent)
+{
+    setCards(cards);
+}
+
+StatGrid::StatGrid(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"statGrid"_s);
     auto *layout = new StatGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (StatCard *card : m_cards)
-        layout->addWidget(card);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+void StatGrid::setCards(const QList<StatCard *> &cards)
+{
+    Q_ASSERT(m_cards.isEmpty());
+    m_cards = cards;
+    for (StatCard *card : m_cards)
+        layout()->addWidget(card);
 }

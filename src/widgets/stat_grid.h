@@ -52,6 +52,10 @@ class StatGrid : public QWidget {
 
 public:
     explicit StatGrid(const QList<StatCard *> &cards, QWidget *parent = nullptr);
+    // For cards made in place, with the grid as their parent (a card moved in from elsewhere takes
+    // its look again, every widget in it): hand them over with setCards once they are made.
+    explicit StatGrid(QWidget *parent);
+    void setCards(const QList<StatCard *> &cards);
 
     QList<StatCard *> cards() const { return m_cards; }
 

@@ -11,6 +11,7 @@
 #include "widgets/panel_card.h"
 #include "widgets/responsive_columns.h"
 #include "widgets/scroll_surface.h"
+#include "widgets/staged_build.h"
 #include "widgets/stat_grid.h"
 
 #include <QButtonGroup>
@@ -152,7 +153,12 @@ NetAnalysisPage::NetAnalysisPage(const CoachStudent &student, OpenModuleCallback
             m_onOpenModule(CoachModule::nets);
     };
 
-    auto *body = new QWidget;
+    // Every part is made in its place: a part moved in from elsewhere takes its look again.
+    auto *surface = new ScrollSurface(nullptr, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(surface);
+    auto *body = new QWidget(surface->content());
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
@@ -194,55 +200,81 @@ NetAnalysisPage::NetAnalysisPage(const CoachStudent &student, OpenModuleCallback
     column->addLayout(selectorRow);
     m_selector->setVisible(m_student.examType == kCombined);
 
-    m_latest = new StatCard(u"Son Toplam Net"_s, QString(), QString(), AppIcon::ChartLine, QColor(u"#EFF6FF"_s));
-    m_latest->setObjectName(u"latestTotalCard"_s);
-    m_change = new StatCard(u"Değişim"_s, QString(), u"Önceki denemeye göre"_s, AppIcon::Target, QColor(u"#ECF8F4"_s));
-    m_change->setObjectName(u"changeCard"_s);
-    m_count = new StatCard(u"Kayıt"_s, QString(), u"Deneme kaydı"_s, AppIcon::Clock, QColor(u"#FFF7E8"_s));
-    m_count->setObjectName(u"recordCountCard"_s);
-    m_maximum = new StatCard(u"Maksimum"_s, QString(), u"Sınav toplam neti"_s, AppIcon::Trophy, QColor(u"#F3F0FF"_s));
-    m_maximum->setObjectName(u"maximumCard"_s);
-    column->addWidget(new StatGrid({m_latest, m_change, m_count, m_maximum}, body));
+    // The figures, the two chart cards and their bodies come a stage each, the banner and the
+    // exam's segments are there at once.
+    auto *figures = new StatGrid(body);
+    column->addWidget(figures);
+    surface->setChild(body);
 
-    auto *totalBody = new QWidget;
-    auto *totalColumn = new QVBoxLayout(totalBody);
-    totalColumn->setContentsMargins(0, 0, 0, 0);
-    totalColumn->setSpacing(12);
-    m_totalChart = new MiniLineChart({}, 0, u"Bu sınav için net kaydı yok."_s, totalBody);
-    m_totalChart->setObjectName(u"totalChart"_s);
-    m_totalSummary = new LessonValueSummary(totalBody);
-    totalColumn->addWidget(m_totalChart);
-    totalColumn->addWidget(m_totalSummary);
-    QPushButton *cardButton = netEntryButton(u"textButton"_s, appColors().primary, nullptr);
-    cardButton->setObjectName(u"cardNetEntryButton"_s);
-    cardButton->setStyleSheet(u"QPushButton { background: transparent; color: #2563EB; border: none; border-radius: 8px;"
-                              " padding: 6px 10px; font-weight: 700; } QPushButton:hover { background: #EFF6FF; }"_s);
-    connect(cardButton, &QPushButton::clicked, this, openNets);
-    auto *totalCard = new PanelCard(u"Toplam Net Grafiği"_s, u"Mobildeki toplam net gelişimi mantığı"_s, totalBody,
-                                    cardButton);
-    totalCard->setObjectName(u"totalCard"_s);
+    m_build = new StagedBuild(this);
+    // A stage a turn: the turn also lays out and paints what it made, and the page the panel is
+    // taking down goes in the same turns.
+    m_build->setTurnBudget(0);
+    m_build->add(
+        [this, figures] {
+            m_latest = new StatCard(u"Son Toplam Net"_s, QString(), QString(), AppIcon::ChartLine, QColor(u"#EFF6FF"_s),
+                                    figures);
+            m_latest->setObjectName(u"latestTotalCard"_s);
+            m_change = new StatCard(u"Değişim"_s, QString(), u"Önceki denemeye göre"_s, AppIcon::Target,
+                                    QColor(u"#ECF8F4"_s), figures);
+            m_change->setObjectName(u"changeCard"_s);
+            m_count = new StatCard(u"Kayıt"_s, QString(), u"Deneme kaydı"_s, AppIcon::Clock, QColor(u"#FFF7E8"_s), figures);
+            m_count->setObjectName(u"recordCountCard"_s);
+            m_maximum = new StatCard(u"Maksimum"_s, QString(), u"Sınav toplam neti"_s, AppIcon::Trophy,
+                                     QColor(u"#F3F0FF"_s), figures);
+            m_maximum->setObjectName(u"maximumCard"_s);
+            figures->setCards({m_latest, m_change, m_count, m_maximum});
+        },
+        [this] { refreshFigures(); });
+    m_build->add([this, body, column, openNets] {
+        auto *columns = new ResponsiveColumns(body);
+        QPushButton *cardButton = netEntryButton(u"textButton"_s, appColors().primary, nullptr);
+        cardButton->setObjectName(u"cardNetEntryButton"_s);
+        cardButton->setStyleSheet(u"QPushButton { background: transparent; color: #2563EB; border: none; border-radius: 8px;"
+                                  " padding: 6px 10px; font-weight: 700; } QPushButton:hover { background: #EFF6FF; }"_s);
+        connect(cardButton, &QPushButton::clicked, this, openNets);
+        m_totalCard = new PanelCard(u"Toplam Net Grafiği"_s, u"Mobildeki toplam net gelişimi mantığı"_s, nullptr,
+                                    cardButton, columns);
+        m_totalCard->setObjectName(u"totalCard"_s);
+        m_lessonCard = new PanelCard(u"Ders Bazlı Net Grafiği"_s, u"Mobildeki ders seçmeli grafik mantığı"_s, nullptr,
+                                     nullptr, columns);
+        m_lessonCard->setObjectName(u"lessonCard"_s);
+        // The cards' bodies wrap (chips, pills): let their height follow the width they get.
+        for (PanelCard *card : {m_totalCard, m_lessonCard})
+            card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        columns->setCards(m_totalCard, m_lessonCard);
+        column->addWidget(columns);
+    });
+    m_build->add(
+        [this] {
+            auto *totalBody = new QWidget(m_totalCard);
+            auto *totalColumn = new QVBoxLayout(totalBody);
+            totalColumn->setContentsMargins(0, 0, 0, 0);
+            totalColumn->setSpacing(12);
+            m_totalChart = new MiniLineChart({}, 0, u"Bu sınav için net kaydı yok."_s, totalBody);
+            m_totalChart->setObjectName(u"totalChart"_s);
+            m_totalSummary = new LessonValueSummary(totalBody);
+            totalColumn->addWidget(m_totalChart);
+            totalColumn->addWidget(m_totalSummary);
+            m_totalCard->setChild(totalBody);
+        },
+        [this] { refreshTotal(); });
+    m_build->add(
+        [this] {
+            auto *lessonBody = new QWidget(m_lessonCard);
+            auto *lessonColumn = new QVBoxLayout(lessonBody);
+            lessonColumn->setContentsMargins(0, 0, 0, 0);
+            m_lessonPanel =
+                new CleanLessonChartPanel([this](const QString &lesson) { selectLesson(lesson); }, lessonBody);
+            m_noLessonNets = new NoticeBox(u"Ders neti kaydı yok."_s, lessonBody);
+            m_noLessonNets->setObjectName(u"noLessonNetsNotice"_s);
+            lessonColumn->addWidget(m_lessonPanel);
+            lessonColumn->addWidget(m_noLessonNets);
+            m_lessonCard->setChild(lessonBody);
+        },
+        [this] { refreshLessons(); });
 
-    auto *lessonBody = new QWidget;
-    auto *lessonColumn = new QVBoxLayout(lessonBody);
-    lessonColumn->setContentsMargins(0, 0, 0, 0);
-    m_lessonPanel = new CleanLessonChartPanel([this](const QString &lesson) { selectLesson(lesson); }, lessonBody);
-    m_noLessonNets = new NoticeBox(u"Ders neti kaydı yok."_s, lessonBody);
-    m_noLessonNets->setObjectName(u"noLessonNetsNotice"_s);
-    lessonColumn->addWidget(m_lessonPanel);
-    lessonColumn->addWidget(m_noLessonNets);
-    auto *lessonCard = new PanelCard(u"Ders Bazlı Net Grafiği"_s, u"Mobildeki ders seçmeli grafik mantığı"_s, lessonBody);
-    lessonCard->setObjectName(u"lessonCard"_s);
-    // The cards' bodies wrap (chips, pills): let their height follow the width they get.
-    for (PanelCard *card : {totalCard, lessonCard})
-        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    column->addWidget(new ResponsiveColumns(totalCard, lessonCard, body));
-
-    auto *surface = new ScrollSurface(body, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(surface);
-
-    refresh();
+    refreshSelector();
 }
 
 void NetAnalysisPage::setStudent(const CoachStudent &student)
@@ -268,11 +300,19 @@ void NetAnalysisPage::selectLesson(const QString &lesson)
 
 void NetAnalysisPage::refresh()
 {
+    refreshSelector();
+    m_build->refreshBuilt();
+}
+
+void NetAnalysisPage::refreshSelector()
+{
     for (QPushButton *segment : std::as_const(m_segments))
         segment->setChecked(segment->text() == m_state.activeExamType);
+}
 
+void NetAnalysisPage::refreshFigures()
+{
     const QList<NetRecord> records = m_state.records(m_student);
-    const double maximum = m_state.examMaximum(m_student);
     if (records.isEmpty()) {
         m_latest->setValue(u"-"_s);
         m_latest->setCaption(u"Kayıt yok"_s);
@@ -283,12 +323,19 @@ void NetAnalysisPage::refresh()
     const auto change = NetAnalysisService::lastChange(records);
     m_change->setValue(change ? NetAnalysisService::signedNet(*change) : u"-"_s);
     m_count->setValue(QString::number(records.size()));
-    m_maximum->setValue(formatNet(maximum));
+    m_maximum->setValue(formatNet(m_state.examMaximum(m_student)));
+}
 
-    const QList<NetChartPoint> totals = NetAnalysisService::totalPoints(records);
-    m_totalChart->setPoints(chartPoints(totals), maximum);
+void NetAnalysisPage::refreshTotal()
+{
+    const QList<NetChartPoint> totals = NetAnalysisService::totalPoints(m_state.records(m_student));
+    m_totalChart->setPoints(chartPoints(totals), m_state.examMaximum(m_student));
     m_totalSummary->setSummary(NetAnalysisService::summarize(totals));
+}
 
+void NetAnalysisPage::refreshLessons()
+{
+    const QList<NetRecord> records = m_state.records(m_student);
     const auto chosen = m_state.chosenLesson(m_student);
     const bool showLessons = !records.isEmpty() && chosen;
     m_lessonPanel->setVisible(showLessons);

@@ -12,8 +12,10 @@ class ChoiceChip;
 class ElidedLabel;
 class MiniLineChart;
 class NoticeBox;
+class PanelCard;
 class QLabel;
 class QPushButton;
+class StagedBuild;
 class StatCard;
 
 // "İlk", "Ortalama" and "Son" of a chart's series in three equal pills.
@@ -67,17 +69,25 @@ public:
 
 private:
     void refresh();
+    // The exam part's segments; the figures and the charts' cards come in stages and refresh with them.
+    void refreshSelector();
+    void refreshFigures();
+    void refreshTotal();
+    void refreshLessons();
 
     CoachStudent m_student;
     OpenModuleCallback m_onOpenModule;
     NetAnalysisPageState m_state;
 
+    StagedBuild *m_build = nullptr;
     QWidget *m_selector = nullptr;
     QList<QPushButton *> m_segments;
     StatCard *m_latest = nullptr;
     StatCard *m_change = nullptr;
     StatCard *m_count = nullptr;
     StatCard *m_maximum = nullptr;
+    PanelCard *m_totalCard = nullptr;
+    PanelCard *m_lessonCard = nullptr;
     MiniLineChart *m_totalChart = nullptr;
     LessonValueSummary *m_totalSummary = nullptr;
     CleanLessonChartPanel *m_lessonPanel = nullptr;

@@ -7,7 +7,6 @@
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
 #include "widgets/notice_box.h"
-#include "widgets/staged_build.h"
 #include "widgets/staged_list.h"
 
 #include <QHBoxLayout>
@@ -142,14 +141,14 @@ void NetHistoryCard::mouseReleaseEvent(QMouseEvent *event)
     QFrame::mouseReleaseEvent(event);
 }
 
-NetHistoryList::NetHistoryList(QWidget *parent) : QWidget(parent)
+NetHistoryList::NetHistoryList(StagedBuild *build, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"netHistoryList"_s);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(kLineGap);
     // Forty records are forty cards: they come a few per turn of the event loop.
-    m_cards = std::make_unique<StagedList>(new StagedBuild(this), m_layout, kCardsPerStage);
+    m_cards = std::make_unique<StagedList>(build, m_layout, kCardsPerStage);
 }
 
 NetHistoryList::~NetHistoryList() = default;

@@ -14,6 +14,7 @@ class ElidedLabel;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
+class StagedBuild;
 class StagedList;
 
 // One saved record in the net history: exam and total, date and note, and when open the
@@ -52,7 +53,10 @@ class NetHistoryList : public QWidget {
     Q_OBJECT
 
 public:
-    explicit NetHistoryList(QWidget *parent = nullptr);
+    // The cards come a few per stage of `build`, the page's: a page the panel is replacing is hidden
+    // and takes its parts down one by one, and a list building on its own would go on making cards
+    // into it meanwhile.
+    NetHistoryList(StagedBuild *build, QWidget *parent);
     ~NetHistoryList() override;
 
     // Shows `records` (already in list order) with the one of `expandedId` open. Lines whose record
@@ -65,7 +69,7 @@ signals:
     void deleteRequested(const QString &id);
 
 private:
-    static constexpr int kCardsPerStage = 4;
+    static constexpr int kCardsPerStage = 2;
 
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_notice = nullptr;

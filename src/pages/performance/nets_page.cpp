@@ -1,5 +1,6 @@
 #include "pages/performance/nets_page.h"
 
+#include "pages/performance/lesson_card_stages.h"
 #include "pages/performance/net_history_list.h"
 #include "widgets/page_pieces.h"
 #include "catalog/exam_config_service.h"
@@ -14,6 +15,7 @@
 #include "widgets/responsive_columns.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -32,6 +34,8 @@ namespace {
 
 constexpr int kLessonWindowHeight = 430;
 constexpr int kGridGap = 10;
+// A lesson card is a dozen widgets: one is a stage.
+constexpr int kLessonCardsPerStage = 1;
 const QDate kFirstPickableDay(2024, 1, 1);
 const QDate kLastPickableDay(2035, 1, 1);
 
@@ -134,10 +138,45 @@ NetsPage::NetsPage(const CoachStudent &student, StudentChangedCallback onStudent
 {
     setObjectName(u"netsPage"_s);
     m_activeExamType = initialExamType();
-    const AppColors &colors = appColors();
 
-    // The entry card.
-    auto *entry = new QWidget;
+    // Every part is made in its place: a part moved in from elsewhere takes its look again.
+    m_build = new StagedBuild(this);
+    // A stage a turn: the turn also lays out and paints what it made, and the page the panel is
+    // taking down goes in the same turns.
+    m_build->setTurnBudget(0);
+    m_lessonCards = std::make_unique<LessonCardStages>(
+        m_build, kLessonCardsPerStage, [this](const QString &lesson) { return m_cards.contains(lesson); },
+        [this](const ExamLessonConfig &lesson) { makeLessonCard(lesson); }, [this] { showLessons(); });
+    auto *surface = new ScrollSurface(nullptr, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(surface);
+    auto *columns = new ResponsiveColumns(surface->content());
+
+    // The two cards with their titles at once, their bodies in stages.
+    m_entryCard = new PanelCard(u"Netler"_s, NetEntryService::wrongRuleText(m_activeExamType), nullptr, nullptr, columns);
+    m_entryCard->setObjectName(u"netEntryCard"_s);
+
+    m_historyCard = new PanelCard(u"Net Geçmişi"_s, QString(), nullptr, nullptr, columns);
+    m_historyCard->setObjectName(u"netHistoryCard"_s);
+    m_history = new NetHistoryList(m_build, m_historyCard);
+    m_historyCard->setChild(m_history);
+
+    columns->setCards(m_entryCard, m_historyCard);
+    surface->setChild(columns);
+
+    connect(m_history, &NetHistoryList::toggleRequested, this, [this](const QString &id) { toggleRecord(id); });
+    connect(m_history, &NetHistoryList::deleteRequested, this, [this](const QString &id) { deleteRecord(id); });
+
+    // The entry's body first (its lesson cards come after it), then the history's cards.
+    m_build->add([this] { buildEntry(); });
+    refreshHistory();
+}
+
+void NetsPage::buildEntry()
+{
+    const AppColors &colors = appColors();
+    auto *entry = new QWidget(m_entryCard);
     auto *entryLayout = new QVBoxLayout(entry);
     entryLayout->setContentsMargins(0, 0, 0, 0);
     entryLayout->setSpacing(14);
@@ -219,18 +258,7 @@ NetsPage::NetsPage(const CoachStudent &student, StudentChangedCallback onStudent
     window->setWidget(m_grid);
     entryLayout->addWidget(window);
 
-    m_entryCard = new PanelCard(u"Netler"_s, NetEntryService::wrongRuleText(m_activeExamType), entry);
-    m_entryCard->setObjectName(u"netEntryCard"_s);
-
-    m_history = new NetHistoryList;
-    m_historyCard = new PanelCard(u"Net Geçmişi"_s, QString(), m_history);
-    m_historyCard->setObjectName(u"netHistoryCard"_s);
-
-    auto *columns = new ResponsiveColumns(m_entryCard, m_historyCard);
-    auto *surface = new ScrollSurface(columns, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(surface);
+    m_entryCard->setChild(entry);
 
     connect(m_dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
     connect(m_analysisButton, &QToolButton::clicked, this, [this] {
@@ -238,12 +266,8 @@ NetsPage::NetsPage(const CoachStudent &student, StudentChangedCallback onStudent
             m_onOpenModule(CoachModule::netAnalysis);
     });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveRecord(); });
-    connect(m_history, &NetHistoryList::toggleRequested, this, [this](const QString &id) { toggleRecord(id); });
-    connect(m_history, &NetHistoryList::deleteRequested, this, [this](const QString &id) { deleteRecord(id); });
-
     m_dateButton->setText(formatDate(m_selectedDate));
     rebuildLessons();
-    refreshHistory();
 }
 
 NetsPage::~NetsPage() = default;
@@ -260,40 +284,42 @@ std::optional<QString> NetsPage::field() const
     return std::nullopt;
 }
 
-void NetsPage::syncControllers()
-{
-    auto *layout = static_cast<ColumnGridLayout *>(m_grid->layout());
-    for (const ExamLessonConfig &lesson : std::as_const(m_lessons)) {
-        if (m_cards.contains(lesson.name))
-            continue;
-        auto *card = new NetLessonCard(lesson.name, m_grid);
-        const QString name = lesson.name;
-        connect(card->correct, &QLineEdit::textEdited, this, [this, name] { normalizeLessonInputs(name, true); });
-        connect(card->wrong, &QLineEdit::textEdited, this, [this, name] { normalizeLessonInputs(name, false); });
-        // Any change, also one written by the page, redraws the figures.
-        connect(card->correct, &QLineEdit::textChanged, this, [this] { refreshTotals(); });
-        connect(card->wrong, &QLineEdit::textChanged, this, [this] { refreshTotals(); });
-        m_cards.insert(lesson.name, card);
-        layout->addWidget(card);
-    }
-}
-
 void NetsPage::rebuildLessons()
 {
+    // Before the entry's body is made there is nothing to show: it shows the lessons once made.
+    if (!m_grid)
+        return;
     m_lessons = ExamConfigService::getLessonsForExamAndField(m_activeExamType, field());
-    syncControllers();
+    m_lessonCards->show(m_lessons);
+}
+
+void NetsPage::makeLessonCard(const ExamLessonConfig &lesson)
+{
+    auto *card = new NetLessonCard(lesson.name, m_grid);
+    const QString name = lesson.name;
+    connect(card->correct, &QLineEdit::textEdited, this, [this, name] { normalizeLessonInputs(name, true); });
+    connect(card->wrong, &QLineEdit::textEdited, this, [this, name] { normalizeLessonInputs(name, false); });
+    // Any change, also one written by the page, redraws the figures.
+    connect(card->correct, &QLineEdit::textChanged, this, [this] { refreshTotals(); });
+    connect(card->wrong, &QLineEdit::textChanged, this, [this] { refreshTotals(); });
+    m_cards.insert(lesson.name, card);
+}
+
+void NetsPage::showLessons()
+{
     // Cards follow the catalogue order of the active exam; the others stay hidden with their counts.
     auto *layout = static_cast<ColumnGridLayout *>(m_grid->layout());
-    for (NetLessonCard *card : std::as_const(m_cards)) {
+    QMap<QString, NetLessonCard *> hidden = m_cards;
+    for (NetLessonCard *card : std::as_const(m_cards))
         layout->removeWidget(card);
-        card->hide();
-    }
     // Tab follows the cards in lesson order. The cards are kept by lesson across the exam parts,
     // and one made when the other part was first opened stands last in the focus chain, behind
     // the history list: values typed in order would land in the wrong fields.
     QWidget *previous = m_segmentGroup->buttons().isEmpty() ? nullptr : m_segmentGroup->buttons().last();
     for (const ExamLessonConfig &lesson : std::as_const(m_lessons)) {
-        NetLessonCard *card = m_cards.value(lesson.name);
+        NetLessonCard *card = hidden.take(lesson.name);
+        if (!card)
+            continue;
         card->setQuestionCount(NetEntryService::maxQuestionCount(lesson));
         layout->addWidget(card);
         card->show();
@@ -302,6 +328,8 @@ void NetsPage::rebuildLessons()
         QWidget::setTabOrder(card->correct, card->wrong);
         previous = card->wrong;
     }
+    for (NetLessonCard *card : std::as_const(hidden))
+        card->hide();
     const bool combined = m_student.examType == u"TYT + AYT"_s;
     m_segment->setVisible(combined);
     for (QAbstractButton *button : m_segmentGroup->buttons())
@@ -374,6 +402,8 @@ void NetsPage::setActiveExamType(const QString &examType)
 
 void NetsPage::saveRecord()
 {
+    // The record takes every lesson's counts: cards still to come are made first.
+    m_build->finish();
     for (const ExamLessonConfig &lesson : std::as_const(m_lessons))
         normalizeLessonInputs(lesson.name, false, true);
     QList<LessonEntry> entries;

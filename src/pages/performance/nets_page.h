@@ -12,8 +12,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
+class LessonCardStages;
 class MetricLabel;
 class NetHistoryList;
 class NetLessonCard;
@@ -23,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class StagedBuild;
 
 // The net entry module: the correct and wrong answers of one trial exam per lesson, kept within
 // each lesson's question count while typed, with blanks and nets at once; "Kaydet" puts a dated
@@ -54,8 +57,12 @@ public:
     void saveRecord();
 
 private:
-    void syncControllers();
+    // The entry card's body: exam parts, date, figures, note and the window of lesson cards.
+    void buildEntry();
+    // Shows the cards of the active exam's lessons and has the missing ones made, a few per stage.
     void rebuildLessons();
+    void makeLessonCard(const ExamLessonConfig &lesson);
+    void showLessons();
     void refreshTotals();
     void refreshHistory();
     void normalizeLessonInputs(const QString &lessonName, bool correctEdited, bool fillEmpty = false);
@@ -76,7 +83,9 @@ private:
     std::optional<QString> m_expandedRecordId;
     // One card (with its pair of count fields) per lesson name ever shown.
     QMap<QString, NetLessonCard *> m_cards;
+    std::unique_ptr<LessonCardStages> m_lessonCards;
 
+    StagedBuild *m_build = nullptr;
     PanelCard *m_entryCard = nullptr;
     PanelCard *m_historyCard = nullptr;
     QWidget *m_segment = nullptr;

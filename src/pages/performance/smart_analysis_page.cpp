@@ -1,5 +1,6 @@
 #include "pages/performance/smart_analysis_page.h"
 
+#include "pages/performance/lesson_card_stages.h"
 #include "widgets/page_pieces.h"
 #include "base/formatters.h"
 #include "performance/smart_analysis_form.h"
@@ -11,6 +12,7 @@
 #include "widgets/panel_card.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -22,12 +24,15 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kBandRowWidth = 620;
+// A lesson tile is a dozen widgets: two of them are a stage.
+constexpr int kNetCardsPerStage = 2;
 
 int setupGridColumns(int width)
 {
@@ -79,9 +84,10 @@ QFrame *tileFrame(const QString &objectName, QWidget *parent)
     return frame;
 }
 
-// A tile of the page: a symbol and a title in its head row, the control below.
-QFrame *titledTile(const QString &objectName, QWidget *symbol, QWidget *title, QWidget *control, int minimumHeight,
-                   QWidget *parent)
+// A tile of the page: a symbol and a title in its head row, the control below. The parts are made
+// with the tile as their parent, by `make`, which returns them in that order.
+template <class Make>
+QFrame *titledTile(const QString &objectName, int minimumHeight, QWidget *parent, Make make)
 {
     auto *tile = tileFrame(objectName, parent);
     tile->setMinimumHeight(minimumHeight);
@@ -90,22 +96,27 @@ QFrame *titledTile(const QString &objectName, QWidget *symbol, QWidget *title, Q
     layout->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    for (QWidget *part : {symbol, title})
-        part->setParent(tile);
+    const auto [symbol, title, control] = make(tile);
     head->addWidget(symbol, 0, Qt::AlignTop);
     head->addWidget(title, 1);
     layout->addLayout(head);
-    control->setParent(tile);
     layout->addWidget(control);
     layout->addStretch(1);
     return tile;
 }
 
-// A set-up tile: the symbol on a tinted square and a bold title.
-QFrame *setupTile(const QString &objectName, AppIcon icon, const QString &title, QWidget *control, QWidget *parent)
+// A set-up tile: the symbol on a tinted square and a bold title; `makeControl` makes the control
+// with the tile as its parent.
+template <class MakeControl>
+QFrame *setupTile(const QString &objectName, AppIcon icon, const QString &title, QWidget *parent,
+                  MakeControl makeControl)
 {
-    return titledTile(objectName, iconSquare(icon, appColors().primary, 30, nullptr),
-                      styledLabel(title, 14, QFont::Bold, appColors().text, nullptr), control, 122, parent);
+    return titledTile(objectName, 122, parent, [&](QWidget *tile) {
+        // Braces: made in this order.
+        return std::tuple<QWidget *, QWidget *, QWidget *>{iconSquare(icon, appColors().primary, 30, tile),
+                                                           styledLabel(title, 14, QFont::Bold, appColors().text, tile),
+                                                           makeControl(tile)};
+    });
 }
 
 } // namespace
@@ -119,54 +130,32 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
     const AppColors &colors = appColors();
     m_availableTimes = SmartAnalysisForm::initialTimes(m_student);
 
-    auto *body = new QWidget;
+    // Every part is made in its place: a part moved in from elsewhere takes its look again.
+    auto *surface = new ScrollSurface(nullptr, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(surface);
+    auto *card = new PanelCard(u"Akıllı Çalışma Analizi"_s,
+                               u"Hedef net, günlük süre ve ders netlerine göre haftalık ders programı oluştur."_s,
+                               nullptr, nullptr, surface->content());
+    card->setObjectName(u"smartAnalysisCard"_s);
+    // The card's height follows its width (the grids wrap); a card held to its hint's height would
+    // clip its last rows whenever the page is narrower than that hint.
+    QSizePolicy cardPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    cardPolicy.setHeightForWidth(true);
+    card->setSizePolicy(cardPolicy);
+
+    auto *body = new QWidget(card);
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(16);
 
-    // The set-up tiles.
+    // The set-up tiles, the band and the lesson tiles come in stages, in this order (also the
+    // order of their fields for Tab); the heading is there at once.
     auto *setup = new QWidget(body);
     setup->setObjectName(u"setupGrid"_s);
     auto *setupLayout = new ColumnGridLayout(setupGridColumns, 12, 900, setup);
     setupLayout->setContentsMargins(0, 0, 0, 0);
-
-    m_target = new QLineEdit(SmartAnalysisForm::targetText(m_student.targetNet));
-    m_target->setObjectName(u"targetField"_s);
-    m_target->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_target->setPlaceholderText(u"Hedef net"_s);
-    auto *targetBox = captionedField(u"Hedef net"_s, m_target, nullptr);
-    setupLayout->addWidget(setupTile(u"targetTile"_s, AppIcon::Flag, u"Hedef Net"_s, targetBox, setup));
-
-    m_dailyHours = new QLineEdit(SmartAnalysisForm::hoursText(m_student.dailyStudyHours));
-    m_dailyHours->setObjectName(u"dailyHoursField"_s);
-    m_dailyHours->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_dailyHours->setValidator(new RuleValidator(SmartAnalysisForm::acceptsDailyHoursText, m_dailyHours));
-    auto *hoursBox = new QWidget;
-    auto *hoursLayout = new QVBoxLayout(hoursBox);
-    hoursLayout->setContentsMargins(0, 0, 0, 0);
-    hoursLayout->setSpacing(4);
-    hoursLayout->addWidget(captionedField(u"Günlük saat"_s, m_dailyHours, hoursBox));
-    hoursLayout->addWidget(styledLabel(u"En fazla 10 saat"_s, 11, QFont::Normal, colors.mutedText, hoursBox));
-    setupLayout->addWidget(setupTile(u"hoursTile"_s, AppIcon::Clock, u"Günlük Süre"_s, hoursBox, setup));
-
-    auto *chips = new QWidget;
-    auto *chipLayout = new FlowRowLayout(8, chips);
-    chipLayout->setContentsMargins(0, 0, 0, 0);
-    const QString chipStyle =
-        u"QPushButton { border: 1px solid %1; border-radius: 9px; padding: 6px 14px; background: %2; color: %3; font-weight: 600; }"
-        "QPushButton:checked { background: %4; color: %5; border-color: %6; }"_s.arg(
-            colors.outline.name(), colors.surface.name(), colors.text.name(), colors.primaryContainer.name(),
-            colors.onPrimaryContainer.name(), colors.primary.name());
-    for (const QString &time : {u"Sabah"_s, u"Öğleden sonra"_s, u"Akşam"_s}) {
-        auto *chip = new QPushButton(time, chips);
-        chip->setObjectName(u"timeChip_"_s + time);
-        chip->setCheckable(true);
-        chip->setStyleSheet(chipStyle);
-        chipLayout->addWidget(chip);
-        m_timeChips.append(chip);
-        connect(chip, &QPushButton::clicked, this, [this, time] { toggleAvailableTime(time); });
-    }
-    setupLayout->addWidget(setupTile(u"timesTile"_s, AppIcon::Sun, u"Müsait Zamanlar"_s, chips, setup));
     bodyLayout->addWidget(setup);
 
     // The heading of the lesson nets.
@@ -190,7 +179,82 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
     netLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(m_netGrid);
 
-    // The generate band.
+    card->setChild(body);
+    surface->setChild(card);
+
+    m_build = new StagedBuild(this);
+    // A stage a turn: the turn also lays out and paints what it made, and the page the panel is
+    // taking down goes in the same turns.
+    m_build->setTurnBudget(0);
+    m_build->add([this, setup, setupLayout] {
+        setupLayout->addWidget(setupTile(u"targetTile"_s, AppIcon::Flag, u"Hedef Net"_s, setup, [this](QWidget *tile) {
+            m_target = new QLineEdit(SmartAnalysisForm::targetText(m_student.targetNet), tile);
+            m_target->setObjectName(u"targetField"_s);
+            m_target->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+            m_target->setPlaceholderText(u"Hedef net"_s);
+            return captionedField(u"Hedef net"_s, m_target, tile);
+        }));
+    });
+    m_build->add([this, setup, setupLayout] {
+        setupLayout->addWidget(setupTile(u"hoursTile"_s, AppIcon::Clock, u"Günlük Süre"_s, setup, [this](QWidget *tile) {
+            auto *hoursBox = new QWidget(tile);
+            auto *hoursLayout = new QVBoxLayout(hoursBox);
+            hoursLayout->setContentsMargins(0, 0, 0, 0);
+            hoursLayout->setSpacing(4);
+            m_dailyHours = new QLineEdit(SmartAnalysisForm::hoursText(m_student.dailyStudyHours), hoursBox);
+            m_dailyHours->setObjectName(u"dailyHoursField"_s);
+            m_dailyHours->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+            m_dailyHours->setValidator(new RuleValidator(SmartAnalysisForm::acceptsDailyHoursText, m_dailyHours));
+            hoursLayout->addWidget(captionedField(u"Günlük saat"_s, m_dailyHours, hoursBox));
+            hoursLayout->addWidget(
+                styledLabel(u"En fazla 10 saat"_s, 11, QFont::Normal, appColors().mutedText, hoursBox));
+            return hoursBox;
+        }));
+        m_typedHours = m_dailyHours->text();
+        connect(m_dailyHours, &QLineEdit::textEdited, this, [this](const QString &text) { m_typedHours = text; });
+        connect(m_dailyHours, &QLineEdit::editingFinished, this, [this] {
+            const QString typed = m_typedHours;
+            normalizeDailyHoursField(SmartAnalysisForm::readDouble(typed, SmartAnalysisForm::kFallbackDailyHours));
+            m_typedHours = typed;
+        });
+    });
+    m_build->add(
+        [this, setup, setupLayout] {
+            setupLayout->addWidget(setupTile(u"timesTile"_s, AppIcon::Sun, u"Müsait Zamanlar"_s, setup, [this](QWidget *tile) {
+                const AppColors &colors = appColors();
+                auto *chips = new QWidget(tile);
+                auto *chipLayout = new FlowRowLayout(8, chips);
+                chipLayout->setContentsMargins(0, 0, 0, 0);
+                const QString chipStyle =
+                    u"QPushButton { border: 1px solid %1; border-radius: 9px; padding: 6px 14px; background: %2; color: %3; font-weight: 600; }"
+                    "QPushButton:checked { background: %4; color: %5; border-color: %6; }"_s.arg(
+                        colors.outline.name(), colors.surface.name(), colors.text.name(),
+                        colors.primaryContainer.name(), colors.onPrimaryContainer.name(), colors.primary.name());
+                for (const QString &time : {u"Sabah"_s, u"Öğleden sonra"_s, u"Akşam"_s}) {
+                    auto *chip = new QPushButton(time, chips);
+                    chip->setObjectName(u"timeChip_"_s + time);
+                    chip->setCheckable(true);
+                    chip->setStyleSheet(chipStyle);
+                    chipLayout->addWidget(chip);
+                    m_timeChips.append(chip);
+                    connect(chip, &QPushButton::clicked, this, [this, time] { toggleAvailableTime(time); });
+                }
+                return chips;
+            }));
+        },
+        [this] { refreshChips(); });
+    m_build->add([this, body, bodyLayout] { buildBand(body, bodyLayout); });
+
+    m_netCardStages = std::make_unique<LessonCardStages>(
+        m_build, kNetCardsPerStage, [this](const QString &lesson) { return m_netCards.contains(lesson); },
+        [this](const ExamLessonConfig &lesson) { makeNetCard(lesson); }, [this] { showNetCards(); });
+    m_lessons = SmartAnalysisForm::inputLessons(m_student);
+    m_netCardStages->show(m_lessons);
+}
+
+void SmartAnalysisPage::buildBand(QWidget *body, QBoxLayout *bodyLayout)
+{
+    const AppColors &colors = appColors();
     m_band = tileFrame(u"generateBand"_s, body);
     setBoxStyle(m_band, QColor(0xEFF6FF), QColor(0xBFDBFE), 14);
     m_bandLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_band);
@@ -213,33 +277,9 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
     m_generate->setMinimumWidth(130);
     m_bandLayout->addWidget(m_generate);
     m_band->installEventFilter(this);
+    // Below the lesson tiles.
     bodyLayout->addWidget(m_band);
-
-    auto *card = new PanelCard(u"Akıllı Çalışma Analizi"_s,
-                               u"Hedef net, günlük süre ve ders netlerine göre haftalık ders programı oluştur."_s, body);
-    card->setObjectName(u"smartAnalysisCard"_s);
-    // The card's height follows its width (the grids wrap); a card held to its hint's height would
-    // clip its last rows whenever the page is narrower than that hint.
-    QSizePolicy cardPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    cardPolicy.setHeightForWidth(true);
-    card->setSizePolicy(cardPolicy);
-    auto *surface = new ScrollSurface(card, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(surface);
-
-    m_typedHours = m_dailyHours->text();
-    connect(m_dailyHours, &QLineEdit::textEdited, this, [this](const QString &text) { m_typedHours = text; });
-    connect(m_dailyHours, &QLineEdit::editingFinished, this, [this] {
-        const QString typed = m_typedHours;
-        normalizeDailyHoursField(SmartAnalysisForm::readDouble(typed, SmartAnalysisForm::kFallbackDailyHours));
-        m_typedHours = typed;
-    });
     connect(m_generate, &QPushButton::clicked, this, [this] { generatePlan(); });
-
-    m_lessons = SmartAnalysisForm::inputLessons(m_student);
-    syncNetControllers();
-    refreshChips();
 }
 
 SmartAnalysisPage::~SmartAnalysisPage()
@@ -250,58 +290,65 @@ SmartAnalysisPage::~SmartAnalysisPage()
         QObject::disconnect(child, nullptr, this, nullptr);
 }
 
-void SmartAnalysisPage::syncNetControllers()
+void SmartAnalysisPage::makeNetCard(const ExamLessonConfig &lesson)
 {
-    const OrderedMap<double> initial = SmartAnalysisForm::initialNets(m_student, m_lessons);
-    auto *layout = static_cast<ColumnGridLayout *>(m_netGrid->layout());
-    for (QWidget *card : std::as_const(m_netCards)) {
-        layout->removeWidget(card);
-        card->hide();
-    }
+    // A lesson seen for the first time on this page; a field typed earlier keeps its text.
+    const double initialNet = SmartAnalysisForm::initialNets(m_student, {lesson}).value(lesson.name, 0);
     const AppColors &colors = appColors();
+    QLineEdit *field = nullptr;
+    auto *frame = titledTile(u"netCard_"_s + lesson.name, 112, m_netGrid, [&](QWidget *tile) {
+        auto *book = new QLabel(tile);
+        book->setPixmap(appIcon(AppIcon::Book, colors.primary).pixmap(QSize(18, 18), devicePixelRatioF()));
+        auto *name = new ElidedLabel(lesson.name, 2, tile);
+        name->setObjectName(u"netLessonName"_s);
+        QFont bold = name->font();
+        bold.setWeight(QFont::Bold);
+        name->setFont(bold);
+        auto *row = new QWidget(tile);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(8);
+        field = new QLineEdit(formatNet(initialNet), row);
+        field->setObjectName(u"net_"_s + lesson.name);
+        field->setFixedWidth(72);
+        field->setAlignment(Qt::AlignCenter);
+        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        field->setValidator(new RuleValidator(SmartAnalysisForm::acceptsQuarterNetText, field));
+        rowLayout->addWidget(captionedField(u"Net"_s, field, row));
+        rowLayout->addWidget(styledLabel(u"Maks "_s + formatNet(lesson.maxNet), 12, QFont::Normal, colors.mutedText, row),
+                             1, Qt::AlignBottom);
+        return std::tuple<QWidget *, QWidget *, QWidget *>{book, name, row};
+    });
+    const QString lessonName = lesson.name;
+    connect(field, &QLineEdit::textEdited, this, [this, lessonName] {
+        for (const ExamLessonConfig &current : std::as_const(m_lessons))
+            if (current.name == lessonName)
+                saveNetForLesson(current);
+    });
+    connect(field, &QLineEdit::editingFinished, this, [this, lessonName] {
+        for (const ExamLessonConfig &current : std::as_const(m_lessons))
+            if (current.name == lessonName)
+                normalizeNetField(current, true);
+    });
+    m_netFields.insert(lesson.name, field);
+    m_netCards.insert(lesson.name, frame);
+}
+
+void SmartAnalysisPage::showNetCards()
+{
+    // The tiles of the current lessons, in lesson order; the others stay hidden with what was typed.
+    auto *layout = static_cast<ColumnGridLayout *>(m_netGrid->layout());
+    QMap<QString, QWidget *> hidden = m_netCards;
+    for (QWidget *card : std::as_const(m_netCards))
+        layout->removeWidget(card);
     for (const ExamLessonConfig &lesson : std::as_const(m_lessons)) {
-        QWidget *card = m_netCards.value(lesson.name);
-        if (!card) {
-            // A lesson seen for the first time on this page; a field typed earlier keeps its text.
-            auto *book = new QLabel;
-            book->setPixmap(appIcon(AppIcon::Book, colors.primary).pixmap(QSize(18, 18), devicePixelRatioF()));
-            auto *name = new ElidedLabel(lesson.name, 2);
-            name->setObjectName(u"netLessonName"_s);
-            QFont bold = name->font();
-            bold.setWeight(QFont::Bold);
-            name->setFont(bold);
-            auto *row = new QWidget;
-            auto *rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(0, 0, 0, 0);
-            rowLayout->setSpacing(8);
-            auto *field = new QLineEdit(formatNet(initial.value(lesson.name, 0)), row);
-            field->setObjectName(u"net_"_s + lesson.name);
-            field->setFixedWidth(72);
-            field->setAlignment(Qt::AlignCenter);
-            field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-            field->setValidator(new RuleValidator(SmartAnalysisForm::acceptsQuarterNetText, field));
-            rowLayout->addWidget(captionedField(u"Net"_s, field, row));
-            rowLayout->addWidget(styledLabel(u"Maks "_s + formatNet(lesson.maxNet), 12, QFont::Normal, colors.mutedText, row),
-                                 1, Qt::AlignBottom);
-            auto *frame = titledTile(u"netCard_"_s + lesson.name, book, name, row, 112, m_netGrid);
-            const QString lessonName = lesson.name;
-            connect(field, &QLineEdit::textEdited, this, [this, lessonName] {
-                for (const ExamLessonConfig &current : std::as_const(m_lessons))
-                    if (current.name == lessonName)
-                        saveNetForLesson(current);
-            });
-            connect(field, &QLineEdit::editingFinished, this, [this, lessonName] {
-                for (const ExamLessonConfig &current : std::as_const(m_lessons))
-                    if (current.name == lessonName)
-                        normalizeNetField(current, true);
-            });
-            m_netFields.insert(lesson.name, field);
-            m_netCards.insert(lesson.name, frame);
-            card = frame;
+        if (QWidget *card = hidden.take(lesson.name)) {
+            layout->addWidget(card);
+            card->show();
         }
-        layout->addWidget(card);
-        card->show();
     }
+    for (QWidget *card : std::as_const(hidden))
+        card->hide();
 }
 
 double SmartAnalysisPage::netForLesson(const ExamLessonConfig &lesson) const
@@ -371,12 +418,14 @@ void SmartAnalysisPage::setStudent(const CoachStudent &student)
     m_student = student;
     if (examChanged) {
         m_lessons = SmartAnalysisForm::inputLessons(m_student);
-        syncNetControllers();
+        m_netCardStages->show(m_lessons);
     }
 }
 
 void SmartAnalysisPage::generatePlan()
 {
+    // The plan reads every lesson's field: those still to come are made first.
+    m_build->finish();
     for (const ExamLessonConfig &lesson : std::as_const(m_lessons))
         normalizeNetField(lesson, false);
     const double hours = SmartAnalysisForm::readDouble(m_typedHours, SmartAnalysisForm::kFallbackDailyHours);

@@ -7,12 +7,16 @@
 #include <QMap>
 #include <QStringList>
 
+#include <memory>
 
+
+class LessonCardStages;
 class PanelCard;
 class QBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class StagedBuild;
 
 // The smart analysis module: target net, daily study time, available time windows and the current
 // net of every lesson; "Oluştur" checks the daily time against the windows, generates the weekly
@@ -41,7 +45,11 @@ public:
     void generatePlan();
 
 private:
-    void syncNetControllers();
+    void makeNetCard(const ExamLessonConfig &lesson);
+    // Shows the tiles of the current lessons made so far (the missing ones come a few per stage).
+    void showNetCards();
+    // The band with "Oluştur", at the end of the body.
+    void buildBand(QWidget *body, QBoxLayout *bodyLayout);
     void normalizeNetField(const ExamLessonConfig &lesson, bool persist = true);
     void saveNetForLesson(const ExamLessonConfig &lesson);
     void normalizeDailyHoursField(double hours);
@@ -59,6 +67,8 @@ private:
     QStringList m_availableTimes;
     QMap<QString, QLineEdit *> m_netFields;
     QMap<QString, QWidget *> m_netCards;
+    StagedBuild *m_build = nullptr;
+    std::unique_ptr<LessonCardStages> m_netCardStages;
 
     QLineEdit *m_target = nullptr;
     QLineEdit *m_dailyHours = nullptr;

@@ -4,6 +4,7 @@
 #include "widgets/mini_line_chart.h"
 #include "widgets/notice_box.h"
 #include "widgets/scroll_surface.h"
+#include "widgets/staged_build.h"
 #include "widgets/stat_grid.h"
 
 #include "support/net_record_fixtures.h"
@@ -34,6 +35,8 @@ struct Driver {
         page->resize(1366, 768);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        // The page as the coach sees it once its chart cards are made.
+        StagedBuild::finishAll(page.get());
     }
     template <class T> T *get(const QString &name) const { return page->findChild<T *>(name); }
     QString value(const QString &card) const { return get<StatCard>(card)->value(); }
@@ -182,6 +185,26 @@ private slots:
         QVERIFY(d.get<QWidget>(u"cleanLessonChartPanel"_s)->isVisibleTo(d.page.get()));
     }
 
+    void aChangeWhileThePageIsBuildingReachesTheCardsMadeLater()
+    {
+        CoachStudent s = student(u"TYT + AYT"_s, u"Sayısal"_s);
+        NetAnalysisPage page(s, {});
+        page.resize(1366, 768);
+        page.show();
+        QVERIFY(!page.findChild<MiniLineChart *>(u"lessonChart"_s));
+        CoachStudent::Changes changes;
+        changes.netRecords = QList<NetRecord>{record(u"AYT"_s, at(2026, 5, 2), {{u"Matematik"_s, 25}}, u"Sayısal"_s),
+                                              record(u"TYT"_s, at(2026, 4, 28), {{u"Türkçe"_s, 31}})};
+        page.setStudent(s.copyWith(changes, kClock));
+        page.switchExam(u"AYT"_s);
+        StagedBuild::finishAll(&page);
+        QCOMPARE(page.findChild<StatCard *>(u"recordCountCard"_s)->value(), u"1"_s);
+        QCOMPARE(page.findChild<MiniLineChart *>(u"totalChart"_s)->points().size(), 1);
+        QCOMPARE(page.findChild<MiniLineChart *>(u"lessonChart"_s)->points().first().value, 25.0);
+        QVERIFY(page.findChild<QWidget *>(u"cleanLessonChartPanel"_s)->isVisibleTo(&page));
+        QVERIFY(!page.findChild<NoticeBox *>(u"noLessonNetsNotice"_s)->isVisibleTo(&page));
+    }
+
     void thePanelBuildsThePageWithItsModuleCallback()
     {
         const ModulePageFactory factory = modulePageFactory(CoachModule::netAnalysis);
@@ -194,6 +217,7 @@ private slots:
         auto *page = qobject_cast<NetAnalysisPage *>(widget.get());
         QVERIFY(page);
         widget->show();
+        StagedBuild::finishAll(page);
         QTest::mouseClick(page->findChild<QPushButton *>(u"bannerNetEntryButton"_s), Qt::LeftButton);
         QCOMPARE(opened, QList<CoachModule>{CoachModule::nets});
         inputs.student.netRecords = {record(u"TYT"_s, at(2026, 1, 9), {{u"Türkçe"_s, 12}})};

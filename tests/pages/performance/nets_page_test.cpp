@@ -41,6 +41,14 @@ QList<NetHistoryCard *> historyCards(Panel &panel)
     return panel.page->findChild<NetHistoryList *>()->cards();
 }
 
+// Switches the entry to the exam part and looks at the page as the coach sees it a few frames on
+// (the cards of lessons not shown before come in stages).
+void switchPart(Panel &panel, const QString &exam)
+{
+    panel.click(u"examSegment_"_s + exam);
+    StagedBuild::finishAll(panel.page.get());
+}
+
 NetRecord savedRecord(const QString &id, const QString &exam, const DateTime &date, double net)
 {
     NetRecord record;
@@ -177,7 +185,7 @@ private slots:
         QVERIFY(tyt->isChecked());
         typeInto(panel.field(u"correct_Matematik"_s), u"22"_s);
         QVERIFY(panel.page->findChild<QWidget *>(u"lessonCard_Türkçe"_s)->isVisible());
-        panel.click(u"examSegment_AYT"_s);
+        switchPart(panel, u"AYT"_s);
         QCOMPARE(panel.page->activeExamType(), u"AYT"_s);
         QVERIFY(!panel.page->findChild<QWidget *>(u"lessonCard_Türkçe"_s)->isVisible());
         QVERIFY(panel.page->findChild<QWidget *>(u"lessonCard_Fizik"_s)->isVisible());
@@ -189,7 +197,7 @@ private slots:
         QCOMPARE(ayt.field, std::optional<QString>(u"Sayısal"_s));
         QCOMPARE(ayt.scores.keys(), (QStringList{u"Matematik"_s, u"Fizik"_s, u"Kimya"_s, u"Biyoloji"_s}));
         QCOMPARE(historyCards(panel).first()->titleText(), u"AYT Sayısal · 22 net"_s);
-        panel.click(u"examSegment_TYT"_s);
+        switchPart(panel, u"TYT"_s);
         panel.click(u"saveButton"_s);
         QCOMPARE(panel.handed.last().netRecords.first().field, std::nullopt);
         QCOMPARE(panel.handed.last().netRecords.first().examType, u"TYT"_s);
@@ -200,7 +208,7 @@ private slots:
         Panel panel(page_testing::student(u"TYT + AYT"_s, u"Sayısal"_s), m_clock);
         panel.page->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(panel.page.get()));
-        panel.click(u"examSegment_AYT"_s);
+        switchPart(panel, u"AYT"_s);
         panel.field(u"correct_Matematik"_s)->setFocus();
         QStringList visited;
         for (int i = 0; i < 7; ++i) {
@@ -210,10 +218,35 @@ private slots:
         QCOMPARE(visited, (QStringList{u"wrong_Matematik"_s, u"correct_Fizik"_s, u"wrong_Fizik"_s, u"correct_Kimya"_s,
                                        u"wrong_Kimya"_s, u"correct_Biyoloji"_s, u"wrong_Biyoloji"_s}));
         // Back on the first part, its cards are in order again.
-        panel.click(u"examSegment_TYT"_s);
+        switchPart(panel, u"TYT"_s);
         panel.field(u"wrong_Türkçe"_s)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), u"correct_Matematik"_s);
+    }
+
+    void partsSwitchedWhileTheirCardsAreComing()
+    {
+        Panel panel(page_testing::student(u"TYT + AYT"_s, u"Sayısal"_s), m_clock);
+        typeInto(panel.field(u"correct_Matematik"_s), u"22"_s);
+        // Back before the cards of the other part are made: the first part's cards alone are shown.
+        panel.click(u"examSegment_AYT"_s);
+        panel.click(u"examSegment_TYT"_s);
+        StagedBuild::finishAll(panel.page.get());
+        QStringList shown;
+        for (QWidget *card : panel.page->findChildren<QWidget *>())
+            if (card->objectName().startsWith(u"lessonCard_"_s) && card->isVisibleTo(panel.page.get()))
+                shown.append(card->objectName().mid(11));
+        QStringList lessons;
+        for (const ExamLessonConfig &lesson : panel.page->lessons())
+            lessons.append(lesson.name);
+        QCOMPARE(shown, lessons);
+        // Saved while they are still coming, a record holds every lesson of the part.
+        panel.click(u"examSegment_AYT"_s);
+        panel.click(u"saveButton"_s);
+        const NetRecord ayt = panel.handed.last().netRecords.first();
+        QCOMPARE(ayt.scores.keys(), (QStringList{u"Matematik"_s, u"Fizik"_s, u"Kimya"_s, u"Biyoloji"_s}));
+        QCOMPARE(ayt.scores.value(u"Matematik"_s), 22.0);
+        QCOMPARE(metric(panel.page.get(), u"totalNet"_s), u"22 / 80"_s);
     }
 
     void aytWithoutFieldShowsEveryLesson()

@@ -105,6 +105,7 @@ private slots:
         openModule(panel, CoachModule::netAnalysis);
         NetAnalysisPage *page = nullptr;
         QTRY_VERIFY((page = panel.page->findChild<NetAnalysisPage *>()));
+        StagedBuild::finishAll(page);
         QTest::qWait(30);
         QCOMPARE(page->findChild<StatCard *>(u"recordCountCard"_s)->value(), u"6"_s);
         ui_testing::saveScreenshot(panel.page.get(), u"panel_net_analysis_tyt_ayt"_s);
@@ -132,6 +133,7 @@ private slots:
         ui_testing::saveScreenshot(panel.page.get(), u"panel_topics_lgs_topic_card"_s);
         openModule(panel, CoachModule::netAnalysis);
         QTRY_VERIFY(panel.page->findChild<NetAnalysisPage *>());
+        StagedBuild::finishAll(panel.page->findChild<NetAnalysisPage *>());
         QTest::qWait(30);
         ui_testing::saveScreenshot(panel.page.get(), u"panel_net_analysis_lgs"_s);
     }

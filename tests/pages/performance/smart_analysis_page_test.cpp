@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 #include "support/ui_test_support.h"
 #include "widgets/snack_bar.h"
+#include "widgets/staged_build.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,6 +244,49 @@ private slots:
         // Leaving the hours field wrote its hours in their plain form; nothing else was rewritten.
         QCOMPARE(panel.field(u"dailyHoursField"_s)->text(), u"4.5"_s);
         QCOMPARE(panel.page->student().smartAnalysisNets.value(u"Matematik"_s), 12.0);
+    }
+
+    void whatComesWhileTheTilesAreMadeReachesThem()
+    {
+        // The lesson tiles come a few per turn: a student of another exam handed in meanwhile gets
+        // the tiles of its own lessons, with its nets.
+        CoachStudent student = page_testing::student(u"TYT"_s);
+        student.dailyStudyHours = 2;
+        student.availableTimes = {u"Akşam"_s};
+        CoachStudent combined = page_testing::student(u"TYT + AYT"_s, u"Sayısal"_s);
+        combined.dailyStudyHours = 2;
+        combined.availableTimes = {u"Akşam"_s};
+        combined.smartAnalysisNets.insert(u"AYT Fizik"_s, 7.5);
+        QList<CoachStudent> handed;
+        const auto record = [&handed](const CoachStudent &changed) { handed.append(changed); };
+        const auto shownFields = [](SmartAnalysisPage &page) {
+            QStringList out;
+            for (QLineEdit *field : page.findChildren<QLineEdit *>())
+                if (field->objectName().startsWith(u"net_"_s) && field->isVisibleTo(&page))
+                    out.append(field->objectName().mid(4));
+            return out;
+        };
+        {
+            SmartAnalysisPage page(student, record, {}, nullptr, m_clock);
+            page.resize(1366, 768);
+            page.show();
+            QVERIFY(shownFields(page).isEmpty());
+            page.setStudent(combined);
+            StagedBuild::finishAll(&page);
+            QStringList lessons;
+            for (const ExamLessonConfig &lesson : page.inputLessons())
+                lessons.append(lesson.name);
+            QCOMPARE(shownFields(page), lessons);
+            QCOMPARE(page.findChild<QLineEdit *>(u"net_AYT Fizik"_s)->text(), u"7.5"_s);
+        }
+        // A plan generated before the tiles are all made reads every lesson's net.
+        SmartAnalysisPage page(combined, record, {}, nullptr, m_clock);
+        page.resize(1366, 768);
+        page.show();
+        page.generatePlan();
+        QVERIFY(!handed.isEmpty());
+        QCOMPARE(handed.last().smartAnalysisNets.value(u"AYT Fizik"_s), 7.5);
+        QVERIFY(handed.last().generatedPlan);
     }
 
     void theCardGrowsWithItsWrappedRows_data()
