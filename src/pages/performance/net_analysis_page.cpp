@@ -209,7 +209,7 @@ NetAnalysisPage::NetAnalysisPage(const CoachStudent &student, OpenModuleCallback
     m_build = new StagedBuild(this);
     // A stage a turn: the turn also lays out and paints what it made, and the page the panel is
     // taking down goes in the same turns.
-    m_build->setTurnBudget(0);
+    m_build->setOneStageATurn(true);
     m_build->add(
         [this, figures] {
             m_latest = new StatCard(u"Son Toplam Net"_s, QString(), QString(), AppIcon::ChartLine, QColor(u"#EFF6FF"_s),

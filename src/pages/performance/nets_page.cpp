@@ -143,7 +143,7 @@ NetsPage::NetsPage(const CoachStudent &student, StudentChangedCallback onStudent
     m_build = new StagedBuild(this);
     // A stage a turn: the turn also lays out and paints what it made, and the page the panel is
     // taking down goes in the same turns.
-    m_build->setTurnBudget(0);
+    m_build->setOneStageATurn(true);
     m_lessonCards = std::make_unique<LessonCardStages>(
         m_build, kLessonCardsPerStage, [this](const QString &lesson) { return m_cards.contains(lesson); },
         [this](const ExamLessonConfig &lesson) { makeLessonCard(lesson); }, [this] { showLessons(); });

@@ -185,7 +185,7 @@ SmartAnalysisPage::SmartAnalysisPage(const CoachStudent &student, StudentChanged
     m_build = new StagedBuild(this);
     // A stage a turn: the turn also lays out and paints what it made, and the page the panel is
     // taking down goes in the same turns.
-    m_build->setTurnBudget(0);
+    m_build->setOneStageATurn(true);
     m_build->add([this, setup, setupLayout] {
         setupLayout->addWidget(setupTile(u"targetTile"_s, AppIcon::Flag, u"Hedef Net"_s, setup, [this](QWidget *tile) {
             m_target = new QLineEdit(SmartAnalysisForm::targetText(m_student.targetNet), tile);
