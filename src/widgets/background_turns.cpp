@@ -1,10 +1,12 @@
 #include "widgets/background_turns.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -18,6 +20,12 @@ public:
         m_timer.setSingleShot(true);
         m_timer.setInterval(0);
         connect(&m_timer, &QTimer::timeout, this, &Scheduler::runTurn);
+        // A pass of the event loop starts when the loop wakes: what an action or a redraw did in
+        // the pass before the turn counts against the turn's budget.
+        if (auto *dispatcher = QAbstractEventDispatcher::instance()) {
+            connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { m_pass.start(); });
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_pass.start(); });
+        }
     }
 
     static Scheduler &instance()
@@ -36,10 +44,7 @@ public:
             m_timer.start();
     }
 
-    bool hasTime() const
-    {
-        return !m_inTurn || m_clock.nsecsElapsed() < qint64(background_turns::kTurnBudgetMs) * 1'000'000;
-    }
+    bool hasTime() const { return !m_inTurn || spentNs() < qint64(background_turns::kTurnBudgetMs) * 1'000'000; }
 
 private:
     struct Job {
@@ -47,8 +52,20 @@ private:
         background_turns::Turn turn;
     };
 
+    // The time of the pass so far, or of the turn where the pass's start is not known.
+    qint64 spentNs() const { return std::max(m_pass.isValid() ? m_pass.nsecsElapsed() : 0, m_clock.nsecsElapsed()); }
+
     void runTurn()
     {
+        // A pass whose budget went on other work (the coach's action, a redraw) has no turn; the
+        // next pass has, however busy it is, so that the work always goes on.
+        if (m_pass.isValid() && m_pass.nsecsElapsed() >= qint64(background_turns::kTurnBudgetMs) * 1'000'000 &&
+            !m_skipped) {
+            m_skipped = true;
+            m_timer.start();
+            return;
+        }
+        m_skipped = false;
         m_inTurn = true;
         m_clock.start();
         // The jobs posted during the turn wait for the next one.
@@ -73,7 +90,9 @@ private:
     std::deque<Job> m_jobs;
     QTimer m_timer;
     QElapsedTimer m_clock;
+    QElapsedTimer m_pass;
     bool m_inTurn = false;
+    bool m_skipped = false;
 };
 
 } // namespace
