@@ -303,6 +303,12 @@ ExamAnalysisOverview::ExamAnalysisOverview(QWidget *parent) : QWidget(parent)
 void ExamAnalysisOverview::setData(const QList<ExamAnalysisRecord> &records, const IssueOverview &totals,
                                    const QList<ExamTopicRecurrence> &recurring)
 {
+    setRecords(records, totals);
+    setRecurring(recurring);
+}
+
+void ExamAnalysisOverview::setRecords(const QList<ExamAnalysisRecord> &records, const IssueOverview &totals)
+{
     m_summary->setValues({
         {u"Analiz"_s, QString::number(records.size()), state_colors::blue},
         {u"Yanlış"_s, QString::number(totals.wrongCount), state_colors::red},
@@ -324,7 +330,10 @@ void ExamAnalysisOverview::setData(const QList<ExamAnalysisRecord> &records, con
     const QString older = OverviewService::olderAnalysesText(records.size());
     m_older->setText(older);
     m_older->setVisible(!older.isEmpty());
+}
 
+void ExamAnalysisOverview::setRecurring(const QList<ExamTopicRecurrence> &recurring)
+{
     const QList<ExamTopicRecurrence> named = recurring.mid(0, OverviewService::kListedRecurringTopics);
     if (named != m_recurring)
         rebuildRecurring(named);

@@ -68,6 +68,9 @@ public:
     // `records` newest first; `recurring` in the report's order. The open row survives.
     void setData(const QList<ExamAnalysisRecord> &records, const IssueOverview &totals,
                  const QList<ExamTopicRecurrence> &recurring);
+    // The two halves of setData, for a page that fills the card in two steps.
+    void setRecords(const QList<ExamAnalysisRecord> &records, const IssueOverview &totals);
+    void setRecurring(const QList<ExamTopicRecurrence> &recurring);
 
     const ExamAnalysisOverviewState &state() const { return m_state; }
     QList<ExamAnalysisTableRow *> rows() const { return m_rowWidgets; }

@@ -164,10 +164,14 @@ OverviewPage::OverviewPage(const CoachStudent &student, StudentChangedCallback o
             m_analyses = new ExamAnalysisOverview(analysisCard);
             analysisCard->setChild(m_analyses);
         });
+    // The analyses' rows and the recurring topics a stage each: together they hold a frame.
     m_build->add({}, [this] {
             const QList<ExamAnalysisRecord> analyses = ExamRepetitionService::relevantRecords(m_student);
-            m_analyses->setData(analyses, OverviewService::issueOverviewForRecords(analyses),
-                                ExamRepetitionService::buildReport(analyses).allTopics());
+            m_analyses->setRecords(analyses, OverviewService::issueOverviewForRecords(analyses));
+        });
+    m_build->add({}, [this] {
+            m_analyses->setRecurring(
+                ExamRepetitionService::buildReport(ExamRepetitionService::relevantRecords(m_student)).allTopics());
         });
 
     m_surface->setChild(body);
