@@ -6,10 +6,11 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
 #include <deque>
 
 namespace {
+
+constexpr qint64 kTurnBudgetNs = qint64(background_turns::kTurnBudgetMs) * 1'000'000;
 
 class Scheduler final : public QObject {
 public:
@@ -44,7 +45,7 @@ public:
             m_timer.start();
     }
 
-    bool hasTime() const { return !m_inTurn || spentNs() < qint64(background_turns::kTurnBudgetMs) * 1'000'000; }
+    bool hasTime() const { return !m_inTurn || m_pass.nsecsElapsed() < kTurnBudgetNs; }
 
 private:
     struct Job {
@@ -52,22 +53,20 @@ private:
         background_turns::Turn turn;
     };
 
-    // The time of the pass so far, or of the turn where the pass's start is not known.
-    qint64 spentNs() const { return std::max(m_pass.isValid() ? m_pass.nsecsElapsed() : 0, m_clock.nsecsElapsed()); }
-
     void runTurn()
     {
         // A pass whose budget went on other work (the coach's action, a redraw) has no turn; the
         // next pass has, however busy it is, so that the work always goes on.
-        if (m_pass.isValid() && m_pass.nsecsElapsed() >= qint64(background_turns::kTurnBudgetMs) * 1'000'000 &&
-            !m_skipped) {
+        if (m_pass.isValid() && m_pass.nsecsElapsed() >= kTurnBudgetNs && !m_skipped) {
             m_skipped = true;
             m_timer.start();
             return;
         }
         m_skipped = false;
+        // Before the loop first woke, the pass starts with the turn.
+        if (!m_pass.isValid())
+            m_pass.start();
         m_inTurn = true;
-        m_clock.start();
         // The jobs posted during the turn wait for the next one.
         const std::size_t due = m_jobs.size();
         bool ranOne = false;
@@ -89,7 +88,6 @@ private:
 
     std::deque<Job> m_jobs;
     QTimer m_timer;
-    QElapsedTimer m_clock;
     QElapsedTimer m_pass;
     bool m_inTurn = false;
     bool m_skipped = false;

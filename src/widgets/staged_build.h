@@ -27,7 +27,8 @@ class StagedBuild final : public QObject {
 public:
     explicit StagedBuild(QWidget *owner);
 
-    // One stage a turn, however little time they take (tests watch the parts come).
+    // One stage a turn, however little time they take: for a widget whose every turn also repaints
+    // what it grew so far, and for tests that watch the parts come.
     void setOneStageATurn(bool one) { m_oneStageATurn = one; }
 
     // `build` makes a part; `refresh` (optional) fills it from the widget's current data.

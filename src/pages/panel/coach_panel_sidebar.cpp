@@ -604,7 +604,7 @@ bool StudentSidebar::reconcileTiles()
     // A new tile costs a millisecond or more (its style is worked out when it is first shown): they
     // are made a few at a time, each batch well inside a frame, the rest in the window's later
     // background turns.
-    constexpr qint64 kBudgetMs = 4;
+    constexpr qint64 kBudgetMs = background_turns::kTurnBudgetMs;
     QElapsedTimer spent;
     spent.start();
 

@@ -27,8 +27,6 @@ public:
         }
         replace(key, factory.create(inputs, callbacks, this));
     }
-    // Shows at once a page made and not shown yet.
-    void showPending();
 
     // Drops the page; the next show builds a new one.
     void clear();
@@ -39,6 +37,8 @@ private:
     void replace(const QString &key, QWidget *page);
     // Says whether a page is still to be shown.
     bool showTurn();
+    // Shows at once a page made and not shown yet.
+    void showPending();
 
     QString m_key;
     QPointer<QWidget> m_page;
