@@ -106,8 +106,11 @@ void firstLoad(benchmark::State &state)
         network, &QNetworkAccessManager::finished, network,
         [&answerBytes](QNetworkReply *reply) {
             // The client takes an answer as it arrives; its length is in the header.
-            answerBytes += std::max(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(),
-                                    reply->bytesAvailable());
+            const qint64 bytes = std::max(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(),
+                                          reply->bytesAvailable());
+            answerBytes += bytes;
+            if (qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE") == 1)
+                std::fprintf(stderr, "answer %s %lld\n", qPrintable(reply->url().path()), bytes);
         });
     // The store and what it loaded outlive the measurement, as in the app: taking them down is no
     // part of the load.
@@ -123,10 +126,19 @@ void firstLoad(benchmark::State &state)
         students.clear();
         store.reset();
     };
+    // VESTREL_BENCH_TRACE=1 prints each measured load's start and end on the monotonic clock, for
+    // keeping a profile to the loads alone.
+    const bool tracing = qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE") == 1;
+    const auto seconds = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
     for (auto _ : state) {
         answerBytes = 0;
         drop();
+        const double start = seconds();
         const Figures figures = measure(coach, load);
+        if (tracing)
+            std::fprintf(stderr, "load %.6f %.6f\n", start, seconds());
         report(state, figures);
         state.counters["answers_mb"] = double(answerBytes) / 1e6;
     }
