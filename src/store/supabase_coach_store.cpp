@@ -127,11 +127,252 @@ constexpr std::size_t kStudentsPerRound = 100;
 // Students compared on one worker thread at a time.
 constexpr std::size_t kStudentsPerComparison = 25;
 
+// One collection other than the students in its normalised JSON forms, ready to be compared
+// with what the backend last took and to be written.
+struct Collection {
+    std::vector<Json> records;
+    QStringList ids;
+
+    void add(Json record)
+    {
+        ids.append(idOf(record));
+        records.push_back(std::move(record));
+    }
+    std::string text() const
+    {
+        std::string out = "[";
+        for (const Json &record : records)
+            out += jsonio::dump(record) + ',';
+        return out + ']';
+    }
+};
+
+// The collections other than the students as the backend holds them: their ids and normalised
+// texts.
+struct HeldCollections {
+    struct Held {
+        QStringList ids;
+        std::string text;
+    };
+    Held appointments;
+    Held resources;
+    Held progress;
+    Held workspaces;
+};
+
+// Thrown where a copy of the identifiers on a worker thread would have to make a new UUID: the
+// store's random source belongs to its own thread.
+struct RandomRefused {};
+
+class RefusingRandom final : public RandomSource {
+public:
+    std::uint32_t bounded(std::uint32_t) override { throw RandomRefused{}; }
+    void fill(std::uint8_t *, std::size_t) override { throw RandomRefused{}; }
+};
+
+RandomSource &refusingRandom()
+{
+    static RefusingRandom random;
+    return random;
+}
+
+// The store's memo of UUIDs for device-made ids and the aliases of its students: what the
+// normalised forms of the records need of the store. A copy of it normalises on a worker thread.
+struct StoreIdentifiers {
+    explicit StoreIdentifiers(RandomSource &random) : uuids(random) {}
+    // A copy that draws new UUIDs from `random`.
+    StoreIdentifiers(const StoreIdentifiers &other, RandomSource &random)
+        : uuids(other.uuids, random), studentIdAliases(other.studentIdAliases)
+    {
+    }
+
+    UuidMemo uuids;
+    QHash<QString, QString> studentIdAliases;
+
+    // --- Identifiers -----------------------------------------------------------------------------
+
+    QString studentReference(const QString &reference)
+    {
+        const auto alias = studentIdAliases.constFind(reference);
+        if (alias != studentIdAliases.constEnd())
+            return *alias;
+        return uuids.uuidFor(u"student:"_s + reference, reference);
+    }
+
+    QString uuidFor(DistinctIdKeys &keys, const QString &key, const QString &id)
+    {
+        return uuids.uuidFor(keys.keyFor(key, id), id);
+    }
+
+    // The student's UUID; both its ids lead to it from now on.
+    QString studentUuid(const CoachStudent &student, DistinctIdKeys &studentKeys)
+    {
+        const QString uuid = uuidFor(studentKeys, u"student:"_s + student.id, student.id);
+        // A repeated device id keeps pointing at the first student that carried it.
+        if (!studentIdAliases.contains(student.id))
+            studentIdAliases.insert(student.id, uuid);
+        studentIdAliases.insert(uuid, uuid);
+        return uuid;
+    }
+
+    // A student's UUID with the UUIDs of its net records, exam analyses and coach notes, in their
+    // order: what its normalised form needs of the store's memo.
+    struct StudentUuids {
+        QString student;
+        std::array<QStringList, 3> records;
+    };
+
+    StudentUuids studentUuids(const CoachStudent &student, const QString &uuid)
+    {
+        StudentUuids out{uuid, {}};
+        const auto give = [&](std::size_t list, const auto &records) {
+            const QString prefix = QString::fromLatin1(kStudentLists[list]) + u':' + uuid + u':';
+            DistinctIdKeys keys;
+            out.records[list].reserve(records.size());
+            for (const auto &record : records)
+                out.records[list].append(uuids::isUuid(record.id) ? record.id
+                                                                   : uuidFor(keys, prefix + record.id, record.id));
+        };
+        give(0, student.netRecords);
+        give(1, student.examAnalyses);
+        give(2, student.coachNotes);
+        return out;
+    }
+
+    // The student's JSON form under its UUID, its records under theirs. Touches nothing of the
+    // store, so that it runs on a worker thread.
+    static Json normalizedStudent(const CoachStudent &student, const StudentUuids &ids)
+    {
+        Json json = student.toJson();
+        json["id"] = jsonio::value(ids.student);
+        // The lists hold one object per record, in the student's order.
+        for (std::size_t list = 0; list < std::size(kStudentLists); ++list) {
+            const auto records = json.find(kStudentLists[list]);
+            if (records == json.end() || !records->is_array())
+                continue;
+            const QStringList &uuids = ids.records[list];
+            auto &items = records->get_ref<Json::array_t &>();
+            for (std::size_t i = 0; i < items.size() && qsizetype(i) < uuids.size(); ++i)
+                items[i]["id"] = jsonio::value(uuids[qsizetype(i)]);
+        }
+        return json;
+    }
+
+    Json normalizeAppointment(const CoachAppointment &appointment, DistinctIdKeys &keys)
+    {
+        Json json = appointment.toJson();
+        json["id"] = jsonio::value(uuidFor(keys, u"appointment:"_s + appointment.id, appointment.id));
+        json["studentId"] = jsonio::value(studentReference(appointment.studentId));
+        return json;
+    }
+
+    Json normalizeResource(const CoachResource &resource, DistinctIdKeys &keys)
+    {
+        Json json = resource.toJson();
+        json["id"] = jsonio::value(uuidFor(keys, u"resource:"_s + resource.id, resource.id));
+        return json;
+    }
+
+    QString normalizeResourceId(const QString &resourceId)
+    {
+        if (uuids::isUuid(resourceId) || isBuiltInResourceId(resourceId))
+            return resourceId;
+        return uuids.uuidFor(u"resource:"_s + resourceId, resourceId);
+    }
+
+    Json normalizeResourceProgress(const StudentResourceProgress &record, DistinctIdKeys &keys)
+    {
+        Json json = record.toJson();
+        json["id"] = jsonio::value(uuidFor(keys, u"resourceProgress:"_s + record.id, record.id));
+        json["studentId"] = jsonio::value(studentReference(record.studentId));
+        json["resourceId"] = jsonio::value(normalizeResourceId(record.resourceId));
+        return json;
+    }
+
+    Json normalizePreferenceWorkspace(const QString &studentUuid, const PreferenceWorkspace &workspace)
+    {
+        const Json original = workspace.toJson();
+        Json profile = backendrows::mapOf(jsonio::find(original, "profile"));
+        Json list = backendrows::mapOf(jsonio::find(original, "preferenceList"));
+        profile["studentId"] = jsonio::value(studentUuid);
+        list["studentId"] = jsonio::value(studentUuid);
+        const auto listId = jsonio::textForm(jsonio::find(list, "id"));
+        list["id"] = jsonio::value(uuids.uuidFor(u"preferenceList:"_s + studentUuid + u':' + listId.value_or(QString()),
+                                                 listId.value_or(studentUuid)));
+        Json out = Json::object();
+        out["profile"] = std::move(profile);
+        out["preferenceList"] = std::move(list);
+        return out;
+    }
+
+    Collection normalizeAppointments(const QList<CoachAppointment> &appointments)
+    {
+        DistinctIdKeys keys;
+        Collection out;
+        for (const CoachAppointment &appointment : appointments) {
+            Json record = normalizeAppointment(appointment, keys);
+            out.add(std::move(record));
+        }
+        return out;
+    }
+
+    // The coach's own resources only: the built-in ones never reach the backend.
+    Collection normalizeResources(const QList<CoachResource> &resources)
+    {
+        DistinctIdKeys keys;
+        Collection out;
+        for (const CoachResource &resource : resources) {
+            if (resource.isSystem)
+                continue;
+            Json record = normalizeResource(resource, keys);
+            out.add(std::move(record));
+        }
+        return out;
+    }
+
+    Collection normalizeProgress(const QList<StudentResourceProgress> &progress)
+    {
+        DistinctIdKeys keys;
+        Collection out;
+        for (const StudentResourceProgress &record : progress) {
+            Json json = normalizeResourceProgress(record, keys);
+            out.add(std::move(json));
+        }
+        return out;
+    }
+
+    // Keyed by the student's UUID; when two keys name one student, the later workspace wins.
+    Collection normalizeWorkspaces(const PreferenceWorkspaceMap &workspaces)
+    {
+        OrderedMap<Json> byStudent;
+        for (const auto &[key, workspace] : workspaces) {
+            const QString studentId = studentReference(key);
+            byStudent.insert(studentId, normalizePreferenceWorkspace(studentId, workspace));
+        }
+        Collection out;
+        for (const auto &[studentId, workspace] : byStudent) {
+            out.ids.append(studentId);
+            out.records.push_back(workspace);
+        }
+        return out;
+    }
+
+
+    HeldCollections held(const CloudSnapshot &snapshot)
+    {
+        const auto of = [](const Collection &collection) {
+            return HeldCollections::Held{collection.ids, collection.text()};
+        };
+        return {of(normalizeAppointments(snapshot.appointments)), of(normalizeResources(snapshot.resources)),
+                of(normalizeProgress(snapshot.progress)), of(normalizeWorkspaces(snapshot.workspaces))};
+    }
+};
+
 } // namespace
 
-struct SupabaseCoachStore::State {
+struct SupabaseCoachStore::State : StoreIdentifiers {
     State(BackendClient &backend, QString coach, const Clock &time, RandomSource &random)
-        : client(&backend), coachId(std::move(coach)), clock(&time), uuids(random)
+        : StoreIdentifiers(random), client(&backend), coachId(std::move(coach)), clock(&time)
     {
     }
 
@@ -140,8 +381,6 @@ struct SupabaseCoachStore::State {
     QPointer<BackendClient> client;
     QString coachId;
     const Clock *clock;
-    UuidMemo uuids;
-    QHash<QString, QString> studentIdAliases;
     // By student UUID: the student as last loaded or written, and the JSON text the backend holds for
     // it (made only when a comparison needs it; a loaded student's ids are its UUIDs already).
     struct SavedStudent {
@@ -267,8 +506,23 @@ struct SupabaseCoachStore::State {
             fetchTable(self, backendrows::kPreferenceWorkspaces, TableQuery(), &tablereaders::preferenceWorkspaces);
         snapshot->workspaces = co_await workspacesFetch;
 
-        // Only a load that read everything tells the store what the backend holds.
-        self->rememberLoaded(*snapshot);
+        // Only a load that read everything tells the store what the backend holds. The collections'
+        // normalised texts take milliseconds to make, so a copy of the identifiers makes them on a
+        // worker thread; should a record need a new UUID (the backend's rows never do), the store
+        // makes them itself.
+        self->rememberStudents(snapshot->students);
+        std::shared_ptr<const CloudSnapshot> loaded = snapshot;
+        auto holding = onWorkerThread([ids = StoreIdentifiers(*self, refusingRandom()), loaded]() mutable {
+            try {
+                return std::optional<HeldCollections>(ids.held(*loaded));
+            } catch (const RandomRefused &) {
+                return std::optional<HeldCollections>();
+            }
+        });
+        std::optional<HeldCollections> held = co_await holding;
+        if (!held)
+            held = self->held(*snapshot);
+        self->rememberHeld(*std::move(held));
         co_return snapshot;
     }
 
@@ -304,122 +558,6 @@ struct SupabaseCoachStore::State {
             std::rethrow_exception(load->error);
         // A copy: QCoro moves from a non-const lvalue that is co_returned.
         co_return std::shared_ptr<const CloudSnapshot>(load->snapshot);
-    }
-
-    // --- Identifiers -----------------------------------------------------------------------------
-
-    QString studentReference(const QString &reference)
-    {
-        const auto alias = studentIdAliases.constFind(reference);
-        if (alias != studentIdAliases.constEnd())
-            return *alias;
-        return uuids.uuidFor(u"student:"_s + reference, reference);
-    }
-
-    QString uuidFor(DistinctIdKeys &keys, const QString &key, const QString &id)
-    {
-        return uuids.uuidFor(keys.keyFor(key, id), id);
-    }
-
-    // The student's UUID; both its ids lead to it from now on.
-    QString studentUuid(const CoachStudent &student, DistinctIdKeys &studentKeys)
-    {
-        const QString uuid = uuidFor(studentKeys, u"student:"_s + student.id, student.id);
-        // A repeated device id keeps pointing at the first student that carried it.
-        if (!studentIdAliases.contains(student.id))
-            studentIdAliases.insert(student.id, uuid);
-        studentIdAliases.insert(uuid, uuid);
-        return uuid;
-    }
-
-    // A student's UUID with the UUIDs of its net records, exam analyses and coach notes, in their
-    // order: what its normalised form needs of the store's memo.
-    struct StudentUuids {
-        QString student;
-        std::array<QStringList, 3> records;
-    };
-
-    StudentUuids studentUuids(const CoachStudent &student, const QString &uuid)
-    {
-        StudentUuids out{uuid, {}};
-        const auto give = [&](std::size_t list, const auto &records) {
-            const QString prefix = QString::fromLatin1(kStudentLists[list]) + u':' + uuid + u':';
-            DistinctIdKeys keys;
-            out.records[list].reserve(records.size());
-            for (const auto &record : records)
-                out.records[list].append(uuids::isUuid(record.id) ? record.id
-                                                                   : uuidFor(keys, prefix + record.id, record.id));
-        };
-        give(0, student.netRecords);
-        give(1, student.examAnalyses);
-        give(2, student.coachNotes);
-        return out;
-    }
-
-    // The student's JSON form under its UUID, its records under theirs. Touches nothing of the
-    // store, so that it runs on a worker thread.
-    static Json normalizedStudent(const CoachStudent &student, const StudentUuids &ids)
-    {
-        Json json = student.toJson();
-        json["id"] = jsonio::value(ids.student);
-        // The lists hold one object per record, in the student's order.
-        for (std::size_t list = 0; list < std::size(kStudentLists); ++list) {
-            const auto records = json.find(kStudentLists[list]);
-            if (records == json.end() || !records->is_array())
-                continue;
-            const QStringList &uuids = ids.records[list];
-            auto &items = records->get_ref<Json::array_t &>();
-            for (std::size_t i = 0; i < items.size() && qsizetype(i) < uuids.size(); ++i)
-                items[i]["id"] = jsonio::value(uuids[qsizetype(i)]);
-        }
-        return json;
-    }
-
-    Json normalizeAppointment(const CoachAppointment &appointment, DistinctIdKeys &keys)
-    {
-        Json json = appointment.toJson();
-        json["id"] = jsonio::value(uuidFor(keys, u"appointment:"_s + appointment.id, appointment.id));
-        json["studentId"] = jsonio::value(studentReference(appointment.studentId));
-        return json;
-    }
-
-    Json normalizeResource(const CoachResource &resource, DistinctIdKeys &keys)
-    {
-        Json json = resource.toJson();
-        json["id"] = jsonio::value(uuidFor(keys, u"resource:"_s + resource.id, resource.id));
-        return json;
-    }
-
-    QString normalizeResourceId(const QString &resourceId)
-    {
-        if (uuids::isUuid(resourceId) || isBuiltInResourceId(resourceId))
-            return resourceId;
-        return uuids.uuidFor(u"resource:"_s + resourceId, resourceId);
-    }
-
-    Json normalizeResourceProgress(const StudentResourceProgress &record, DistinctIdKeys &keys)
-    {
-        Json json = record.toJson();
-        json["id"] = jsonio::value(uuidFor(keys, u"resourceProgress:"_s + record.id, record.id));
-        json["studentId"] = jsonio::value(studentReference(record.studentId));
-        json["resourceId"] = jsonio::value(normalizeResourceId(record.resourceId));
-        return json;
-    }
-
-    Json normalizePreferenceWorkspace(const QString &studentUuid, const PreferenceWorkspace &workspace)
-    {
-        const Json original = workspace.toJson();
-        Json profile = backendrows::mapOf(jsonio::find(original, "profile"));
-        Json list = backendrows::mapOf(jsonio::find(original, "preferenceList"));
-        profile["studentId"] = jsonio::value(studentUuid);
-        list["studentId"] = jsonio::value(studentUuid);
-        const auto listId = jsonio::textForm(jsonio::find(list, "id"));
-        list["id"] = jsonio::value(uuids.uuidFor(u"preferenceList:"_s + studentUuid + u':' + listId.value_or(QString()),
-                                                 listId.value_or(studentUuid)));
-        Json out = Json::object();
-        out["profile"] = std::move(profile);
-        out["preferenceList"] = std::move(list);
-        return out;
     }
 
     // --- Saving ----------------------------------------------------------------------------------
@@ -668,78 +806,6 @@ struct SupabaseCoachStore::State {
             std::rethrow_exception(failure);
     }
 
-    // One collection other than the students in its normalised JSON forms, ready to be compared
-    // with what the backend last took and to be written.
-    struct Collection {
-        std::vector<Json> records;
-        QStringList ids;
-
-        void add(Json record)
-        {
-            ids.append(idOf(record));
-            records.push_back(std::move(record));
-        }
-        std::string text() const
-        {
-            std::string out = "[";
-            for (const Json &record : records)
-                out += jsonio::dump(record) + ',';
-            return out + ']';
-        }
-    };
-
-    Collection normalizeAppointments(const QList<CoachAppointment> &appointments)
-    {
-        DistinctIdKeys keys;
-        Collection out;
-        for (const CoachAppointment &appointment : appointments) {
-            Json record = normalizeAppointment(appointment, keys);
-            out.add(std::move(record));
-        }
-        return out;
-    }
-
-    // The coach's own resources only: the built-in ones never reach the backend.
-    Collection normalizeResources(const QList<CoachResource> &resources)
-    {
-        DistinctIdKeys keys;
-        Collection out;
-        for (const CoachResource &resource : resources) {
-            if (resource.isSystem)
-                continue;
-            Json record = normalizeResource(resource, keys);
-            out.add(std::move(record));
-        }
-        return out;
-    }
-
-    Collection normalizeProgress(const QList<StudentResourceProgress> &progress)
-    {
-        DistinctIdKeys keys;
-        Collection out;
-        for (const StudentResourceProgress &record : progress) {
-            Json json = normalizeResourceProgress(record, keys);
-            out.add(std::move(json));
-        }
-        return out;
-    }
-
-    // Keyed by the student's UUID; when two keys name one student, the later workspace wins.
-    Collection normalizeWorkspaces(const PreferenceWorkspaceMap &workspaces)
-    {
-        OrderedMap<Json> byStudent;
-        for (const auto &[key, workspace] : workspaces) {
-            const QString studentId = studentReference(key);
-            byStudent.insert(studentId, normalizePreferenceWorkspace(studentId, workspace));
-        }
-        Collection out;
-        for (const auto &[studentId, workspace] : byStudent) {
-            out.ids.append(studentId);
-            out.records.push_back(workspace);
-        }
-        return out;
-    }
-
     using RowWriter = std::function<Json(const QString &id, const Json &record)>;
 
     // Brings one table in line with a collection: deletes of the vanished ids, then one upsert of
@@ -768,23 +834,29 @@ struct SupabaseCoachStore::State {
         self.get()->*synced = std::move(text);
     }
 
-    // What the initial load read counts as held by the backend.
-    void rememberLoaded(const CloudSnapshot &snapshot)
+    // What the initial load read counts as held by the backend: first its students, whose ids the
+    // other collections' normalised forms then know, then the other collections.
+    void rememberStudents(const QList<CoachStudent> &students)
     {
-        for (const CoachStudent &student : snapshot.students) {
+        savedStudents.reserve(students.size());
+        for (const CoachStudent &student : students) {
             knownStudentIds.add(student.id);
             studentIdAliases.insert(student.id, student.id);
             savedStudents.insert(student.id, SavedStudent{student, std::nullopt});
         }
-        const auto remember = [](const Collection &collection, IdSet &known, std::optional<std::string> &synced) {
+    }
+
+    void rememberHeld(HeldCollections held)
+    {
+        const auto remember = [](HeldCollections::Held &collection, IdSet &known, std::optional<std::string> &synced) {
             for (const QString &id : collection.ids)
                 known.add(id);
-            synced = collection.text();
+            synced = std::move(collection.text);
         };
-        remember(normalizeAppointments(snapshot.appointments), knownAppointmentIds, syncedAppointments);
-        remember(normalizeResources(snapshot.resources), knownResourceIds, syncedResources);
-        remember(normalizeProgress(snapshot.progress), knownProgressIds, syncedProgress);
-        remember(normalizeWorkspaces(snapshot.workspaces), knownWorkspaceStudentIds, syncedWorkspaces);
+        remember(held.appointments, knownAppointmentIds, syncedAppointments);
+        remember(held.resources, knownResourceIds, syncedResources);
+        remember(held.progress, knownProgressIds, syncedProgress);
+        remember(held.workspaces, knownWorkspaceStudentIds, syncedWorkspaces);
     }
 
     static QCoro::Task<> saveAppointments(std::shared_ptr<State> self, QList<CoachAppointment> appointments)

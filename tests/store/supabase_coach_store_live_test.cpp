@@ -634,6 +634,32 @@ private slots:
         QCOMPARE(loaded.preferenceList.items.size(), 1);
     }
 
+    // A preference list saved by a device under an id of its own gets its UUID only in the store's
+    // memo; what the load counts as held must name the same one, or saving nothing new resends it.
+    void loadedListWithADeviceIdIsHeldAsItIs()
+    {
+        SignedInCoach coach = signInNewCoach();
+        const CoachStudent owner = uuidStudent();
+        {
+            SupabaseCoachStore seed(*coach.client, coach.account.userId);
+            await(seed.saveStudents({owner}));
+        }
+        Json row = Json::object();
+        row["id"] = toStd(owner.id);
+        row["student_id"] = toStd(owner.id);
+        row["profile_data"] = json(R"({"examYear": 2027})");
+        row["list_data"] = json(R"({"id": "liste-1", "name": "Liste", "items": [{"programCode": "1"}]})");
+        await(coach.client->insert(u"preference_workspaces"_s, row));
+
+        SupabaseCoachStore store(*coach.client, coach.account.userId);
+        const PreferenceWorkspaceMap workspaces = await(store.loadPreferenceWorkspaces());
+        QCOMPARE(workspaces.keys(), QStringList{owner.id});
+        const int before = restRequestCount(coach.account.userId);
+        await(store.savePreferenceWorkspaces(workspaces));
+        await(store.saveStudents({owner}));
+        QCOMPARE(restRequestCount(coach.account.userId), before);
+    }
+
     void twoCoachesEachSeeOnlyTheirOwnRows()
     {
         SignedInCoach first = signInNewCoach();
