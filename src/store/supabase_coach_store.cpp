@@ -305,40 +305,35 @@ struct StoreIdentifiers {
         return out;
     }
 
-    Collection normalizeAppointments(const QList<CoachAppointment> &appointments)
+    // The normalised forms of the records that `keep` keeps, each record's device-made id made
+    // distinct within the list.
+    template <class Record, class Keep>
+    Collection normalizeAll(const QList<Record> &records, Json (StoreIdentifiers::*normalize)(const Record &, DistinctIdKeys &),
+                            Keep keep)
     {
         DistinctIdKeys keys;
         Collection out;
-        for (const CoachAppointment &appointment : appointments) {
-            Json record = normalizeAppointment(appointment, keys);
-            out.add(std::move(record));
-        }
+        for (const Record &record : records)
+            if (keep(record))
+                out.add((this->*normalize)(record, keys));
         return out;
+    }
+
+    Collection normalizeAppointments(const QList<CoachAppointment> &appointments)
+    {
+        return normalizeAll(appointments, &StoreIdentifiers::normalizeAppointment, [](const auto &) { return true; });
     }
 
     // The coach's own resources only: the built-in ones never reach the backend.
     Collection normalizeResources(const QList<CoachResource> &resources)
     {
-        DistinctIdKeys keys;
-        Collection out;
-        for (const CoachResource &resource : resources) {
-            if (resource.isSystem)
-                continue;
-            Json record = normalizeResource(resource, keys);
-            out.add(std::move(record));
-        }
-        return out;
+        return normalizeAll(resources, &StoreIdentifiers::normalizeResource,
+                            [](const CoachResource &resource) { return !resource.isSystem; });
     }
 
     Collection normalizeProgress(const QList<StudentResourceProgress> &progress)
     {
-        DistinctIdKeys keys;
-        Collection out;
-        for (const StudentResourceProgress &record : progress) {
-            Json json = normalizeResourceProgress(record, keys);
-            out.add(std::move(json));
-        }
-        return out;
+        return normalizeAll(progress, &StoreIdentifiers::normalizeResourceProgress, [](const auto &) { return true; });
     }
 
     // Keyed by the student's UUID; when two keys name one student, the later workspace wins.

@@ -608,10 +608,9 @@ private slots:
         QCOMPARE(await(again.loadResources()).size(), builtInResources().size() + 2);
     }
 
-    void workspaceRowWithoutStudentIdIsReadWithTheRowsStudent()
+    // A saved student with a workspace row written straight to the backend.
+    static void insertWorkspaceRow(SignedInCoach &coach, const CoachStudent &owner, const char *profile, const char *list)
     {
-        SignedInCoach coach = signInNewCoach();
-        const CoachStudent owner = uuidStudent();
         {
             SupabaseCoachStore seed(*coach.client, coach.account.userId);
             await(seed.saveStudents({owner}));
@@ -619,9 +618,17 @@ private slots:
         Json row = Json::object();
         row["id"] = toStd(owner.id);
         row["student_id"] = toStd(owner.id);
-        row["profile_data"] = json(R"({"examYear": 2027, "rankings": {"say": 12000}})");
-        row["list_data"] = json(R"({"id": "c1a2b3c4-d5e6-4f70-8192-a3b4c5d6e7f8", "name": "Liste", "items": [{"programCode": "1"}]})");
+        row["profile_data"] = json(profile);
+        row["list_data"] = json(list);
         await(coach.client->insert(u"preference_workspaces"_s, row));
+    }
+
+    void workspaceRowWithoutStudentIdIsReadWithTheRowsStudent()
+    {
+        SignedInCoach coach = signInNewCoach();
+        const CoachStudent owner = uuidStudent();
+        insertWorkspaceRow(coach, owner, R"({"examYear": 2027, "rankings": {"say": 12000}})",
+                           R"({"id": "c1a2b3c4-d5e6-4f70-8192-a3b4c5d6e7f8", "name": "Liste", "items": [{"programCode": "1"}]})");
 
         SupabaseCoachStore store(*coach.client, coach.account.userId);
         const PreferenceWorkspaceMap workspaces = await(store.loadPreferenceWorkspaces());
@@ -640,16 +647,8 @@ private slots:
     {
         SignedInCoach coach = signInNewCoach();
         const CoachStudent owner = uuidStudent();
-        {
-            SupabaseCoachStore seed(*coach.client, coach.account.userId);
-            await(seed.saveStudents({owner}));
-        }
-        Json row = Json::object();
-        row["id"] = toStd(owner.id);
-        row["student_id"] = toStd(owner.id);
-        row["profile_data"] = json(R"({"examYear": 2027})");
-        row["list_data"] = json(R"({"id": "liste-1", "name": "Liste", "items": [{"programCode": "1"}]})");
-        await(coach.client->insert(u"preference_workspaces"_s, row));
+        insertWorkspaceRow(coach, owner, R"({"examYear": 2027})",
+                           R"({"id": "liste-1", "name": "Liste", "items": [{"programCode": "1"}]})");
 
         SupabaseCoachStore store(*coach.client, coach.account.userId);
         const PreferenceWorkspaceMap workspaces = await(store.loadPreferenceWorkspaces());
