@@ -302,6 +302,42 @@ QString columnText(const Json &row, const char *column) { return jsonio::text(js
 
 namespace {
 
+// The columns of `columns` that hold a value of the record's form, after the row's student when
+// the table is a child table.
+template <std::size_t N> std::vector<QString> keyedColumns(const Column (&columns)[N], bool child)
+{
+    std::vector<QString> out;
+    if (child)
+        out.push_back(u"student_id"_s);
+    for (const Column &column : columns)
+        if (column.key != nullptr)
+            out.push_back(QString::fromLatin1(column.column));
+    return out;
+}
+
+} // namespace
+
+std::vector<QString> readColumns(const char *table)
+{
+    const std::string_view name(table);
+    if (name == kStudents)
+        return keyedColumns(kStudentColumns, false);
+    if (name == kNetRecords)
+        return keyedColumns(kNetRecordColumns, true);
+    if (name == kExamAnalyses)
+        return keyedColumns(kAnalysisColumns, true);
+    if (name == kCoachNotes)
+        return keyedColumns(kCoachNoteColumns, true);
+    // What topicProgressEntry and studentProgram read.
+    if (name == kTopicProgress)
+        return {u"student_id"_s, u"lesson_name"_s, u"topic_name"_s, u"status"_s};
+    if (name == kWeeklyPrograms)
+        return {u"student_id"_s, u"program_data"_s};
+    return {};
+}
+
+namespace {
+
 // The student row's own topic statuses (its `topic_statuses` map), one entry per distinct key.
 std::vector<std::pair<QString, QString>> rowTopicStatuses(const Json &row)
 {
