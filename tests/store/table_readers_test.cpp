@@ -251,6 +251,13 @@ class TableReadersTest : public QObject {
             m_difference = u"student %1: …%2\nexpected …%3"_s.arg(i).arg(got[i].mid(from, 160), wanted[i].mid(from, 160));
             return false;
         }
+        // A form hides what it cannot hold, such as a key a record's map has twice.
+        for (qsizetype i = 0; i < actual.size(); ++i) {
+            if (!(actual[i] == expected[i])) {
+                m_difference = u"student %1: the same form from other values"_s.arg(i);
+                return false;
+            }
+        }
         return true;
     }
 
@@ -294,6 +301,17 @@ private slots:
             replaceAll(out.netRecords, "\"note\":\"ilk\"", "\"note\":\"ilk\",\"note\":\"son\"");
             replaceAll(out.students, "\"name\":\"Ayşe\"", "\"name\":\"Ayşe\",\"name\":\"Ayşe Yılmaz\"");
             replaceAll(out.netRecords, "\"Türkçe\":30.5,", "\"Türkçe\":30.5,\"Türkçe\":12.0,");
+        });
+        QTest::newRow("topic statuses in the backend's key order, shortest first") << rows([](Tables &t) {
+            t.students[0]["topic_statuses"] = json(R"({"Ek": "Tekrar", "Serbest": "Tamamlandı",
+                "AYT Fizik::Kuvvet": "Çalışılıyor", "TYT Matematik::Türev": "Tekrar"})");
+        });
+        QTest::newRow("a repeated topic status keeps its first place and its last value") << Edit([](Tables &, Answers &out) {
+            replaceAll(out.students, "\"Serbest\":\"Tamamlandı\"",
+                       "\"Serbest\":\"Tamamlandı\",\"AYT Fizik::Kuvvet\":\"Başlanmadı\",\"Ek\":\"x\",\"Ek\":\"Tekrar\"");
+        });
+        QTest::newRow("a repeated topic status in otherwise ordered keys") << Edit([](Tables &, Answers &out) {
+            replaceAll(out.students, "\"topic_statuses\":{", "\"topic_statuses\":{\"Ek\":\"x\",\"Ek\":\"Tekrar\",\"Eks\":\"y\",");
         });
         QTest::newRow("a negative zero is read as the plain parser reads it") << Edit([](Tables &, Answers &out) {
             replaceAll(out.netRecords, "\"Matematik\":20.25", "\"Matematik\":-0");
