@@ -271,9 +271,13 @@ QString topicStatusFromCloud(const Json *cloudStatus, const std::optional<QStrin
     return topicStatusFromCloud(jsonio::text(cloudStatus), rowStatus);
 }
 
-QString topicStatusFromCloud(const QString &cloud, const std::optional<QString> &rowStatus)
+namespace {
+
+// topicStatusFromCloud with the row's status as a pointer (none when null), for readers that hold
+// it already.
+QString statusFromCloud(const QString &cloud, const QString *rowStatus)
 {
-    const bool known = rowStatus
+    const bool known = rowStatus != nullptr
         && (*rowStatus == kCompleted || *rowStatus == kStudying || *rowStatus == kReview || *rowStatus == kNotStarted);
     if (known && topicStatusToCloud(*rowStatus) == cloud)
         return *rowStatus;
@@ -282,6 +286,13 @@ QString topicStatusFromCloud(const QString &cloud, const std::optional<QString> 
     if (cloud == kCloudStudying)
         return kStudying;
     return kNotStarted;
+}
+
+} // namespace
+
+QString topicStatusFromCloud(const QString &cloud, const std::optional<QString> &rowStatus)
+{
+    return statusFromCloud(cloud, rowStatus ? &*rowStatus : nullptr);
 }
 
 // --- Readers -------------------------------------------------------------------------------------
@@ -421,10 +432,8 @@ OrderedMap<QString> topicStatuses(const std::vector<std::pair<QString, QString>>
         if (progress.key.isEmpty())
             continue;
         const auto found = placeOf(at, progress.key);
-        std::optional<QString> rowStatus;
-        if (found && *found < rowStatuses.size())
-            rowStatus = rowStatuses[*found].second;
-        QString status = topicStatusFromCloud(progress.status, rowStatus);
+        const QString *rowStatus = found && *found < rowStatuses.size() ? &rowStatuses[*found].second : nullptr;
+        QString status = statusFromCloud(progress.status, rowStatus);
         if (found) {
             entries[*found].second = std::move(status);
             continue;
@@ -436,7 +445,7 @@ OrderedMap<QString> topicStatuses(const std::vector<std::pair<QString, QString>>
     OrderedMap<QString> out;
     out.reserve(qsizetype(entries.size()));
     for (auto &[key, status] : entries)
-        out.appendNew(key, status);
+        out.appendNew(std::move(key), std::move(status));
     return out;
 }
 
