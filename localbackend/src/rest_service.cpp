@@ -107,8 +107,14 @@ std::string preference(const QByteArray &prefer, const std::string &name)
 HttpAnswer notImplemented(const std::string &what)
 {
     return HttpAnswer::restError(400, "PGRST127", "Feature not implemented", what + " is not served by the local backend",
-                                 "It serves select=*, eq filters, one order, insert, upsert on the primary key and "
-                                 "delete with a filter");
+                                 "It serves select=* or a list of columns, eq filters, one order, insert, upsert on "
+                                 "the primary key and delete with a filter");
+}
+
+// A column the table does not have, refused as the database refuses it.
+HttpAnswer unknownColumn(const std::string &table, const std::string &column)
+{
+    return HttpAnswer::restError(400, "42703", "column " + table + "." + column + " does not exist");
 }
 
 bool wantsObject(const HttpCall &call)
@@ -264,7 +270,7 @@ bool RestService::parseFilters(const Table &table, const HttpCall &call, std::ve
         }
         const std::string column = key.toStdString();
         if (!table.has(column)) {
-            error = HttpAnswer::restError(400, "42703", "column " + table.name + "." + column + " does not exist");
+            error = unknownColumn(table.name, column);
             return false;
         }
         // Everything after "eq." is the value, literally.
@@ -283,6 +289,38 @@ bool RestService::parseFilters(const Table &table, const HttpCall &call, std::ve
         }
         error = notImplemented("the " + value.section(QLatin1Char('.'), 0, 0).toStdString() + " operator (" + column + ")");
         return false;
+    }
+    return true;
+}
+
+bool RestService::parseSelect(const Table &table, const HttpCall &call, std::vector<std::string> &columns,
+                              HttpAnswer &error)
+{
+    const QString select = call.queryValue(QStringLiteral("select")).value_or(QStringLiteral("*"));
+    if (select.trimmed() == QStringLiteral("*"))
+        return true;
+    for (QString item : select.split(QLatin1Char(','))) {
+        item = item.trimmed();
+        if (item.size() >= 2 && item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"')))
+            item = item.mid(1, item.size() - 2);
+        if (item.isEmpty()) {
+            error = HttpAnswer::restError(400, "PGRST100", "failed to parse select parameter (" + select.toStdString() + ")");
+            return false;
+        }
+        // Aliases, casts, JSON paths, embedded tables and "*" beside names are the hosted service's alone.
+        const bool plain = std::all_of(item.begin(), item.end(), [](QChar c) {
+            return c.isLetterOrNumber() || c == QLatin1Char('_');
+        });
+        if (!plain) {
+            error = notImplemented("the select item " + item.toStdString());
+            return false;
+        }
+        const std::string column = item.toStdString();
+        if (!table.has(column)) {
+            error = unknownColumn(table.name, column);
+            return false;
+        }
+        columns.push_back(column);
     }
     return true;
 }
@@ -320,17 +358,18 @@ std::vector<PgRow> RestService::inTransaction(const HttpCall &call, const Reques
 
 HttpAnswer RestService::read(const Table &table, const HttpCall &call, const RequestRole &role)
 {
-    const QString select = call.queryValue(QStringLiteral("select")).value_or(QStringLiteral("*"));
-    if (select.trimmed() != QStringLiteral("*"))
-        return notImplemented("a column list in select");
+    std::vector<std::string> selected;
+    HttpAnswer error;
+    if (!parseSelect(table, call, selected, error))
+        return error;
     if (!preference(call.header("prefer"), "count").empty())
         return notImplemented("counting rows (Prefer: count)");
     std::vector<Filter> filters;
-    HttpAnswer error;
     if (!parseFilters(table, call, filters, error))
         return error;
     std::string sql = "select coalesce(json_agg(t), '[]')::text, count(*)::text, (json_agg(t) -> 0)::text "
-                      "from (select * from public." + quoteIdentifier(table.name);
+                      "from (select " + (selected.empty() ? std::string("*") : joinColumns(selected)) + " from public."
+        + quoteIdentifier(table.name);
     std::vector<PgValue> params;
     sql += whereClause(filters, params);
     if (const auto order = call.queryValue(QStringLiteral("order"))) {
@@ -339,7 +378,7 @@ HttpAnswer RestService::read(const Table &table, const HttpCall &call, const Req
             const QStringList parts = term.split(QLatin1Char('.'));
             const std::string column = parts.value(0).toStdString();
             if (!table.has(column))
-                return HttpAnswer::restError(400, "42703", "column " + table.name + "." + column + " does not exist");
+                return unknownColumn(table.name, column);
             std::string item = quoteIdentifier(column);
             for (qsizetype i = 1; i < parts.size(); ++i) {
                 const QString &modifier = parts.at(i);
@@ -459,7 +498,7 @@ HttpAnswer RestService::write(const Table &table, const HttpCall &call, const Re
             for (const QString &name : onConflict->split(QLatin1Char(','))) {
                 const std::string column = name.trimmed().toStdString();
                 if (!table.has(column))
-                    return HttpAnswer::restError(400, "42703", "column " + table.name + "." + column + " does not exist");
+                    return unknownColumn(table.name, column);
                 conflict.push_back(column);
             }
         }

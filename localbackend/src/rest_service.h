@@ -19,7 +19,7 @@ struct RequestRole {
     Json claims = Json{{"role", "anon"}};
 };
 
-// The table subset of the hosted REST interface: read with equality ("eq") and membership ("in")
+// The table subset of the hosted REST interface: read of all columns or of listed ones, with equality ("eq") and membership ("in")
 // filters and one ordering, insert, upsert merging on the primary key, and delete with a filter, each
 // answering as the hosted service does (a single object on request, the column list of a write,
 // column defaults for keys a row leaves out). What the subset does not serve is refused as a feature
@@ -57,6 +57,9 @@ private:
     HttpAnswer read(const Table &table, const HttpCall &call, const RequestRole &role);
     HttpAnswer write(const Table &table, const HttpCall &call, const RequestRole &role);
     HttpAnswer erase(const Table &table, const HttpCall &call, const RequestRole &role);
+    // The columns a read's "select" names, none for all of them ("*"); fills `error` for an unknown
+    // column or anything beyond a plain list of names.
+    bool parseSelect(const Table &table, const HttpCall &call, std::vector<std::string> &columns, HttpAnswer &error);
     // Splits the query into filters; fills `error` for anything outside the supported subset.
     bool parseFilters(const Table &table, const HttpCall &call, std::vector<Filter> &filters, HttpAnswer &error);
     // " where ..." of the filters, each value a bound parameter.

@@ -8,6 +8,12 @@
 
 using namespace Qt::StringLiterals;
 
+TableQuery &TableQuery::select(std::vector<QString> columns)
+{
+    selected = std::move(columns);
+    return *this;
+}
+
 TableQuery &TableQuery::eq(QString column, QString value)
 {
     equalities.emplace_back(std::move(column), std::move(value));
@@ -65,39 +71,37 @@ QUrl TableQuery::url(const QUrl &restBase, const QString &table, bool withSelect
 {
     if (!isPlainIdentifier(table))
         throw BackendUsageError(u"Geçersiz tablo adı."_s);
+    // Every column name reaches the query string as it is, so it must be a plain identifier.
+    const auto checked = [](const QString &column) -> const QString & {
+        if (!isPlainIdentifier(column))
+            throw BackendUsageError(u"Geçersiz sütun adı."_s);
+        return column;
+    };
     QByteArray query;
     const auto add = [&query](const QByteArray &key, const QByteArray &value) {
         if (!query.isEmpty())
             query += '&';
         query += key + '=' + value;
     };
-    if (withSelect)
-        add("select", "*");
-    for (const auto &[column, value] : equalities) {
-        if (!isPlainIdentifier(column))
-            throw BackendUsageError(u"Geçersiz sütun adı."_s);
-        add(column.toLatin1(), "eq." + encodeQueryValue(value));
+    if (withSelect) {
+        QByteArray list;
+        for (const QString &column : selected)
+            list += (list.isEmpty() ? "" : ",") + checked(column).toLatin1();
+        add("select", list.isEmpty() ? QByteArray("*") : list);
     }
-    for (const auto &[column, values] : memberships) {
-        if (!isPlainIdentifier(column))
-            throw BackendUsageError(u"Geçersiz sütun adı."_s);
-        add(column.toLatin1(), "in." + encodeQueryValue(inListText(values)));
-    }
+    for (const auto &[column, value] : equalities)
+        add(checked(column).toLatin1(), "eq." + encodeQueryValue(value));
+    for (const auto &[column, values] : memberships)
+        add(checked(column).toLatin1(), "in." + encodeQueryValue(inListText(values)));
     if (!columns.empty()) {
         QString list;
-        for (const QString &column : columns) {
-            if (!isPlainIdentifier(column))
-                throw BackendUsageError(u"Geçersiz sütun adı."_s);
-            list += (list.isEmpty() ? u"\""_s : u",\""_s) + column + u'"';
-        }
+        for (const QString &column : columns)
+            list += (list.isEmpty() ? u"\""_s : u",\""_s) + checked(column) + u'"';
         add("columns", encodeQueryValue(list));
     }
-    if (order) {
-        if (!isPlainIdentifier(order->column))
-            throw BackendUsageError(u"Geçersiz sütun adı."_s);
-        add("order", order->column.toLatin1() + (order->ascending ? ".asc" : ".desc")
+    if (order)
+        add("order", checked(order->column).toLatin1() + (order->ascending ? ".asc" : ".desc")
                          + (order->nullsFirst ? ".nullsfirst" : ".nullslast"));
-    }
     QUrl url = restBase;
     url.setPath(restBase.path() + u'/' + table);
     // Already encoded: keep Qt from decoding "%2B" back into "+".

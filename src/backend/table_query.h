@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-// What a table request asks for beyond its table: equality and membership filters and one
-// ordering. It turns into the query string of the REST interface; every value is percent-encoded,
+// What a table request asks for beyond its table: the columns of a read, equality and membership
+// filters and one ordering. It turns into the query string of the REST interface; every value is percent-encoded,
 // "+" included (the interface reads a bare "+" as a space).
 struct TableQuery {
     struct Order {
@@ -19,6 +19,8 @@ struct TableQuery {
         bool nullsFirst = false;
     };
 
+    // For reads: the columns the rows are to carry, in this order ("select="); all when empty.
+    std::vector<QString> selected;
     std::vector<std::pair<QString, QString>> equalities;
     // The column's value is one of the list ("in"); an empty list matches no row.
     std::vector<std::pair<QString, QStringList>> memberships;
@@ -27,6 +29,7 @@ struct TableQuery {
     // list whose rows have different keys without it, and writes null for a listed key a row lacks.
     std::vector<QString> columns;
 
+    TableQuery &select(std::vector<QString> columns);
     TableQuery &eq(QString column, QString value);
     TableQuery &in(QString column, QStringList values);
     // Descending with missing values last unless told otherwise: what the store's loads use.
@@ -34,7 +37,8 @@ struct TableQuery {
 
     bool hasFilter() const { return !equalities.empty() || !memberships.empty(); }
 
-    // The URL of a request for `table` under `restBase`. `withSelect` adds "select=*" (reads).
+    // The URL of a request for `table` under `restBase`. `withSelect` adds "select=" (reads): the
+    // selected columns, or "*".
     // Throws BackendUsageError when a table or column name is not a plain identifier.
     QUrl url(const QUrl &restBase, const QString &table, bool withSelect) const;
 };

@@ -3,6 +3,8 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <limits>
 #include <mutex>
@@ -89,7 +91,10 @@ public:
     {
         if (instant < kFirst || instant >= kLast)
             return std::nullopt;
+        if (const Span *span = find(instant))
+            return span->offset;
         const std::lock_guard<std::mutex> lock(m_mutex);
+        // Another thread may have learnt the span meanwhile.
         if (const Span *span = find(instant))
             return span->offset;
         if (!learnSpanAt(instant))
@@ -110,7 +115,6 @@ public:
         if (!offset)
             return std::nullopt;
         const std::int64_t instant = wall - *offset;
-        const std::lock_guard<std::mutex> lock(m_mutex);
         const Span *span = find(instant);
         if (span == nullptr || span->offset != *offset || instant - span->start < kMargin || span->end - instant <= kMargin)
             return std::nullopt;
@@ -133,11 +137,13 @@ private:
 
     LocalZoneSpans() : m_zone(QTimeZone::systemTimeZone()) {}
 
+    // Without the lock: a span is written before the count that shows it, and never changes after.
     const Span *find(std::int64_t instant) const
     {
-        for (const Span &span : m_spans)
-            if (instant >= span.start && instant < span.end)
-                return &span;
+        const std::size_t count = m_count.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < count; ++i)
+            if (instant >= m_spans[i].start && instant < m_spans[i].end)
+                return &m_spans[i];
         return nullptr;
     }
 
@@ -145,7 +151,7 @@ private:
 
     bool learnSpanAt(std::int64_t instant)
     {
-        if (!m_zone.isValid() || m_spans.size() >= 64)
+        if (!m_zone.isValid() || m_count.load(std::memory_order_relaxed) >= kMostSpans)
             return false;
         const qint64 millis = floorDiv(instant, 1000);
         const QDateTime at = QDateTime::fromMSecsSinceEpoch(millis, QTimeZone::utc());
@@ -165,13 +171,20 @@ private:
             return false;
         if (cOffsetAt(instant) != offset || cOffsetAt(start) != offset || cOffsetAt(end - 1000) != offset)
             return false;
-        m_spans.push_back({start, end, offset});
+        const std::size_t count = m_count.load(std::memory_order_relaxed);
+        m_spans[count] = {start, end, offset};
+        m_count.store(count + 1, std::memory_order_release);
         return true;
     }
 
+    static constexpr std::size_t kMostSpans = 64;
+
+    // Taken only to learn a span: conversions on many threads at once (the rows of a load) read
+    // the spans as they stand.
     std::mutex m_mutex;
     QTimeZone m_zone;
-    std::vector<Span> m_spans;
+    std::array<Span, kMostSpans> m_spans{};
+    std::atomic<std::size_t> m_count{0};
 };
 
 std::int64_t localWallToInstant(std::int64_t wall)

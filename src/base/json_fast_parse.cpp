@@ -124,8 +124,10 @@ constexpr std::array<bool, 256> kInString = characterTable("\"\\");
 // simdjson's parsed form takes many times the memory of its text, and one parser kept per thread
 // for runs of this size stays small and warm.
 constexpr std::size_t kRunBytes = 64 * 1024;
-// Text taken in at a time from a long piece, so that the text held stays about a run.
-constexpr std::size_t kStepBytes = kRunBytes;
+// Text taken in at a time from a long piece, so that the text held stays about a run. What follows
+// a run's cut moves to the front of the held text; steps of a quarter run keep that to less than a
+// step and a row, where steps of a whole run would move most of a run again after every cut.
+constexpr std::size_t kStepBytes = kRunBytes / 4;
 // A run of elements longer than this (a huge element) is parsed by a parser of its own, so that a
 // thread's parser does not keep room for it.
 constexpr std::size_t kKeptParserBytes = 4 * kRunBytes;

@@ -97,11 +97,42 @@ std::uint64_t textHash(std::string_view text)
         mix(chunk);
     }
     if (at < text.size()) {
+        // The last eight bytes where there are as many (overlapping the words before), else the
+        // bytes one by one: a copy of a varying length would be a call of memcpy.
         std::uint64_t chunk = 0;
-        std::memcpy(&chunk, text.data() + at, text.size() - at);
+        if (text.size() >= 8)
+            std::memcpy(&chunk, text.data() + text.size() - 8, 8);
+        else
+            for (std::size_t i = 0; i < text.size(); ++i)
+                chunk |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
         mix(chunk);
     }
     return hash;
+}
+
+// Whether two texts of the same length, at most a shared text's, hold the same bytes: compared
+// eight bytes at a time in place, as a call of memcmp costs more than the comparison itself for
+// texts this short, and nearly every lookup ends with one.
+bool sameBytes(const char *a, const char *b, std::size_t size)
+{
+    const auto sameWord = [a, b](std::size_t at) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        return x == y;
+    };
+    if (size < 8) {
+        for (std::size_t at = 0; at < size; ++at)
+            if (a[at] != b[at])
+                return false;
+        return true;
+    }
+    for (std::size_t at = 0; at + 8 <= size; at += 8)
+        if (!sameWord(at))
+            return false;
+    // The last eight bytes, overlapping the words before where the size is no multiple of eight.
+    return sameWord(size - 8);
 }
 
 } // namespace
@@ -126,7 +157,8 @@ struct SharedTexts::Table {
             if (index == 0)
                 return slot;
             const Entry &entry = entries[index - 1];
-            if (entry.hash == hash && entry.text == text)
+            if (entry.hash == hash && entry.text.size() == text.size()
+                && sameBytes(entry.text.data(), text.data(), text.size()))
                 return slot;
         }
     }

@@ -48,6 +48,7 @@ public:
     // Appends an entry whose key the map does not hold yet, without looking for it: for readers
     // that already know their keys are distinct (a JSON object's keys, read in order).
     void appendNew(const QString &key, const V &value) { m_items.emplace_back(key, value); }
+    void appendNew(QString &&key, V &&value) { m_items.emplace_back(std::move(key), std::move(value)); }
     void reserve(qsizetype size) { m_items.reserve(std::size_t(size)); }
     bool remove(const QString &key)
     {

@@ -271,9 +271,13 @@ QString topicStatusFromCloud(const Json *cloudStatus, const std::optional<QStrin
     return topicStatusFromCloud(jsonio::text(cloudStatus), rowStatus);
 }
 
-QString topicStatusFromCloud(const QString &cloud, const std::optional<QString> &rowStatus)
+namespace {
+
+// topicStatusFromCloud with the row's status as a pointer (none when null), for readers that hold
+// it already.
+QString statusFromCloud(const QString &cloud, const QString *rowStatus)
 {
-    const bool known = rowStatus
+    const bool known = rowStatus != nullptr
         && (*rowStatus == kCompleted || *rowStatus == kStudying || *rowStatus == kReview || *rowStatus == kNotStarted);
     if (known && topicStatusToCloud(*rowStatus) == cloud)
         return *rowStatus;
@@ -282,6 +286,13 @@ QString topicStatusFromCloud(const QString &cloud, const std::optional<QString> 
     if (cloud == kCloudStudying)
         return kStudying;
     return kNotStarted;
+}
+
+} // namespace
+
+QString topicStatusFromCloud(const QString &cloud, const std::optional<QString> &rowStatus)
+{
+    return statusFromCloud(cloud, rowStatus ? &*rowStatus : nullptr);
 }
 
 // --- Readers -------------------------------------------------------------------------------------
@@ -299,6 +310,42 @@ OrderedMap<QString> stringMap(const Json *value)
 }
 
 QString columnText(const Json &row, const char *column) { return jsonio::text(jsonio::find(row, column)); }
+
+namespace {
+
+// The columns of `columns` that hold a value of the record's form, after the row's student when
+// the table is a child table.
+template <std::size_t N> std::vector<QString> keyedColumns(const Column (&columns)[N], bool child)
+{
+    std::vector<QString> out;
+    if (child)
+        out.push_back(u"student_id"_s);
+    for (const Column &column : columns)
+        if (column.key != nullptr)
+            out.push_back(QString::fromLatin1(column.column));
+    return out;
+}
+
+} // namespace
+
+std::vector<QString> readColumns(const char *table)
+{
+    const std::string_view name(table);
+    if (name == kStudents)
+        return keyedColumns(kStudentColumns, false);
+    if (name == kNetRecords)
+        return keyedColumns(kNetRecordColumns, true);
+    if (name == kExamAnalyses)
+        return keyedColumns(kAnalysisColumns, true);
+    if (name == kCoachNotes)
+        return keyedColumns(kCoachNoteColumns, true);
+    // What topicProgressEntry and studentProgram read.
+    if (name == kTopicProgress)
+        return {u"student_id"_s, u"lesson_name"_s, u"topic_name"_s, u"status"_s};
+    if (name == kWeeklyPrograms)
+        return {u"student_id"_s, u"program_data"_s};
+    return {};
+}
 
 namespace {
 
@@ -385,10 +432,8 @@ OrderedMap<QString> topicStatuses(const std::vector<std::pair<QString, QString>>
         if (progress.key.isEmpty())
             continue;
         const auto found = placeOf(at, progress.key);
-        std::optional<QString> rowStatus;
-        if (found && *found < rowStatuses.size())
-            rowStatus = rowStatuses[*found].second;
-        QString status = topicStatusFromCloud(progress.status, rowStatus);
+        const QString *rowStatus = found && *found < rowStatuses.size() ? &rowStatuses[*found].second : nullptr;
+        QString status = statusFromCloud(progress.status, rowStatus);
         if (found) {
             entries[*found].second = std::move(status);
             continue;
@@ -400,7 +445,7 @@ OrderedMap<QString> topicStatuses(const std::vector<std::pair<QString, QString>>
     OrderedMap<QString> out;
     out.reserve(qsizetype(entries.size()));
     for (auto &[key, status] : entries)
-        out.appendNew(key, status);
+        out.appendNew(std::move(key), std::move(status));
     return out;
 }
 

@@ -72,6 +72,13 @@ QString topicStatusFromCloud(const QString &cloudStatus, const std::optional<QSt
 
 // --- Readers -------------------------------------------------------------------------------------
 
+// The columns of a table that the readers of its rows take (here and in row_elements.h), for the
+// students and their five child tables: in a child table the student of the row, then the columns
+// of the record's form. Empty for the other tables, read whole. The
+// columns left out (the owner, the counts and stamps the writers add, a row id no record keeps)
+// no reader looks at, so a read of only these gives the same records.
+std::vector<QString> readColumns(const char *table);
+
 // One student's rows of the five child tables, each in the order the backend returned them.
 struct StudentChildRows {
     std::vector<Json> netRecords;

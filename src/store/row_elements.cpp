@@ -51,6 +51,45 @@ bool isAscii(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Whether a key of the object repeats. Texts simdjson hands out are valid UTF-8, so two keys are the
+// same text exactly when their bytes are the same. The backend's JSON objects come with their keys
+// shortest first and then in byte order, which no repeated key can follow: only an object in
+// another order has its keys sorted to find out.
+bool repeatsKey(Object object)
+{
+    const auto before = [](std::string_view a, std::string_view b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    };
+    std::optional<std::string_view> last;
+    bool ordered = true;
+    for (const auto member : object) {
+        if (last && !before(*last, member.key)) {
+            ordered = false;
+            break;
+        }
+        last = member.key;
+    }
+    if (ordered)
+        return false;
+    std::vector<std::string_view> keys;
+    keys.reserve(object.size());
+    for (const auto member : object)
+        keys.push_back(member.key);
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
+
+// Adds an entry of an object read in order to its map. Where the object repeats a key (`repeats`,
+// from repeatsKey), the key keeps its first place and takes the later value; otherwise no entry
+// needs looking for.
+template <class V> void addEntry(OrderedMap<V> &map, bool repeats, const QString &key, const V &value)
+{
+    if (repeats)
+        map.insert(key, value);
+    else
+        map.appendNew(key, value);
+}
+
 // The leaf readers give what the records' value readers give for the JSON value of the element;
 // values other than texts go through those readers.
 
@@ -182,7 +221,7 @@ std::optional<QList<TopicIssue>> markedTopics(const std::optional<Element> &topi
             return std::nullopt;
         topic.topicName = name->value_or(QString());
         if (topic.isMarked())
-            out.append(topic);
+            out.append(std::move(topic));
     }
     return out;
 }
@@ -218,11 +257,13 @@ std::optional<NetRecord> netRecord(Object row)
         if (!scores)
             return std::nullopt;
         out.scores.reserve(qsizetype(scores->size()));
+        const bool repeats = repeatsKey(*scores);
         for (const auto score : *scores)
-            out.scores.insert(toQString(score.key), toDouble(score.value, 0));
+            addEntry(out.scores, repeats, toQString(score.key), toDouble(score.value, 0));
     }
     if (const auto details = objectOf(column[5])) {
         out.details.reserve(qsizetype(details->size()));
+        const bool repeats = repeatsKey(*details);
         for (const auto lesson : *details) {
             const auto counts = objectOf(lesson.value);
             if (!counts)
@@ -233,7 +274,7 @@ std::optional<NetRecord> netRecord(Object row)
             result.wrong = nullableInt32(count[1]).value_or(0);
             result.blank = nullableInt32(count[2]).value_or(0);
             result.net = toDouble(count[3], 0);
-            out.details.insert(toQString(lesson.key), result);
+            addEntry(out.details, repeats, toQString(lesson.key), result);
         }
     }
     out.note = text(column[6]);
@@ -480,6 +521,13 @@ StudentRow studentRow(Object row)
             const auto statuses = objectOf(member.value);
             if (!statuses)
                 continue;
+            out.topicStatuses.reserve(statuses->size());
+            if (!repeatsKey(*statuses)) {
+                for (const auto status : *statuses)
+                    out.topicStatuses.emplace_back(toQString(status.key), text(status.value));
+                continue;
+            }
+            // A repeated key keeps its first place and takes its last value.
             for (const auto status : *statuses) {
                 QString key = toQString(status.key);
                 const auto found = index.constFind(key);

@@ -419,7 +419,11 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
     // all students, and their rows are read into records on worker threads while they arrive.
     static QCoro::Task<QList<CoachStudent>> fetchStudents(std::shared_ptr<State> self)
     {
-        auto studentsRead = self->read(backendrows::kStudents, TableQuery().orderBy(u"updated_at"_s));
+        // Each read asks only for the columns its rows' readers take: a coach's file is tens of
+        // megabytes of rows, a good part of it columns no reader looks at (the owner of every row).
+        TableQuery studentsQuery;
+        studentsQuery.select(backendrows::readColumns(backendrows::kStudents)).orderBy(u"updated_at"_s);
+        auto studentsRead = self->read(backendrows::kStudents, studentsQuery);
         QByteArray studentsAnswer = co_await studentsRead;
         auto rowsRead = onWorkerThread([answer = std::move(studentsAnswer)] { return tablereaders::studentRows(answer); });
         tablereaders::StudentRows rows = co_await rowsRead;
@@ -440,6 +444,7 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
         for (const auto &[table, name] : tables) {
             feeds.emplace_back(tablereaders::ChildTableStream(table, ids, *self->clock));
             TableQuery query;
+            query.select(backendrows::readColumns(name));
             if (table == ChildTable::weeklyPrograms)
                 query.eq(u"is_active"_s, u"true"_s);
             reads.push_back(self->backend().selectStream(QString::fromLatin1(name), std::move(query),

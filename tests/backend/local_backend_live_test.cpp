@@ -1,5 +1,5 @@
 // The local backend itself on the wire, as the hosted services behave: the key check, the error
-// shapes, refresh-token rotation with reuse detection, and logout scopes.
+// shapes, refresh-token rotation with reuse detection, logout scopes, and reads of listed columns.
 
 #include "support/await_task.h"
 #include "support/local_backend_support.h"
@@ -11,7 +11,9 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUuid>
 
+using namespace Qt::StringLiterals;
 using namespace testing_support;
 
 namespace {
@@ -91,6 +93,8 @@ private slots:
     void testHooksNeedTheControlToken();
     void tokensNotSignedAsIssuedAreRefused_data();
     void tokensNotSignedAsIssuedAreRefused();
+    void readsGiveTheListedColumnsOrRefuseTheList_data();
+    void readsGiveTheListedColumnsOrRefuseTheList();
 };
 
 void LocalBackendLiveTest::requestsWithoutTheKeyAreRefused_data()
@@ -230,6 +234,55 @@ void LocalBackendLiveTest::tokensNotSignedAsIssuedAreRefused()
     QCOMPARE(rows.status, 401);
     QCOMPARE(text(rows.body, "code"), std::string("PGRST301"));
     QCOMPARE(get(QStringLiteral("/auth/v1/user"), bearer(forged)).status, 403);
+}
+
+void LocalBackendLiveTest::readsGiveTheListedColumnsOrRefuseTheList_data()
+{
+    // The select parameter as sent; for a read that succeeds the keys of the row, in order, else
+    // the status and code of the refusal.
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    const QStringList none;
+    QTest::newRow("listed columns, in the order listed") << "note,id,name" << QStringList{u"note"_s, u"id"_s, u"name"_s} << 200 << "";
+    QTest::newRow("a name in quotes and spaces around") << R"( "name" , id)" << QStringList{u"name"_s, u"id"_s} << 200 << "";
+    QTest::newRow("a column the table lacks") << "id,nonesuch" << none << 400 << "42703";
+    QTest::newRow("a name of the database but no column") << "id,current_user" << none << 400 << "42703";
+    QTest::newRow("a name that tries to leave its quotes") << R"(id,"name"" from students; --")" << none << 400 << "PGRST127";
+    QTest::newRow("an alias") << "id,title:name" << none << 400 << "PGRST127";
+    QTest::newRow("a cast") << "id,name::text" << none << 400 << "PGRST127";
+    QTest::newRow("an embedded table") << "id,net_records(*)" << none << 400 << "PGRST127";
+    QTest::newRow("all columns beside a name") << "*,id" << none << 400 << "PGRST127";
+    QTest::newRow("an empty item") << "id,,name" << none << 400 << "PGRST100";
+}
+
+void LocalBackendLiveTest::readsGiveTheListedColumnsOrRefuseTheList()
+{
+    QFETCH(QString, select);
+    QFETCH(QStringList, keys);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    const TestCoach coach = createCoach();
+    const QList<QPair<QByteArray, QByteArray>> headers{
+        {"apikey", key()}, {"Authorization", "Bearer " + QByteArray::fromStdString(text(passwordGrant(coach).body, "access_token"))}};
+    const std::string studentId = toStd(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QCOMPARE(awaitTask(sendTask("POST", QStringLiteral("/rest/v1/students"),
+                                QByteArray::fromStdString(Json{{"id", studentId}, {"name", "Ali"}, {"note", "n"}}.dump()),
+                                headers)).status,
+             201);
+    const Answer answer = get(u"/rest/v1/students?select="_s + select + u"&id=eq."_s + toQString(studentId), headers);
+    QCOMPARE(answer.status, status);
+    if (status != 200) {
+        QCOMPARE(toQString(text(answer.body, "code")), code);
+        return;
+    }
+    QCOMPARE(answer.body.size(), std::size_t(1));
+    QStringList got;
+    for (const auto &[name, value] : answer.body.at(0).items())
+        got.append(toQString(name));
+    QCOMPARE(got, keys);
+    QCOMPARE(text(answer.body.at(0), "name"), std::string("Ali"));
 }
 
 QTEST_GUILESS_MAIN(LocalBackendLiveTest)

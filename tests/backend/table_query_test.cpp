@@ -19,6 +19,7 @@ private slots:
     void namesThatAreNotPlainIdentifiersAreRefused_data();
     void namesThatAreNotPlainIdentifiersAreRefused();
     void writesOfAListNameTheirColumnsQuoted();
+    void readsOfListedColumnsNameThemInTheirOrder();
 };
 
 static const QUrl kRest(QStringLiteral("https://abcd.supabase.co/rest/v1"));
@@ -129,6 +130,19 @@ void TableQueryTest::writesOfAListNameTheirColumnsQuoted()
              QStringLiteral("\"id\",\"student_id\""));
     query.columns.push_back(QStringLiteral("name\",\"coach_id"));
     QVERIFY_THROWS_EXCEPTION(BackendUsageError, query.url(kRest, QStringLiteral("net_records"), false));
+}
+
+void TableQueryTest::readsOfListedColumnsNameThemInTheirOrder()
+{
+    TableQuery query;
+    query.select({QStringLiteral("student_id"), QStringLiteral("status")}).eq(QStringLiteral("is_active"), QStringLiteral("true"));
+    QCOMPARE(query.url(kRest, QStringLiteral("topic_progress"), true).toEncoded(),
+             QByteArray("https://abcd.supabase.co/rest/v1/topic_progress?select=student_id,status&is_active=eq.true"));
+    // The list belongs to reads alone.
+    QCOMPARE(query.url(kRest, QStringLiteral("topic_progress"), false).toEncoded(),
+             QByteArray("https://abcd.supabase.co/rest/v1/topic_progress?is_active=eq.true"));
+    query.selected.push_back(QStringLiteral("status,coach_id"));
+    QVERIFY_THROWS_EXCEPTION(BackendUsageError, query.url(kRest, QStringLiteral("topic_progress"), true));
 }
 
 QTEST_GUILESS_MAIN(TableQueryTest)

@@ -1,8 +1,11 @@
 #include "base/date_time.h"
 
+#include <QDateTime>
 #include <QTest>
 
 #include <limits>
+#include <thread>
+#include <vector>
 
 class DateTimeTest : public QObject {
     Q_OBJECT
@@ -132,6 +135,45 @@ private slots:
         QCOMPARE(d.startOfDay().toIso(), QStringLiteral("2026-12-16T00:00:00.000"));
         QCOMPARE(DateTime::fromParts(2026, 13, 1).toIso(), QStringLiteral("2027-01-01T00:00:00.000"));
         QCOMPARE(DateTime::fromEpochMicros(d.epochMicros()).toIso(), d.toIso());
+    }
+
+    // Every week of the years the zone's spans cover, at midday and in the small hours where the
+    // clocks change (the times they skip aside), converts as the system zone converts it, while
+    // threads convert them all at once in other orders and so learn the zone's spans side by side.
+    void localTimesConvertAsTheZoneDoesOnManyThreadsAtOnce()
+    {
+        std::vector<DateTime> walls;
+        std::vector<std::int64_t> expected;
+        for (QDate day(1971, 1, 4); day.year() < 2038; day = day.addDays(7)) {
+            for (const QTime time : {QTime(12, 0), QTime(2, 30), QTime(3, 30)}) {
+                // A time the clocks skip names no instant of the zone's.
+                const QDateTime local(day, time, Qt::LocalTime);
+                if (!local.isValid())
+                    continue;
+                walls.push_back(DateTime::fromParts(day.year(), day.month(), day.day(), time.hour(), time.minute()));
+                expected.push_back(local.toMSecsSinceEpoch() * 1000);
+            }
+        }
+        constexpr std::size_t kThreads = 8;
+        std::vector<std::vector<std::int64_t>> seen(kThreads, std::vector<std::int64_t>(walls.size()));
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                // Each from its own place on, half of them backwards.
+                for (std::size_t n = 0; n < walls.size(); ++n) {
+                    const std::size_t step = (n + t * walls.size() / kThreads) % walls.size();
+                    const std::size_t i = t % 2 == 0 ? step : walls.size() - 1 - step;
+                    seen[t][i] = walls[i].epochMicros();
+                }
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        for (std::size_t t = 0; t < kThreads; ++t)
+            for (std::size_t i = 0; i < walls.size(); ++i)
+                if (seen[t][i] != expected[i])
+                    QFAIL(qPrintable(QStringLiteral("%1 on thread %2: %3, the zone says %4")
+                                         .arg(walls[i].toIso()).arg(t).arg(seen[t][i]).arg(expected[i])));
     }
 };
 

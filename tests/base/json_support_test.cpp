@@ -399,6 +399,36 @@ private slots:
         }
         QVERIFY(toQString(lesson).constData() != toQString(lesson).constData());
     }
+
+    // Whatever its length up to the longest shared one, a text read again from another buffer is the
+    // shared one, and a text of the same length that differs in its first or last byte is its own.
+    void sharedTextsTellTextsOfOneLengthApart_data()
+    {
+        QTest::addColumn<int>("length");
+        for (const int length : {1, 7, 8, 9, 16, 25, 63, 64})
+            QTest::addRow("%d bytes", length) << length;
+    }
+    void sharedTextsTellTextsOfOneLengthApart()
+    {
+        QFETCH(int, length);
+        std::string text;
+        for (int i = 0; i < length; ++i)
+            text += char('a' + i % 26);
+        std::string firstChanged = text;
+        firstChanged.front() = 'Z';
+        std::string lastChanged = text;
+        lastChanged.back() = 'Z';
+        const SharedTexts sharing;
+        const QString shared = toQString(text);
+        QCOMPARE(toQString(std::string(text)).constData(), shared.constData());
+        for (const std::string &other : {firstChanged, lastChanged}) {
+            const QString read = toQString(other);
+            QVERIFY(read.constData() != shared.constData());
+            QCOMPARE(read, QString::fromStdString(other));
+            QCOMPARE(toQString(std::string(other)).constData(), read.constData());
+        }
+        QCOMPARE(shared, QString::fromStdString(text));
+    }
 };
 
 QTEST_GUILESS_MAIN(JsonSupportTest)

@@ -335,7 +335,8 @@ describe('answers that the hosted service gives', () => {
             'limit': client.from('students').select('*').limit(1),
             'offset': client.from('students').select('*').range(1, 2),
             'an is filter': client.from('students').select('*').is('exam_year', null),
-            'a column list': client.from('students').select('id,name'),
+            'an embedded table in a column list': client.from('students').select('id,net_records(*)'),
+            'a renamed column': client.from('students').select('id,title:name'),
             'a count': client.from('students').select('*', { count: 'exact' }),
         };
         for (const [name, query] of Object.entries(unsupported)) {
@@ -348,6 +349,18 @@ describe('answers that the hosted service gives', () => {
         }
         // Nothing was changed by the refused update.
         assert.equal((await client.from('students').select('*').eq('id', student.id)).data[0].name, student.name);
+    });
+
+    test('a column list gives the rows with those columns, and an unknown column is refused as the database refuses it', async () => {
+        const { account, client } = await signedIn();
+        const student = rowsOf(account.id, randomUUID()).students;
+        assert.equal((await client.from('students').insert(student)).error, null);
+        const listed = await client.from('students').select('name, id').eq('id', student.id);
+        assert.equal(listed.error, null);
+        assert.deepEqual(listed.data, [{ name: student.name, id: student.id }]);
+        const unknown = await client.from('students').select('id,nonesuch');
+        assert.equal(unknown.status, 400);
+        assert.equal(unknown.error.code, '42703');
     });
 });
 

@@ -152,6 +152,34 @@ QList<CoachStudent> readThroughRowForms(const Answers &answers, const Clock &clo
     return out;
 }
 
+// The answers as a read of only the columns the readers take gives them: each row's listed columns,
+// in the order listed, as the backend answers such a read.
+Answers withReadColumnsOnly(const Answers &answers)
+{
+    const auto project = [](const std::string &answer, const char *table) {
+        const std::vector<QString> columns = backendrows::readColumns(table);
+        Json list = Json::array();
+        for (const Json &row : jsonio::parse(answer)) {
+            if (!row.is_object()) {
+                list.push_back(row);
+                continue;
+            }
+            Json kept = Json::object();
+            for (const QString &column : columns)
+                if (const Json *value = jsonio::find(row, toStd(column).c_str()))
+                    kept[toStd(column)] = *value;
+            list.push_back(std::move(kept));
+        }
+        return jsonio::dump(list);
+    };
+    return {project(answers.students, backendrows::kStudents),
+            project(answers.netRecords, backendrows::kNetRecords),
+            project(answers.examAnalyses, backendrows::kExamAnalyses),
+            project(answers.coachNotes, backendrows::kCoachNotes),
+            project(answers.weeklyPrograms, backendrows::kWeeklyPrograms),
+            project(answers.topicProgress, backendrows::kTopicProgress)};
+}
+
 QStringList formsOf(const QList<CoachStudent> &students)
 {
     QStringList out;
@@ -223,6 +251,13 @@ class TableReadersTest : public QObject {
             m_difference = u"student %1: …%2\nexpected …%3"_s.arg(i).arg(got[i].mid(from, 160), wanted[i].mid(from, 160));
             return false;
         }
+        // A form hides what it cannot hold, such as a key a record's map has twice.
+        for (qsizetype i = 0; i < actual.size(); ++i) {
+            if (!(actual[i] == expected[i])) {
+                m_difference = u"student %1: the same form from other values"_s.arg(i);
+                return false;
+            }
+        }
         return true;
     }
 
@@ -266,6 +301,17 @@ private slots:
             replaceAll(out.netRecords, "\"note\":\"ilk\"", "\"note\":\"ilk\",\"note\":\"son\"");
             replaceAll(out.students, "\"name\":\"Ayşe\"", "\"name\":\"Ayşe\",\"name\":\"Ayşe Yılmaz\"");
             replaceAll(out.netRecords, "\"Türkçe\":30.5,", "\"Türkçe\":30.5,\"Türkçe\":12.0,");
+        });
+        QTest::newRow("topic statuses in the backend's key order, shortest first") << rows([](Tables &t) {
+            t.students[0]["topic_statuses"] = json(R"({"Ek": "Tekrar", "Serbest": "Tamamlandı",
+                "AYT Fizik::Kuvvet": "Çalışılıyor", "TYT Matematik::Türev": "Tekrar"})");
+        });
+        QTest::newRow("a repeated topic status keeps its first place and its last value") << Edit([](Tables &, Answers &out) {
+            replaceAll(out.students, "\"Serbest\":\"Tamamlandı\"",
+                       "\"Serbest\":\"Tamamlandı\",\"AYT Fizik::Kuvvet\":\"Başlanmadı\",\"Ek\":\"x\",\"Ek\":\"Tekrar\"");
+        });
+        QTest::newRow("a repeated topic status in otherwise ordered keys") << Edit([](Tables &, Answers &out) {
+            replaceAll(out.students, "\"topic_statuses\":{", "\"topic_statuses\":{\"Ek\":\"x\",\"Ek\":\"Tekrar\",\"Eks\":\"y\",");
         });
         QTest::newRow("a negative zero is read as the plain parser reads it") << Edit([](Tables &, Answers &out) {
             replaceAll(out.netRecords, "\"Matematik\":20.25", "\"Matematik\":-0");
@@ -361,6 +407,25 @@ private slots:
         const FixedClock clock(at(2026, 3, 15, 12));
         const Answers given = answers(edit);
         QVERIFY2(sameForms(read(given, clock), readThroughRowForms(given, clock)), qPrintable(m_difference));
+    }
+
+    // A load asks only for the columns the readers take: the rows cut to those give the very same
+    // students as the whole rows, in every case above and for any student's rows.
+    void rowsOfTheReadColumnsGiveWhatWholeRowsGive_data()
+    {
+        studentsAreWhatTheRowFormsGive_data();
+        QTest::newRow("the rows of random students") << Edit([](Tables &, Answers &out) {
+            out = randomStudentAnswers(20261218, 30);
+        });
+    }
+    void rowsOfTheReadColumnsGiveWhatWholeRowsGive()
+    {
+        QFETCH(Edit, edit);
+        const FixedClock clock(at(2026, 3, 15, 12));
+        const Answers given = answers(edit);
+        const Answers cut = withReadColumnsOnly(given);
+        QVERIFY(cut.students.size() < given.students.size());
+        QVERIFY2(sameForms(read(cut, clock), read(given, clock)), qPrintable(m_difference));
     }
 
     void rowsTheRecordsRefuseFailTheLoad_data()
