@@ -56,10 +56,16 @@ std::int64_t slowLocalWallToInstant(std::int64_t wall)
     const QDate date = QDate::fromJulianDay(floorDiv(wallMillis, 86'400'000) + kEpochJulianDay);
     const std::int64_t msOfDay = floorMod(wallMillis, 86'400'000);
     const QDateTime local(date, QTime::fromMSecsSinceStartOfDay(int(msOfDay)), Qt::LocalTime);
+    if (local.isValid())
+        return addSaturating(mulSaturating(local.toMSecsSinceEpoch(), 1000), restMicros);
+    // A time the clocks skip when they go forward is read with the offset of before the change,
+    // so that it lands as far after the change as it stood after the skipped moment (03:30 in a
+    // skipped hour from 03:00 to 04:00 is 04:30). Half a day earlier lies before any such change.
+    const QDateTime before = QDateTime::fromMSecsSinceEpoch(wallMillis - 43'200'000, Qt::LocalTime);
     // Beyond the zone rules' reach the wall clock is taken as it is.
-    if (!local.isValid())
+    if (!date.isValid() || !before.isValid())
         return wall;
-    return addSaturating(mulSaturating(local.toMSecsSinceEpoch(), 1000), restMicros);
+    return addSaturating(mulSaturating(wallMillis - std::int64_t(before.offsetFromUtc()) * 1000, 1000), restMicros);
 }
 
 std::int64_t slowInstantToLocalWall(std::int64_t instant)

@@ -137,6 +137,26 @@ private slots:
         QCOMPARE(DateTime::fromEpochMicros(d.epochMicros()).toIso(), d.toIso());
     }
 
+    // The tests run in Istanbul's zone, whose clocks last went forward in 2011 and 2016.
+    void skippedLocalTimesLandAfterTheChange_data()
+    {
+        QTest::addColumn<DateTime>("wall");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::newRow("2011, inside the skipped hour")
+            << DateTime::fromParts(2011, 3, 28, 3, 30) << QDateTime(QDate(2011, 3, 28), QTime(1, 30), Qt::UTC);
+        QTest::newRow("2016, at the skipped hour's start")
+            << DateTime::fromParts(2016, 3, 27, 3, 0) << QDateTime(QDate(2016, 3, 27), QTime(1, 0), Qt::UTC);
+        QTest::newRow("the minute before the change")
+            << DateTime::fromParts(2016, 3, 27, 2, 59) << QDateTime(QDate(2016, 3, 27), QTime(0, 59), Qt::UTC);
+    }
+
+    void skippedLocalTimesLandAfterTheChange()
+    {
+        QFETCH(DateTime, wall);
+        QFETCH(QDateTime, instant);
+        QCOMPARE(wall.epochMicros(), instant.toMSecsSinceEpoch() * 1000);
+    }
+
     // Every week of the years the zone's spans cover, at midday and in the small hours where the
     // clocks change (the times they skip aside), converts as the system zone converts it, while
     // threads convert them all at once in other orders and so learn the zone's spans side by side.
