@@ -161,7 +161,7 @@ OverviewPage::OverviewPage(const CoachStudent &student, StudentChangedCallback o
         [this] { refreshPerformance(); });
     m_build->add(
         [this, analysisCard] {
-            m_analyses = new ExamAnalysisOverview(analysisCard);
+            m_analyses = new ExamAnalysisOverview(m_build, analysisCard);
             analysisCard->setChild(m_analyses);
         });
     // The analyses' rows and the recurring topics a stage each: together they hold a frame.
