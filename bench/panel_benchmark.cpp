@@ -7,7 +7,9 @@
 //   VESTREL_LOCAL_BACKEND_FACTS=<state>/facts.json build/bench/panel_benchmark
 // (offscreen unless QT_QPA_PLATFORM or DISPLAY say otherwise). For a profiler,
 // VESTREL_BENCH_ONLY=<part of a kind's name> (e.g. "module topics") runs only the actions of the
-// kinds it names, VESTREL_BENCH_REPEAT times each round of them (default 1).
+// kinds it names, VESTREL_BENCH_REPEAT times each round of them (default 1). VESTREL_BENCH_GRAB=<folder>
+// paints the panel into <folder>/<kind>-<n>.png after each of the first three actions of a kind,
+// its pages made to the end, for comparing what it shows before and after a change.
 
 #include "pages/panel/coach_panel_page.h"
 #include "pages/panel/coach_panel_sidebar.h"
@@ -18,10 +20,12 @@
 #include "platform/platform.h"
 #include "support/seeded_coach.h"
 #include "theme/app_theme.h"
+#include "widgets/staged_build.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -193,6 +197,23 @@ int main(int argc, char **argv)
     // repeated one has `between` run before each further round, unmeasured.
     const std::string only = qEnvironmentVariable("VESTREL_BENCH_ONLY").toStdString();
     const int repeat = std::max(1, qEnvironmentVariableIntValue("VESTREL_BENCH_REPEAT"));
+    const QString grabFolder = qEnvironmentVariable("VESTREL_BENCH_GRAB");
+    std::map<std::string, int> grabbed;
+    const auto grab = [&](const std::string &kind) {
+        int &count = grabbed[kind];
+        if (grabFolder.isEmpty() || count >= 3)
+            return;
+        StagedBuild::finishAll(page.get());
+        QString name = QString::fromStdString(kind);
+        name.replace(u' ', u'_');
+        const QString file = grabFolder + u'/' + name + u'-' + QString::number(count++);
+        page->grab().save(file + u".png"_s);
+        // And the whole of each page's scrolled body, of which the window shows the top.
+        int part = 0;
+        for (QScrollArea *area : page->findChildren<QScrollArea *>(u"scrollSurface"_s))
+            if (area->isVisible() && area->widget())
+                area->widget()->grab().save(file + u"-body"_s + QString::number(part++) + u".png"_s);
+    };
     const auto run = [&](const std::string &kind, const std::function<void()> &action,
                          const std::function<void()> &between = {}) {
         if (!only.empty() && kind.find(only) == std::string::npos)
@@ -201,6 +222,7 @@ int main(int argc, char **argv)
             if (round > 0 && between)
                 measure(heartbeat, between);
             results.add(kind, measure(heartbeat, action));
+            grab(kind);
         }
     };
     CoachPanelPageState &state = page->state();

@@ -86,8 +86,9 @@ private:
     QComboBox *m_category = nullptr;
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
-    // The cards are made a few per turn of the event loop.
-    static constexpr int kCardsPerStage = 2;
+    // A card with its look takes a couple of milliseconds: one per stage, so that a turn of the
+    // event loop that makes one still has room for the coach's next click and the redraw after it.
+    static constexpr int kCardsPerStage = 1;
     StagedBuild *m_build = nullptr;
     std::unique_ptr<StagedList> m_cards;
     QWidget *m_emptyBox = nullptr;

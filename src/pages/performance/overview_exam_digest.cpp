@@ -5,8 +5,10 @@
 #include "widgets/elided_label.h"
 #include "widgets/notice_box.h"
 #include "widgets/page_pieces.h"
+#include "widgets/staged_list.h"
 
 #include <QEasingCurve>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -27,6 +29,9 @@ constexpr int kDateColumn = 52;
 constexpr int kLessonColumn = 44;
 constexpr int kCountColumn = 30;
 constexpr int kArrowColumn = 24;
+// A row is a dozen widgets, each with its own style: one row takes a couple of milliseconds to be
+// made and take its look.
+constexpr int kRowsPerStage = 1;
 
 QLabel *dot(const QColor &color, int size, QWidget *parent)
 {
@@ -242,7 +247,7 @@ void ExamAnalysisTableRow::setExpanded(bool expanded, bool animate)
     m_animation->start();
 }
 
-ExamAnalysisOverview::ExamAnalysisOverview(QWidget *parent) : QWidget(parent)
+ExamAnalysisOverview::ExamAnalysisOverview(StagedBuild *build, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"examAnalysisOverview"_s);
     auto *column = new QVBoxLayout(this);
@@ -281,6 +286,7 @@ ExamAnalysisOverview::ExamAnalysisOverview(QWidget *parent) : QWidget(parent)
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     column->addLayout(m_rows);
+    m_rowList = std::make_unique<StagedList>(build, m_rows, kRowsPerStage);
     m_older = styledLabel(QString(), 11, QFont::DemiBold, kMuted, this);
     m_older->setObjectName(u"olderAnalysesText"_s);
     m_older->setContentsMargins(0, 8, 0, 0);
@@ -298,6 +304,13 @@ ExamAnalysisOverview::ExamAnalysisOverview(QWidget *parent) : QWidget(parent)
     m_recurringLines->setSpacing(8);
     recurring->addLayout(m_recurringLines);
     column->addWidget(m_recurringBox);
+}
+
+ExamAnalysisOverview::~ExamAnalysisOverview() = default;
+
+QList<ExamAnalysisTableRow *> ExamAnalysisOverview::rows() const
+{
+    return m_rowList->rows<ExamAnalysisTableRow>();
 }
 
 void ExamAnalysisOverview::setData(const QList<ExamAnalysisRecord> &records, const IssueOverview &totals,
@@ -326,7 +339,7 @@ void ExamAnalysisOverview::setRecords(const QList<ExamAnalysisRecord> &records, 
     const QList<ExamAnalysisRecord> listed = records.mid(0, OverviewService::kListedAnalyses);
     m_empty->parentWidget()->setVisible(listed.isEmpty());
     if (listed != m_listed)
-        rebuildRows(listed);
+        showRows(listed);
     const QString older = OverviewService::olderAnalysesText(records.size());
     m_older->setText(older);
     m_older->setVisible(!older.isEmpty());
@@ -340,18 +353,27 @@ void ExamAnalysisOverview::setRecurring(const QList<ExamTopicRecurrence> &recurr
     m_recurringBox->setVisible(!named.isEmpty());
 }
 
-void ExamAnalysisOverview::rebuildRows(const QList<ExamAnalysisRecord> &listed)
+void ExamAnalysisOverview::showRows(const QList<ExamAnalysisRecord> &listed)
 {
+    // A row made for an analysis that is listed again unchanged stays, open or closed.
+    QHash<QString, ExamAnalysisRecord> shown;
+    for (const ExamAnalysisRecord &record : std::as_const(m_listed))
+        shown.insert(record.id, record);
     m_listed = listed;
-    clearLayout(m_rows);
-    m_rowWidgets.clear();
-    for (const ExamAnalysisRecord &record : listed) {
+    QStringList keys;
+    for (const ExamAnalysisRecord &record : listed)
+        keys.append(record.id);
+    const auto keeps = [shown, listed](QWidget *, qsizetype index) {
+        const auto found = shown.constFind(listed.at(index).id);
+        return found != shown.constEnd() && *found == listed.at(index);
+    };
+    const auto make = [this, listed](qsizetype index) -> QWidget * {
+        const ExamAnalysisRecord &record = listed.at(index);
         auto *row = new ExamAnalysisTableRow(record, m_state.expandedRecordId == record.id, this);
-        const QString id = record.id;
-        row->onTap = [this, id] { toggle(id); };
-        m_rows->addWidget(row);
-        m_rowWidgets.append(row);
-    }
+        row->onTap = [this, id = record.id] { toggle(id); };
+        return row;
+    };
+    m_rowList->setItems(keys, keeps, make);
 }
 
 void ExamAnalysisOverview::rebuildRecurring(const QList<ExamTopicRecurrence> &recurring)
@@ -365,7 +387,8 @@ void ExamAnalysisOverview::rebuildRecurring(const QList<ExamTopicRecurrence> &re
 void ExamAnalysisOverview::toggle(const QString &id)
 {
     m_state.toggle(id);
-    for (ExamAnalysisTableRow *row : std::as_const(m_rowWidgets)) {
+    const QList<ExamAnalysisTableRow *> made = rows();
+    for (ExamAnalysisTableRow *row : made) {
         const bool open = m_state.expandedRecordId == row->recordId();
         if (open != row->isExpanded())
             row->setExpanded(open, true);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class NoticeBox;
@@ -17,6 +18,8 @@ class PillBar;
 class QLabel;
 class QPropertyAnimation;
 class QVBoxLayout;
+class StagedBuild;
+class StagedList;
 
 // What the exam analysis digest keeps while the overview shows one student: the one open row.
 struct ExamAnalysisOverviewState {
@@ -63,7 +66,9 @@ class ExamAnalysisOverview : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ExamAnalysisOverview(QWidget *parent = nullptr);
+    // The table's rows are made a few per stage of `build`, the page's.
+    ExamAnalysisOverview(StagedBuild *build, QWidget *parent = nullptr);
+    ~ExamAnalysisOverview() override;
 
     // `records` newest first; `recurring` in the report's order. The open row survives.
     void setData(const QList<ExamAnalysisRecord> &records, const IssueOverview &totals,
@@ -73,19 +78,19 @@ public:
     void setRecurring(const QList<ExamTopicRecurrence> &recurring);
 
     const ExamAnalysisOverviewState &state() const { return m_state; }
-    QList<ExamAnalysisTableRow *> rows() const { return m_rowWidgets; }
+    // The rows made so far, in their order.
+    QList<ExamAnalysisTableRow *> rows() const;
     PanelSummaryStrip *summary() const { return m_summary; }
     PillBar *distribution() const { return m_bar; }
 
 private:
     void toggle(const QString &id);
-    void rebuildRows(const QList<ExamAnalysisRecord> &listed);
+    void showRows(const QList<ExamAnalysisRecord> &listed);
     void rebuildRecurring(const QList<ExamTopicRecurrence> &recurring);
 
     ExamAnalysisOverviewState m_state;
     QList<ExamAnalysisRecord> m_listed;
     QList<ExamTopicRecurrence> m_recurring;
-    QList<ExamAnalysisTableRow *> m_rowWidgets;
 
     PanelSummaryStrip *m_summary = nullptr;
     QLabel *m_wrongLegend = nullptr;
@@ -93,6 +98,7 @@ private:
     PillBar *m_bar = nullptr;
     NoticeBox *m_empty = nullptr;
     QVBoxLayout *m_rows = nullptr;
+    std::unique_ptr<StagedList> m_rowList;
     QLabel *m_older = nullptr;
     QWidget *m_recurringBox = nullptr;
     QVBoxLayout *m_recurringLines = nullptr;

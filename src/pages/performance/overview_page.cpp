@@ -144,10 +144,11 @@ OverviewPage::OverviewPage(const CoachStudent &student, StudentChangedCallback o
             m_topics = new TopicProgressPanel(topicCard);
             topicCard->setChild(m_topics);
         });
+    // The ring with its figures and the table a stage each: together they hold a frame.
     m_build->add({}, [this] {
-            m_topics->setData(OverviewService::topicProgressRows(m_student),
-                              OverviewService::completedTopicCount(m_student), OverviewService::totalTopicCount(m_student));
-        });
+        m_topics->setTotals(OverviewService::completedTopicCount(m_student), OverviewService::totalTopicCount(m_student));
+    });
+    m_build->add({}, [this] { m_topics->setRows(OverviewService::topicProgressRows(m_student)); });
     m_build->add(
         [this, performanceCard] {
             performanceCard->setChild(column(performanceCard, [this](QWidget *box, QVBoxLayout *layout) {
@@ -161,7 +162,7 @@ OverviewPage::OverviewPage(const CoachStudent &student, StudentChangedCallback o
         [this] { refreshPerformance(); });
     m_build->add(
         [this, analysisCard] {
-            m_analyses = new ExamAnalysisOverview(analysisCard);
+            m_analyses = new ExamAnalysisOverview(m_build, analysisCard);
             analysisCard->setChild(m_analyses);
         });
     // The analyses' rows and the recurring topics a stage each: together they hold a frame.

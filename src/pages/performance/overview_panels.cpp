@@ -335,7 +335,7 @@ TopicProgressPanel::TopicProgressPanel(QWidget *parent) : QWidget(parent)
     column->addWidget(m_viewport);
 }
 
-void TopicProgressPanel::setData(const QList<TopicProgressRowData> &rows, int completed, int total)
+void TopicProgressPanel::setTotals(int completed, int total)
 {
     const double overall = total > 0 ? double(completed) / double(total) : 0.0;
     m_ring->setProgress(overall);
@@ -345,7 +345,10 @@ void TopicProgressPanel::setData(const QList<TopicProgressRowData> &rows, int co
         {u"Tamamlanan"_s, QString::number(completed), state_colors::green},
         {u"Kalan"_s, QString::number(std::max(0, total - completed)), state_colors::amber},
     });
+}
 
+void TopicProgressPanel::setRows(const QList<TopicProgressRowData> &rows)
+{
     m_empty->parentWidget()->setVisible(rows.isEmpty());
     m_viewport->setVisible(!rows.isEmpty());
     if (rows == m_shownRows)

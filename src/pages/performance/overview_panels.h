@@ -101,7 +101,10 @@ class TopicProgressPanel : public QWidget {
 
 public:
     explicit TopicProgressPanel(QWidget *parent = nullptr);
-    void setData(const QList<TopicProgressRowData> &rows, int completed, int total);
+    // The ring and the figures, and apart from them the table (its rows made again only when they
+    // changed): a page fills the card in two steps.
+    void setTotals(int completed, int total);
+    void setRows(const QList<TopicProgressRowData> &rows);
 
     static constexpr int kFullRows = 6;
     static constexpr int kRowsBoxHeight = 288;

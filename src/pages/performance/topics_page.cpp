@@ -421,7 +421,9 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
     const QStringList lessons = m_student.examLessonNames();
     m_lessonName = lessons.isEmpty() ? QString() : lessons.first();
 
-    // Every part is made in its place: a part moved in from elsewhere takes its look again.
+    // Every part is made in its place: a part moved in from elsewhere takes its look again. The
+    // banner and the two cards with their titles come at once; the summary and each card's body
+    // a stage each, as together they hold the window for more than a frame.
     auto *surface = new ScrollSurface(nullptr, this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -433,31 +435,11 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
 
     m_banner = new AppInfoBanner(u"Konu Takibi"_s, QString(), AppIcon::Checklist, nullptr, body);
     column->addWidget(m_banner);
-    m_summary = new TopicSummaryStrip(body);
-    column->addWidget(m_summary);
 
     auto *columns = new ResponsiveColumns(body);
-
-    // The lesson card.
     m_lessonCard = new PanelCard(u"Dersler"_s, QString(), nullptr, nullptr, columns);
     m_lessonCard->setObjectName(u"lessonCard"_s);
-    auto *lessonBody = new QWidget(m_lessonCard);
-    auto *lessonColumn = new QVBoxLayout(lessonBody);
-    lessonColumn->setContentsMargins(0, 0, 0, 0);
-    m_noLessons = new NoticeBox(u"Bu öğrenci için ders bulunamadı."_s, lessonBody);
-    m_noLessons->setObjectName(u"noLessonsNotice"_s);
-    auto *tileHolder = new QWidget;
-    m_lessonList = new QVBoxLayout(tileHolder);
-    m_lessonList->setContentsMargins(10, 10, 16, 10);
-    m_lessonList->setSpacing(10);
-    m_lessonList->addStretch(1);
-    m_lessonWindow = new ScrollableWindow(540, tileHolder, lessonBody);
-    m_lessonWindow->setObjectName(u"lessonWindow"_s);
-    lessonColumn->addWidget(m_noLessons);
-    lessonColumn->addWidget(m_lessonWindow);
-    m_lessonCard->setChild(lessonBody);
 
-    // The topic card.
     m_bulkMenu = new QToolButton;
     m_bulkMenu->setObjectName(u"topicBulkMenu"_s);
     m_bulkMenu->setProperty(kThemeRoleProperty, u"icon"_s);
@@ -480,9 +462,55 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
         connect(action, &QAction::triggered, this, [this, status] { setVisibleTopics(visibleTopics(), status); });
     }
     m_bulkMenu->setMenu(menu);
-
     m_topicCard = new PanelCard(u"Konular"_s, QString(), nullptr, m_bulkMenu, columns);
     m_topicCard->setObjectName(u"topicCard"_s);
+    // The cards' bodies wrap (chips): let their height follow the width they get.
+    for (PanelCard *card : {m_lessonCard, m_topicCard})
+        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    columns->setCards(m_lessonCard, m_topicCard);
+    column->addWidget(columns);
+    surface->setChild(body);
+
+    m_build = new StagedBuild(this);
+    m_build->add(
+        [this, body, column] {
+            m_summary = new TopicSummaryStrip(body);
+            column->insertWidget(1, m_summary);
+        },
+        [this] {
+            const QStringList lessons = m_student.examLessonNames();
+            m_summary->setStats(TopicTrackingService::statsForLessons(m_student, lessons), int(lessons.size()));
+        });
+    m_build->add([this] { buildLessonBody(); },
+                 [this] {
+                     m_lessonCard->setSubtitle(m_student.displayExamName() + u" konu durumu"_s);
+                     refreshLessons(m_student.examLessonNames());
+                 });
+    m_build->add([this] { buildTopicBody(); }, [this] { refreshTopics(); });
+    refreshBanner();
+}
+
+void TopicsPage::buildLessonBody()
+{
+    auto *lessonBody = new QWidget(m_lessonCard);
+    auto *lessonColumn = new QVBoxLayout(lessonBody);
+    lessonColumn->setContentsMargins(0, 0, 0, 0);
+    m_noLessons = new NoticeBox(u"Bu öğrenci için ders bulunamadı."_s, lessonBody);
+    m_noLessons->setObjectName(u"noLessonsNotice"_s);
+    auto *tileHolder = new QWidget;
+    m_lessonList = new QVBoxLayout(tileHolder);
+    m_lessonList->setContentsMargins(10, 10, 16, 10);
+    m_lessonList->setSpacing(10);
+    m_lessonList->addStretch(1);
+    m_lessonWindow = new ScrollableWindow(540, tileHolder, lessonBody);
+    m_lessonWindow->setObjectName(u"lessonWindow"_s);
+    lessonColumn->addWidget(m_noLessons);
+    lessonColumn->addWidget(m_lessonWindow);
+    m_lessonCard->setChild(lessonBody);
+}
+
+void TopicsPage::buildTopicBody()
+{
     auto *topicBody = new QWidget(m_topicCard);
     auto *topicColumn = new QVBoxLayout(topicBody);
     topicColumn->setContentsMargins(0, 0, 0, 0);
@@ -490,7 +518,6 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
     m_noTopics = new NoticeBox(u"Bu ders için konu listesi bulunamadı."_s, topicBody);
     m_noTopics->setObjectName(u"noTopicsNotice"_s);
     topicColumn->addWidget(m_noTopics);
-
     m_tools = new QWidget(topicBody);
     m_tools->setObjectName(u"topicTools"_s);
     auto *toolsColumn = new QVBoxLayout(m_tools);
@@ -551,7 +578,6 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
     m_noMatches->setObjectName(u"noMatchesNotice"_s);
     m_topicList->addWidget(m_noMatches);
     m_topicList->addStretch(1);
-    m_build = new StagedBuild(this);
     m_topicRowList = std::make_unique<StagedList>(m_build, m_topicList, kTopicRowsPerStage);
     m_topicRowList->onRowsChanged = [this] {
         m_topicRows.clear();
@@ -563,14 +589,6 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
     m_topicWindow->setObjectName(u"topicWindow"_s);
     topicColumn->addWidget(m_topicWindow);
     m_topicCard->setChild(topicBody);
-    // The cards' bodies wrap (chips): let their height follow the width they get.
-    for (PanelCard *card : {m_lessonCard, m_topicCard})
-        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    columns->setCards(m_lessonCard, m_topicCard);
-    column->addWidget(columns);
-    surface->setChild(body);
-
-    refresh();
 }
 
 void TopicsPage::setStudent(const CoachStudent &student)
@@ -581,9 +599,7 @@ void TopicsPage::setStudent(const CoachStudent &student)
         m_lessonName = lesson;
         if (!lesson.isEmpty()) {
             m_statusFilter = topic_status::all;
-            m_searchQuery.clear();
-            const QSignalBlocker blocker(m_search);
-            m_search->clear();
+            clearSearch();
         }
     }
     refresh();
@@ -625,23 +641,29 @@ void TopicsPage::setVisibleTopics(const QStringList &topics, const QString &stat
 void TopicsPage::clearSearch()
 {
     m_searchQuery.clear();
+    // Before the topic card's body is made there is no field yet.
+    if (!m_search)
+        return;
     const QSignalBlocker blocker(m_search);
     m_search->clear();
 }
 
 void TopicsPage::refresh()
 {
-    const QStringList lessons = m_student.examLessonNames();
-    const QString exam = m_student.displayExamName();
-    m_banner->setMessage(exam + u" derslerinde konu ilerlemesi ve tekrar ihtiyacı."_s);
-    m_summary->setStats(TopicTrackingService::statsForLessons(m_student, lessons), int(lessons.size()));
-    m_lessonCard->setSubtitle(exam + u" konu durumu"_s);
-    refreshLessons(lessons);
-    refreshTopics();
+    refreshBanner();
+    m_build->refreshBuilt();
+}
+
+void TopicsPage::refreshBanner()
+{
+    m_banner->setMessage(m_student.displayExamName() + u" derslerinde konu ilerlemesi ve tekrar ihtiyacı."_s);
 }
 
 void TopicsPage::refreshLessons(const QStringList &lessons)
 {
+    // The lesson card's body refreshes when its stage makes it.
+    if (!m_lessonWindow)
+        return;
     m_noLessons->setVisible(lessons.isEmpty());
     m_lessonWindow->setVisible(!lessons.isEmpty());
     QStringList shown;
@@ -669,6 +691,9 @@ void TopicsPage::refreshLessons(const QStringList &lessons)
 
 void TopicsPage::refreshTopics()
 {
+    // The topic card's body refreshes when its stage makes it.
+    if (!m_tools)
+        return;
     const QStringList topics = m_lessonName.isEmpty() ? QStringList() : m_student.topicsForLesson(m_lessonName);
     const QStringList visible =
         TopicTrackingService::filteredTopics(m_student, m_lessonName, topics, m_statusFilter, m_searchQuery);

@@ -52,7 +52,10 @@ public:
     void clearSearch();
 
 private:
+    void buildLessonBody();
+    void buildTopicBody();
     void refresh();
+    void refreshBanner();
     void refreshLessons(const QStringList &lessons);
     void refreshTopics();
     void showTopicRows(const QList<TopicListRow> &rows);

@@ -256,6 +256,21 @@ ResourceLibraryPage::ResourceLibraryPage(const QList<CoachResource> &resources,
                                      AppIcon::Library, add, body);
     layout->addWidget(banner);
 
+    m_card = new PanelCard(u"Kaynaklar"_s, QString(), nullptr, nullptr, body);
+    m_card->setObjectName(u"libraryCard"_s);
+    layout->addWidget(m_card);
+
+    finishResourcePage(m_surface, body, layout,
+                       u"Kişisel kaynaklar ve kaynak düzenlemeleri Vestrel bulut hesabına kaydedilir."_s);
+    // The banner and the card's title come at once; the figures and the card's body (its filters,
+    // then its rows a few at a time) each in a stage of their own, as together they hold the window
+    // for more than a frame.
+    m_build->add([this, body, layout] { buildMetrics(body, layout); }, [this] { refreshMetrics(); });
+    m_build->add([this] { buildCardBody(); }, [this] { refreshRows(); });
+}
+
+void ResourceLibraryPage::buildMetrics(QWidget *body, QVBoxLayout *layout)
+{
     auto *metrics = new QWidget(body);
     metrics->setObjectName(u"libraryMetrics"_s);
     auto *grid = new ColumnGridLayout([](int width) { return width >= 900   ? 4
@@ -285,9 +300,13 @@ ResourceLibraryPage::ResourceLibraryPage(const QList<CoachResource> &resources,
         grid->addWidget(metric);
         m_metrics.append(metric);
     }
-    layout->addWidget(metrics);
+    // Under the banner.
+    layout->insertWidget(1, metrics);
+}
 
-    auto *cardBody = new QWidget(body);
+void ResourceLibraryPage::buildCardBody()
+{
+    auto *cardBody = new QWidget(m_card);
     auto *cardLayout = new QVBoxLayout(cardBody);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->setSpacing(12);
@@ -303,13 +322,7 @@ ResourceLibraryPage::ResourceLibraryPage(const QList<CoachResource> &resources,
     m_empty = new NoticeBox(u"Bu arama ve filtreler için kaynak bulunamadı."_s, cardBody);
     m_empty->setObjectName(u"libraryEmpty"_s);
     cardLayout->addWidget(m_empty);
-    m_card = new PanelCard(u"Kaynaklar"_s, QString(), cardBody, nullptr, body);
-    m_card->setObjectName(u"libraryCard"_s);
-    layout->addWidget(m_card);
-
-    finishResourcePage(m_surface, body, layout,
-                       u"Kişisel kaynaklar ve kaynak düzenlemeleri Vestrel bulut hesabına kaydedilir."_s);
-    refresh();
+    m_card->setChild(cardBody);
 }
 
 QWidget *ResourceLibraryPage::buildFilters(QWidget *parent)
@@ -360,12 +373,14 @@ void ResourceLibraryPage::setResources(const QList<CoachResource> &resources)
 
 void ResourceLibraryPage::setSearch(const QString &text)
 {
+    m_build->finish();
     // Through the field: its change stores the text and redraws.
     m_search->setText(text);
 }
 
 void ResourceLibraryPage::selectExam(const QString &exam)
 {
+    m_build->finish();
     m_filter.exam = exam;
     const int index = m_exam->findData(exam);
     if (m_exam->currentIndex() != index) {
@@ -377,6 +392,7 @@ void ResourceLibraryPage::selectExam(const QString &exam)
 
 void ResourceLibraryPage::selectType(std::optional<CoachResourceType> type)
 {
+    m_build->finish();
     m_filter.type = type;
     const int index = m_type->findData(type ? int(*type) : -1);
     if (m_type->currentIndex() != index) {
@@ -393,12 +409,12 @@ QList<CoachResource> ResourceLibraryPage::visibleResources() const
 
 QList<ResourceLibraryRow *> ResourceLibraryPage::rows() const
 {
-    return m_rows->rows<ResourceLibraryRow>();
+    return m_rows ? m_rows->rows<ResourceLibraryRow>() : QList<ResourceLibraryRow *>();
 }
 
 ResourceLibraryRow *ResourceLibraryPage::row(const QString &id) const
 {
-    return static_cast<ResourceLibraryRow *>(m_rows->row(id));
+    return m_rows ? static_cast<ResourceLibraryRow *>(m_rows->row(id)) : nullptr;
 }
 
 LibraryMetric *ResourceLibraryPage::metric(const QString &objectName) const
@@ -416,10 +432,19 @@ bool ResourceLibraryPage::filtersInOneRow() const
 
 void ResourceLibraryPage::refresh()
 {
+    m_build->refreshBuilt();
+}
+
+void ResourceLibraryPage::refreshMetrics()
+{
     const ResourceLibraryCounts counts = ResourceLibrary::counts(m_resources);
     const int figures[] = {counts.total, counts.builtIn, counts.personal, counts.trialSets};
     for (qsizetype i = 0; i < m_metrics.size(); ++i)
         m_metrics[i]->setValue(figures[i]);
+}
+
+void ResourceLibraryPage::refreshRows()
+{
     const QList<CoachResource> shown = visibleResources();
     m_card->setSubtitle(QString::number(shown.size()) + u" kaynak gösteriliyor"_s);
     rebuildRows(shown);

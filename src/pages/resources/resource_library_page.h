@@ -78,6 +78,7 @@ public:
     void setResources(const QList<CoachResource> &resources);
     const QList<CoachResource> &resources() const { return m_resources; }
     const ResourceLibraryFilter &filter() const { return m_filter; }
+    // The filters: called before the page has made its filters, they have it made at once.
     void setSearch(const QString &text);
     void selectExam(const QString &exam);
     void selectType(std::optional<CoachResourceType> type);
@@ -98,7 +99,11 @@ public:
 
 private:
     QWidget *buildFilters(QWidget *parent);
+    void buildMetrics(QWidget *body, QVBoxLayout *layout);
+    void buildCardBody();
     void refresh();
+    void refreshMetrics();
+    void refreshRows();
     void rebuildRows(const QList<CoachResource> &shown);
     void markSeparators();
     void apply(const QList<CoachResource> &resources);

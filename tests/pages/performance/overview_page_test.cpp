@@ -511,9 +511,13 @@ private slots:
         CoachStudent changed = s;
         changed.examAnalyses.prepend(analysis(u"new"_s, at(2026, 3, 13), {}));
         d.page()->setStudent(changed);
+        // The new analysis's row comes in a later stage; the rows listed before stay as they are.
+        const QList<ExamAnalysisTableRow *> before = d.rows();
+        StagedBuild::finishAll(d.page());
         Driver::settle();
         QCOMPARE(digest->state().expandedRecordId, std::optional(u"a2"_s));
         QCOMPARE(d.rows().size(), 4);
+        QCOMPARE(d.rows().mid(1), before);
         QVERIFY(d.rows().at(3)->isExpanded());
         QVERIFY(d.rows().at(3)->body()->isVisibleTo(d.page()));
 

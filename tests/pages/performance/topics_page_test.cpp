@@ -50,6 +50,8 @@ struct Driver {
         page->resize(1366, 768);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        // The page as the coach sees it once its last part is made.
+        StagedBuild::finishAll(page.get());
     }
 
     template <class T> T *get(const QString &name) const { return page->findChild<T *>(name); }
@@ -301,6 +303,29 @@ private slots:
         // A status change redraws the list in place: its position stays.
         d.chooseStatus(d.shownTopics().last(), u"Tekrar"_s);
         QCOMPARE(window->verticalScrollBar()->value(), ScrollableWindow::kWheelStep);
+    }
+
+    void theCardBodiesComeLaterAndTakeTheDataOfTheirTime()
+    {
+        TopicsPage page(student(), {});
+        // At first the banner and the cards' titles: the summary and the bodies come in later turns.
+        QVERIFY(!page.findChild<QWidget *>(u"topicSummaryStrip"_s));
+        QVERIFY(!page.findChild<QLineEdit *>(u"topicSearchField"_s));
+        QVERIFY(!page.findChild<QWidget *>(u"lessonTile"_s));
+        QCOMPARE(page.findChild<PanelCard *>(u"topicCard"_s)->title(), u"Konular"_s);
+        // A change handed in meanwhile reaches the parts made after it.
+        const QString lesson = student().examLessonNames().first();
+        const QString topic = student().topicsForLesson(lesson).first();
+        page.setStudent(TopicTrackingService::withStatus(student(), lesson, topic, topic_status::done));
+        page.resize(1366, 768);
+        page.show();
+        StagedBuild::finishAll(&page);
+        QVERIFY(page.findChild<QLineEdit *>(u"topicSearchField"_s));
+        QCOMPARE(page.findChild<QLabel *>(u"badgeCount"_s)->text(),
+                 QStringLiteral("1/%1").arg(student().topicsForLesson(lesson).size()));
+        QCOMPARE(page.findChild<QWidget *>(u"summaryMetric_done"_s)->findChild<QLabel *>(u"metricNumber"_s)->text(),
+                 u"1"_s);
+        QCOMPARE(page.findChild<PanelCard *>(u"topicCard"_s)->title(), lesson + u" Konuları"_s);
     }
 
     void thePanelBuildsAndRefreshesThePage()

@@ -163,6 +163,27 @@ private slots:
         QCOMPARE(empty->isVisible(), shown.isEmpty());
     }
 
+    void theFiguresAndTheCardBodyComeLater()
+    {
+        ResourceLibraryPage page(fixtures::library(), {});
+        // At first the banner and the card's title; the figures and the filters come in later turns.
+        QVERIFY(!page.findChild<QWidget *>(u"libraryMetrics"_s));
+        QVERIFY(!page.findChild<QLineEdit *>(u"librarySearch"_s));
+        QVERIFY(page.rows().isEmpty());
+        QVERIFY(!page.row(u"personal-kpss"_s));
+        // A list handed in meanwhile is the one their parts show.
+        QList<CoachResource> fewer = fixtures::library();
+        fewer.removeLast();
+        page.setResources(fewer);
+        // A filter chosen before the filters are made has them made at once.
+        page.selectExam(u"KPSS"_s);
+        QCOMPARE(page.findChild<QComboBox *>(u"examFilter"_s)->currentText(), u"KPSS"_s);
+        StagedBuild::finishAll(&page);
+        QCOMPARE(page.metric(u"totalMetric"_s)->value(), QString::number(fewer.size()));
+        QCOMPARE(page.listCard()->subtitle(), QString::number(page.visibleResources().size()) + u" kaynak gösteriliyor"_s);
+        QCOMPARE(page.rows().size(), page.visibleResources().size());
+    }
+
     void archivingAPersonalTrialSetAsksFirst()
     {
         Driver d;
