@@ -70,15 +70,21 @@ private:
         // The jobs posted during the turn wait for the next one.
         const std::size_t due = m_jobs.size();
         bool ranOne = false;
+        // A turn is taken to cost what the one before it cost: a pass starts no turn it would
+        // likely end over its budget, since the redraw of what the turns changed still follows.
+        qint64 lastTurnNs = 0;
         for (std::size_t i = 0; i < due && !m_jobs.empty(); ++i) {
-            if (ranOne && !hasTime())
+            if (ranOne && m_pass.nsecsElapsed() + lastTurnNs >= kTurnBudgetNs)
                 break;
             Job job = std::move(m_jobs.front());
             m_jobs.pop_front();
             if (!job.owner)
                 continue;
             ranOne = true;
-            if (job.turn())
+            const qint64 started = m_pass.nsecsElapsed();
+            const bool again = job.turn();
+            lastTurnNs = m_pass.nsecsElapsed() - started;
+            if (again)
                 m_jobs.push_back(std::move(job));
         }
         m_inTurn = false;

@@ -71,6 +71,26 @@ private slots:
         QVERIFY2(std::adjacent_find(all.begin(), all.end()) == all.end(), "two steps ran in one turn");
     }
 
+    // A turn that took more than half the budget leaves the next job to the next pass: the two
+    // together would end the pass over its budget, before the redraw of what they changed.
+    void aJobAfterOneThatTookHalfTheBudgetWaitsForTheNextPass()
+    {
+        PassCounter counter;
+        QObject owner;
+        QStringList order;
+        const int stepMs = background_turns::kTurnBudgetMs / 2 + 1;
+        Job a{u"a"_s, 1, stepMs, {}};
+        Job b{u"b"_s, 1, stepMs, {}};
+        Job c{u"c"_s, 1, stepMs, {}};
+        post(&owner, a, counter, order);
+        post(&owner, b, counter, order);
+        post(&owner, c, counter, order);
+        QTRY_COMPARE(order.size(), 3);
+        QCOMPARE(order, (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        QVERIFY(a.passes[0] < b.passes[0]);
+        QVERIFY(b.passes[0] < c.passes[0]);
+    }
+
     void shortStepsFillATurnAndTheTurnEndsWithinItsBudget()
     {
         PassCounter counter;
