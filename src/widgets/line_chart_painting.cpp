@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -111,15 +112,50 @@ double labelLeft(double x, double labelWidth, double canvasWidth)
     return clampLow(x - labelWidth / 2.0, 0, canvasWidth - labelWidth);
 }
 
+std::pair<qsizetype, qsizetype> curveSpan(const QList<QPointF> &positions, const QRectF &exposed, double margin)
+{
+    const qsizetype n = positions.size();
+    if (n == 0)
+        return {0, -1};
+    if (exposed.isNull())
+        return {0, n - 1};
+    const double left = exposed.left() - margin;
+    const double right = exposed.right() + margin;
+    qsizetype first = 0;
+    while (first + 1 < n && positions.at(first + 1).x() < left)
+        ++first;
+    qsizetype last = n - 1;
+    while (last - 1 > first && positions.at(last - 1).x() > right)
+        --last;
+    return {first, last};
+}
+
+bool reaches(double x, double reach, const QRectF &exposed)
+{
+    return exposed.isNull() || (x + reach >= exposed.left() && x - reach <= exposed.right());
+}
+
+double widestText(const QFontMetricsF &metrics, qsizetype length)
+{
+    return metrics.maxWidth() * static_cast<double>(length);
+}
+
 } // namespace line_chart
 
 QPainterPath smoothChartPath(const QList<QPointF> &p)
 {
+    return smoothChartPath(p, 0, p.size() - 1);
+}
+
+QPainterPath smoothChartPath(const QList<QPointF> &p, qsizetype from, qsizetype to)
+{
     QPainterPath path;
-    if (p.isEmpty())
+    from = std::max<qsizetype>(from, 0);
+    to = std::min(to, p.size() - 1);
+    if (p.isEmpty() || from > to)
         return path;
-    path.moveTo(p.constFirst());
-    for (qsizetype i = 0; i + 1 < p.size(); ++i) {
+    path.moveTo(p.at(from));
+    for (qsizetype i = from; i < to; ++i) {
         const QPointF b = i > 0 ? p.at(i - 1) : p.at(0);
         const QPointF c = p.at(i);
         const QPointF d = p.at(i + 1);
@@ -136,14 +172,17 @@ QPainterPath smoothChartPath(const QList<QPointF> &p)
 }
 
 void paintShadedCurve(QPainter &painter, const QList<QPointF> &positions, const QRectF &plot, const QColor &color,
-                      double width, double topOpacity, double bottomOpacity)
+                      double width, double topOpacity, double bottomOpacity, const QRectF &exposed)
 {
     if (positions.size() < 2)
         return;
-    const QPainterPath curve = smoothChartPath(positions);
+    // The ends of a part of the curve (round caps, the area's closing edges) stay a stroke's width
+    // and a pixel of smoothing away from the exposed part.
+    const auto [first, last] = line_chart::curveSpan(positions, exposed, width + 2);
+    const QPainterPath curve = smoothChartPath(positions, first, last);
     QPainterPath area = curve;
-    area.lineTo(positions.constLast().x(), plot.bottom());
-    area.lineTo(positions.constFirst().x(), plot.bottom());
+    area.lineTo(positions.at(last).x(), plot.bottom());
+    area.lineTo(positions.at(first).x(), plot.bottom());
     area.closeSubpath();
     QLinearGradient shade(0, plot.top(), 0, plot.bottom());
     shade.setColorAt(0, withOpacity(color, topOpacity));
@@ -155,7 +194,7 @@ void paintShadedCurve(QPainter &painter, const QList<QPointF> &positions, const 
 }
 
 void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineChartPoint> &points,
-                    double maxValue)
+                    double maxValue, const QRectF &exposed)
 {
     const AppColors &colours = appColors();
     const QColor series = colours.primary;
@@ -186,11 +225,22 @@ void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineCha
     painter.drawText(QPointF(18, plot.bottom() - 10 + axisMetrics.ascent()), u"0"_s);
 
     const QList<QPointF> positions = line_chart::pointPositions(points, top, canvas);
-    paintShadedCurve(painter, positions, plot, series, 3, 0.18, 0.02);
+    paintShadedCurve(painter, positions, plot, series, 3, 0.18, 0.02, exposed);
 
     const QFont valueFont = chartFont(QFont::Black);
     const QFontMetricsF valueMetrics(valueFont);
+    // A point's dot (8 across), its value text (from 10 left of it, or shifted left by its width
+    // at the canvas's end) and its label (centred, or shifted by its width at an end).
+    std::vector<bool> shown(std::size_t(positions.size()), true);
     for (qsizetype i = 0; i < positions.size(); ++i) {
+        const QString valueText = formatNet(points.at(i).value);
+        const double reach = std::max({8.0 + 1, 10 + line_chart::widestText(valueMetrics, valueText.size()),
+                                       line_chart::widestText(axisMetrics, points.at(i).label.size())}) + 1;
+        shown[std::size_t(i)] = line_chart::reaches(positions.at(i).x(), reach, exposed);
+    }
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        if (!shown[std::size_t(i)])
+            continue;
         const QPointF pos = positions.at(i);
         const QString valueText = formatNet(points.at(i).value);
         const QPointF origin =
@@ -209,6 +259,8 @@ void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineCha
     painter.setPen(muted);
     painter.setBrush(Qt::NoBrush);
     for (qsizetype i = 0; i < positions.size(); ++i) {
+        if (!shown[std::size_t(i)])
+            continue;
         const QString label = points.at(i).label;
         const double width = axisMetrics.horizontalAdvance(label);
         const double left = line_chart::labelLeft(positions.at(i).x(), width, canvas.width());

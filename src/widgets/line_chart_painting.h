@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPainterPath>
+#include <QFontMetricsF>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -56,20 +57,42 @@ QPointF valueTextOrigin(const QPointF &position, const QSizeF &canvas, double te
 // (at 0 when the label is wider than the canvas).
 double labelLeft(double x, double labelWidth, double canvasWidth);
 
+// A wide canvas under a sideways scroll view shows a few of its points at a time, and a paint of
+// the whole of it shapes every text and strokes the whole curve however little of it shows. A paint
+// of a part (`exposed`, the paint event's rect) draws only what can reach into that part, so that
+// inside it the pixels are those of a whole paint. A null rect means the whole canvas.
+
+// The span of positions whose curve segments can reach the x-range [left, right] widened by
+// `margin`: from the last position left of it to the first right of it (indexes, first <= last),
+// all of them for a null exposed rect.
+std::pair<qsizetype, qsizetype> curveSpan(const QList<QPointF> &positions, const QRectF &exposed, double margin);
+
+// Whether something drawn about `x`, reaching at most `reach` to either side, can touch `exposed`
+// (always for a null rect).
+bool reaches(double x, double reach, const QRectF &exposed);
+
+// The widest a text of `length` characters can be in the metrics' font: no shaping, so it bounds
+// what a point's texts cover before they are laid out.
+double widestText(const QFontMetricsF &metrics, qsizetype length);
+
 } // namespace line_chart
 
 // The smoothed curve through `positions` (at least two): a Catmull-Rom spline as cubic Bézier
 // segments with the factor 1/6, each control point's y clamped between its segment's end points,
 // so the curve never overshoots a point. Fewer than two positions give a path with only a move.
 QPainterPath smoothChartPath(const QList<QPointF> &positions);
+// Its segments from positions[first] to positions[last] alone, each exactly as in the whole curve
+// (its neighbours taken from the whole list).
+QPainterPath smoothChartPath(const QList<QPointF> &positions, qsizetype first, qsizetype last);
 
 // The smoothed curve through `positions` (two or more; fewer paint nothing) over its shaded area
 // down to the plot's bottom: a vertical gradient of the colour from `topOpacity` at the plot's top
 // to `bottomOpacity` at its bottom, then the curve stroked `width` wide with round caps and joins.
+// Only the segments that can reach `exposed` are drawn.
 void paintShadedCurve(QPainter &painter, const QList<QPointF> &positions, const QRectF &plot, const QColor &color,
-                      double width, double topOpacity, double bottomOpacity);
+                      double width, double topOpacity, double bottomOpacity, const QRectF &exposed = QRectF());
 
 // Paints the chart (grid, axes, axis texts, shaded area, curve, dots, values and labels) on a
-// canvas of `canvas` size at the painter's origin.
+// canvas of `canvas` size at the painter's origin; what cannot reach `exposed` is left out.
 void paintLineChart(QPainter &painter, const QSizeF &canvas, const QList<LineChartPoint> &points,
-                    double maxValue);
+                    double maxValue, const QRectF &exposed = QRectF());

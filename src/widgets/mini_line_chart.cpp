@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -25,10 +26,11 @@ void MiniLineChartCanvas::setPoints(const QList<LineChartPoint> &points, double 
     update();
 }
 
-void MiniLineChartCanvas::paintEvent(QPaintEvent *)
+void MiniLineChartCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    paintLineChart(painter, size(), m_points, m_maxValue);
+    // The canvas is many views wide once it scrolls; only the shown part is drawn.
+    paintLineChart(painter, size(), m_points, m_maxValue, event->rect());
 }
 
 MiniLineChartViewport::MiniLineChartViewport(QWidget *parent)

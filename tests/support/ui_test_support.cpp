@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 #include <QWidget>
@@ -77,4 +78,33 @@ int ui_testing::inkBands(const QImage &image)
         run = 0;
     }
     return bands;
+}
+
+QString ui_testing::partialPaintDifference(QSize size, const QRect &exposed,
+                                           const std::function<void(QPainter &, const QRectF &)> &paint)
+{
+    QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    {
+        QPainter painter(&whole);
+        paint(painter, QRectF());
+    }
+    QImage part(size, QImage::Format_ARGB32_Premultiplied);
+    part.fill(Qt::white);
+    {
+        QPainter painter(&part);
+        // As a paint event clips its painter to the exposed region.
+        painter.setClipRect(exposed);
+        paint(painter, QRectF(exposed));
+    }
+    const QRect inside = exposed.intersected(whole.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (whole.pixel(x, y) != part.pixel(x, y))
+                return QStringLiteral("(%1, %2): %3 in the whole paint, %4 in the part")
+                    .arg(x)
+                    .arg(y)
+                    .arg(whole.pixel(x, y), 8, 16)
+                    .arg(part.pixel(x, y), 8, 16);
+    return {};
 }

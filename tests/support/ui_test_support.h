@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
+
 class QImage;
+class QPainter;
 
 // Helpers of the widget tests.
 namespace ui_testing {
@@ -23,6 +28,12 @@ QImage paintedOnWhite(QWidget &widget);
 // without any), and the number of bands of such rows, one per painted line of text.
 int firstInkRow(const QImage &image);
 int inkBands(const QImage &image);
+
+// For painting that leaves out what cannot reach the part a paint event exposes: paints a white
+// image of `size` whole (`paint` given a null rect) and a second one clipped to `exposed` (and
+// given it), and names the first pixel inside `exposed` where the two differ; empty when none does.
+QString partialPaintDifference(QSize size, const QRect &exposed,
+                               const std::function<void(QPainter &, const QRectF &)> &paint);
 
 // The shown widget of that type among `root`'s descendants (an opened dialog), or nullptr.
 template <class T> T *shownChild(const QWidget *root)

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -200,6 +202,34 @@ private slots:
         QCOMPARE(viewport->canvas()->width(), viewport->width());
         QCOMPARE(viewport->canvas()->height(), 245);
         ui_testing::saveScreenshot(&chart, u"chart_six"_s);
+    }
+
+    // A scrolled canvas paints only what reaches the part its paint event exposes; inside that
+    // part the pixels are those of a paint of the whole canvas.
+    void aPartPaintsAsTheWhole_data()
+    {
+        QTest::addColumn<QRect>("exposed");
+        // 30 points over 3000 px: one every 100.2 px from x 40.
+        QTest::newRow("the newest points at the right end") << QRect(2400, 0, 600, 245);
+        QTest::newRow("the oldest points with the axis") << QRect(0, 0, 600, 245);
+        QTest::newRow("a strip between two points") << QRect(1410, 0, 80, 245);
+        QTest::newRow("a strip starting on a point") << QRect(1543, 0, 30, 245);
+        QTest::newRow("the values above a few points") << QRect(700, 0, 400, 60);
+        QTest::newRow("one column") << QRect(2000, 0, 1, 245);
+    }
+
+    void aPartPaintsAsTheWhole()
+    {
+        QFETCH(QRect, exposed);
+        QList<double> values;
+        for (int i = 0; i < 30; ++i)
+            values.append(20 + 15 * std::cos(i * 0.9) + (i % 4) * 1.5);
+        const QList<LineChartPoint> points = series(values);
+        const QString difference = ui_testing::partialPaintDifference(
+            {3000, 245}, exposed, [&](QPainter &painter, const QRectF &part) {
+                paintLineChart(painter, {3000, 245}, points, 0, part);
+            });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void morePointsScrollAndOpenAtTheNewest()

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -101,15 +102,16 @@ void drawChartText(QPainter &painter, const QString &text, const QPointF &offset
     painter.drawText(QPointF(offset.x(), offset.y() + QFontMetricsF(font, painter.device()).ascent()), text);
 }
 
-void drawDashedLine(QPainter &painter, const QPointF &start, const QPointF &end, const QPen &pen)
+void drawDashedLine(QPainter &painter, const QPointF &start, const QPointF &end, const QPen &pen, const QRectF &exposed)
 {
     painter.setPen(pen);
     for (const auto &[from, to] : trend_chart::dashes(start.x(), end.x()))
-        painter.drawLine(QPointF(from, start.y()), QPointF(to, start.y()));
+        if (exposed.isNull() || (to + pen.widthF() >= exposed.left() && from - pen.widthF() <= exposed.right()))
+            painter.drawLine(QPointF(from, start.y()), QPointF(to, start.y()));
 }
 
 void paintTrendChart(QPainter &painter, const QSizeF &canvas, const QList<LineChartPoint> &points, double maxNet,
-                     double targetNet)
+                     double targetNet, const QRectF &exposed)
 {
     using namespace trend_chart;
     const QRectF plot = plotArea(canvas);
@@ -129,27 +131,33 @@ void paintTrendChart(QPainter &painter, const QSizeF &canvas, const QList<LineCh
 
     if (targetNet > 0) {
         const double y = valueY(targetNet, top, plot);
-        drawDashedLine(painter, QPointF(kPlotLeft, y), QPointF(plot.right(), y), QPen(kTarget, 1.4));
+        drawDashedLine(painter, QPointF(kPlotLeft, y), QPointF(plot.right(), y), QPen(kTarget, 1.4), exposed);
         drawChartText(painter, u"Hedef "_s + formatNet(targetNet), QPointF(plot.right() - 74, y - 15), kTarget,
                       QFont::ExtraBold);
     }
 
     const QList<QPointF> positions = line_chart::pointPositions(points, top, plot);
-    paintShadedCurve(painter, positions, plot, kSeries, 2.6, 0.2, 0.025);
+    paintShadedCurve(painter, positions, plot, kSeries, 2.6, 0.2, 0.025, exposed);
 
     const QFontMetricsF labelMetrics(trendChartFont(QFont::Bold), painter.device());
     const QFontMetricsF valueMetrics(trendChartFont(QFont::Black), painter.device());
     for (qsizetype i = 0; i < positions.size(); ++i) {
         const QPointF pos = positions.at(i);
+        const QString value = formatNet(points.at(i).value);
+        const QString label = points.at(i).label;
+        // The dot (4.2 across), the value text (from 12 left of the point, or shifted left by its
+        // width at the canvas's end) and the label (centred, or shifted by its width at an end).
+        const double reach = std::max({4.2, 12 + line_chart::widestText(valueMetrics, value.size()),
+                                       line_chart::widestText(labelMetrics, label.size())}) + 2;
+        if (!line_chart::reaches(pos.x(), reach, exposed))
+            continue;
         painter.setPen(Qt::NoPen);
         painter.setBrush(kSeries);
         painter.drawEllipse(pos, 4.2, 4.2);
         painter.setBrush(Qt::white);
         painter.drawEllipse(pos, 2, 2);
-        const QString value = formatNet(points.at(i).value);
         drawChartText(painter, value, valueTextOrigin(pos, canvas.width(), valueMetrics.horizontalAdvance(value)),
                       kValueText, QFont::Black);
-        const QString label = points.at(i).label;
         const double left = line_chart::labelLeft(pos.x(), labelMetrics.horizontalAdvance(label), canvas.width());
         drawChartText(painter, label, QPointF(left, plot.bottom() + 9));
     }
@@ -193,10 +201,11 @@ void TrendChartCanvas::setData(const QList<LineChartPoint> &points, double maxNe
     update();
 }
 
-void TrendChartCanvas::paintEvent(QPaintEvent *)
+void TrendChartCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    paintTrendChart(painter, size(), m_points, m_maxNet, m_targetNet);
+    // The canvas is many views wide once it scrolls; only the shown part is drawn.
+    paintTrendChart(painter, size(), m_points, m_maxNet, m_targetNet, event->rect());
 }
 
 ScrollableTrendViewport::ScrollableTrendViewport(QWidget *parent)

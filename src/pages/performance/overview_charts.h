@@ -71,13 +71,16 @@ double chartTextWidth(const QString &text);
 void drawChartText(QPainter &painter, const QString &text, const QPointF &offset,
                    const QColor &color = QColor(0x64, 0x74, 0x8B), QFont::Weight weight = QFont::Bold);
 
-// Dashes along the horizontal line from `start` to `end` (at start's y) with the pen.
-void drawDashedLine(QPainter &painter, const QPointF &start, const QPointF &end, const QPen &pen);
+// Dashes along the horizontal line from `start` to `end` (at start's y) with the pen; only those
+// that can reach `exposed` (all for a null rect).
+void drawDashedLine(QPainter &painter, const QPointF &start, const QPointF &end, const QPen &pen,
+                    const QRectF &exposed = QRectF());
 
 // Paints the net trend chart (grid, scale, target line, shaded curve, points with their values and
-// dates) on a canvas of `canvas` size at the painter's origin.
+// dates) on a canvas of `canvas` size at the painter's origin; what cannot reach `exposed` is left
+// out (line_chart::curveSpan).
 void paintTrendChart(QPainter &painter, const QSizeF &canvas, const QList<LineChartPoint> &points, double maxNet,
-                     double targetNet);
+                     double targetNet, const QRectF &exposed = QRectF());
 
 // Paints the progress ring centred in the canvas: a grey track and, from the top clockwise, an arc
 // of `progress` (clamped to 0..1) of the circle in the colour.

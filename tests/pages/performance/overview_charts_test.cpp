@@ -180,6 +180,39 @@ private slots:
         QVERIFY(amberPixels(topTarget, 12) > 250);
     }
 
+    // A scrolled canvas paints only what reaches the part its paint event exposes; inside that
+    // part the pixels are those of a paint of the whole canvas.
+    void aPartPaintsAsTheWhole_data()
+    {
+        QTest::addColumn<QRect>("exposed");
+        QTest::addColumn<double>("target");
+        // 40 points over 5852 px, as a student's full net list opens: one every 148.8 px from x 38.
+        QTest::newRow("the newest points at the right end") << QRect(5060, 0, 792, 220) << 95.0;
+        QTest::newRow("the oldest points with the scale") << QRect(0, 0, 792, 220) << 95.0;
+        QTest::newRow("a strip between two points") << QRect(2900, 0, 90, 220) << 0.0;
+        QTest::newRow("a strip starting on a point") << QRect(3014, 0, 40, 220) << 95.0;
+        QTest::newRow("a strip ending on a point") << QRect(2900, 0, 114, 220) << 0.0;
+        QTest::newRow("the dates under a few points") << QRect(1200, 180, 500, 40) << 0.0;
+        QTest::newRow("one column") << QRect(4000, 0, 1, 220) << 95.0;
+    }
+
+    void aPartPaintsAsTheWhole()
+    {
+        QFETCH(QRect, exposed);
+        QFETCH(double, target);
+        QList<double> values;
+        for (int i = 0; i < 40; ++i)
+            values.append(40 + 35 * std::sin(i * 0.7) + (i % 3) * 4.25);
+        QList<LineChartPoint> points;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            points.append({QString::number(1 + i % 28) + u".0"_s + QString::number(1 + i / 28), values.at(i)});
+        const QString difference = ui_testing::partialPaintDifference(
+            {5852, 220}, exposed, [&](QPainter &painter, const QRectF &part) {
+                paintTrendChart(painter, {5852, 220}, points, 120, target, part);
+            });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     void onePointStandsInTheMiddleWithoutCurve()
     {
         const QImage image = trendImage(series({60}), 120, 0);
