@@ -1,7 +1,9 @@
 #include "widgets/layout_support.h"
 
+#include <QAbstractScrollArea>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -27,6 +29,63 @@ void fitDialogHeight(QDialog *dialog, QWidget *content, int chrome)
     dialog->resize(dialog->width(), std::max(200, std::min(wanted, room)));
 }
 
+void repaintOnlyGrowth(QWidget *container)
+{
+    if (!container->testAttribute(Qt::WA_StaticContents))
+        container->setAttribute(Qt::WA_StaticContents);
+}
+
+namespace {
+
+// Repaints the band along the bottom of its container that a change of height moved.
+class EdgeRepaint final : public QObject {
+public:
+    EdgeRepaint(QWidget *container, int edge) : QObject(container), m_edge(edge) { container->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Resize)
+            return false;
+        auto *container = static_cast<QWidget *>(watched);
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        const QSize before = resize->oldSize();
+        const QSize now = resize->size();
+        if (!before.isValid() || before.width() != now.width()) {
+            container->update();
+        } else if (before.height() != now.height()) {
+            const int bottom = std::min(before.height(), now.height());
+            container->update(QRect(0, bottom - m_edge, now.width(), m_edge));
+        }
+        return false;
+    }
+
+private:
+    int m_edge;
+};
+
+} // namespace
+
+void repaintOnlyGrowthWithinEdge(QWidget *container, int edge)
+{
+    if (container->testAttribute(Qt::WA_StaticContents))
+        return;
+    container->setAttribute(Qt::WA_StaticContents);
+    new EdgeRepaint(container, edge);
+}
+
+bool repaintOnlyGrowthIfPlain(QWidget *widget)
+{
+    if (widget->metaObject() != &QWidget::staticMetaObject || widget->isWindow() ||
+        widget->testAttribute(Qt::WA_StyledBackground) || widget->autoFillBackground())
+        return false;
+    // The scroll bars' holders of a scroll area are the area's own: they are moved, not grown.
+    if (qobject_cast<QAbstractScrollArea *>(widget->parentWidget()))
+        return false;
+    repaintOnlyGrowth(widget);
+    return true;
+}
+
 QVBoxLayout *scrollingDialogBody(QDialog *dialog, QWidget *&content)
 {
     auto *outer = new QVBoxLayout(dialog);
@@ -39,6 +98,7 @@ QVBoxLayout *scrollingDialogBody(QDialog *dialog, QWidget *&content)
     outer->addWidget(scroll);
     content = new QWidget(scroll);
     scroll->setWidget(content);
+    repaintOnlyGrowth(content);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(28, 24, 28, 22);
     return layout;

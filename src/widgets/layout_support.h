@@ -7,6 +7,20 @@ class QDialog;
 class QHBoxLayout;
 class QVBoxLayout;
 
+// For a container that paints nothing of its own that depends on its size (no border, no rounded
+// corners; at most a flat fill) and holds its children where its layout puts them: when it grows,
+// only the room it gained is repainted, not everything in it. A page built in parts grows with
+// every part, and would otherwise repaint whole after each.
+void repaintOnlyGrowth(QWidget *container);
+// The same for a container that paints a flat fill inside a border with rounded corners (a card):
+// what changes when it grows or shrinks is the room it gained and the band of `edge` pixels along
+// the side that moved (its border and corners), which is repainted too; a change of width repaints
+// it whole.
+void repaintOnlyGrowthWithinEdge(QWidget *container, int edge);
+// The same for `widget` when it is a plain QWidget that paints nothing at all: no style sheet
+// background or border and no filled background. False for any other widget, left as it is.
+bool repaintOnlyGrowthIfPlain(QWidget *widget);
+
 // A row layout on `owner` without margins.
 QHBoxLayout *bareRow(QWidget *owner, int spacing);
 // Makes a dialog whose body scrolls as tall as its content wants at the dialog's width, plus

@@ -1,6 +1,7 @@
 #include "widgets/panel_card.h"
 
 #include "theme/app_theme.h"
+#include "widgets/layout_support.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,9 @@ PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *chi
 {
     setObjectName(u"panelCard"_s);
     setProperty(kThemeRoleProperty, u"card"_s);
+    // A flat fill in a border with 14 px corners: a card that grows as its page is built repaints
+    // only what it gained and its bottom edge.
+    repaintOnlyGrowthWithinEdge(this, 16);
     // Preferred, not Maximum: a card whose text wraps needs more height than its size hint says.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 

@@ -57,6 +57,8 @@ ResponsiveColumns::ResponsiveColumns(PanelCard *left, PanelCard *right, QWidget 
 ResponsiveColumns::ResponsiveColumns(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"responsiveColumns"_s);
+    // It paints nothing of its own; its cards grow a part at a time.
+    repaintOnlyGrowth(this);
     auto *layout = new TwoColumnLayout(&responsiveColumnsGeometry, kResponsiveColumnsThreshold, this);
     layout->setContentsMargins(0, 0, 0, 0);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -1,5 +1,7 @@
 #include "widgets/scroll_surface.h"
 
+#include "widgets/layout_support.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -12,6 +14,8 @@ QWidget *wrap(QWidget *child, const QMargins &insets, QWidget *owner)
 {
     auto *content = new QWidget(owner);
     content->setObjectName(u"scrollContent"_s);
+    // Transparent (the theme's rule for a scroll area's content), its children from the top.
+    repaintOnlyGrowth(content);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(insets);
     layout->setSpacing(0);

@@ -1,6 +1,7 @@
 #include "widgets/scrollable_window.h"
 
 #include "theme/app_theme.h"
+#include "widgets/layout_support.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -28,6 +29,8 @@ ScrollableWindow::ScrollableWindow(int height, QWidget *content, QWidget *parent
                            colors.outline.name()));
     viewport()->setAutoFillBackground(false);
     setWidget(content);
+    // Transparent by the rule above.
+    repaintOnlyGrowth(content);
     verticalScrollBar()->installEventFilter(this);
 }
 

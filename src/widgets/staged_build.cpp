@@ -1,6 +1,7 @@
 #include "widgets/staged_build.h"
 
 #include "widgets/background_turns.h"
+#include "widgets/layout_support.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -153,6 +154,8 @@ void StagedBuild::settleNewWidgets()
     QList<QWidget *> toShow;
     for (QWidget *widget : m_owner->findChildren<QWidget *>()) {
         widget->ensurePolished();
+        // Polished first: the style sheet decides whether it paints a background.
+        repaintOnlyGrowthIfPlain(widget);
         const QWidget *parent = widget->parentWidget();
         if (widget->isHidden() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
             widget->testAttribute(Qt::WA_LaidOut) && !widget->isWindow() && parent && parent->isVisible())
@@ -168,8 +171,14 @@ void StagedBuild::settleNewWidgets()
             held.append(layout);
         }
     }
-    for (QWidget *widget : std::as_const(toShow))
+    // A new widget shows where it was made, at its parent's top left, until the layout places it:
+    // shown there, it would have that corner of the page repainted for nothing. Out of its
+    // parent's sight until then, it costs only the paint of its own place.
+    for (QWidget *widget : std::as_const(toShow)) {
+        if (held.contains(widget->parentWidget()->layout()))
+            widget->move(-widget->width(), -widget->height());
         widget->show();
+    }
     for (QLayout *layout : std::as_const(held)) {
         layout->setEnabled(true);
         layout->invalidate();

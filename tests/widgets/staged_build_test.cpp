@@ -1,6 +1,12 @@
+#include "widgets/layout_support.h"
+#include "widgets/scroll_surface.h"
 #include "widgets/staged_build.h"
 
+#include <QBackingStore>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,6 +60,72 @@ public:
 private:
     QVBoxLayout *m_layout = nullptr;
 };
+
+// A bordered card with rounded corners, as the pages' cards are, that counts its paints.
+class CountingCard : public QFrame {
+public:
+    CountingCard(const QString &text, QWidget *parent) : QFrame(parent)
+    {
+        setObjectName(u"card"_s);
+        setStyleSheet(u"#card { background: #FFFFFF; border: 1px solid #94A3B8; border-radius: 12px; }"_s);
+        auto *layout = new QVBoxLayout(this);
+        // Room under the lines: a border left where the card used to end would show there.
+        layout->setContentsMargins(12, 8, 12, 24);
+        layout->addWidget(new QLabel(text, this));
+    }
+    int paints = 0;
+    // Of the paints since the card last was painted whole, the largest share of it one covered.
+    double largestPart = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        ++paints;
+        double area = 0;
+        for (const QRect &part : event->region())
+            area += double(part.width()) * part.height();
+        largestPart = std::max(largestPart, area / (double(width()) * height()));
+        QFrame::paintEvent(event);
+    }
+};
+
+// A page that grows a card at a time under a scrolling surface, one inside a card of its own.
+struct GrowingPage {
+    QWidget window;
+    CountingCard *top = nullptr;
+    CountingCard *growing = nullptr;
+    StagedBuild *build = nullptr;
+
+    GrowingPage()
+    {
+        auto *outer = new QVBoxLayout(&window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto *body = new QWidget;
+        auto *column = new QVBoxLayout(body);
+        auto *surface = new ScrollSurface(body, &window);
+        outer->addWidget(surface);
+        top = new CountingCard(u"unchanged"_s, body);
+        column->addWidget(top);
+        growing = new CountingCard(u"growing"_s, body);
+        repaintOnlyGrowthWithinEdge(growing, 14);
+        column->addWidget(growing);
+        build = new StagedBuild(&window);
+        build->setOneStageATurn(true);
+        for (int i = 0; i < 4; ++i) {
+            build->add([this, column, body, i] {
+                column->addWidget(new CountingCard(u"part %1"_s.arg(i), body));
+                growing->layout()->addWidget(new QLabel(u"line %1"_s.arg(i), growing));
+            });
+        }
+        window.resize(420, 900);
+    }
+};
+
+QImage shownPixels(QWidget &window)
+{
+    auto *image = dynamic_cast<QImage *>(window.backingStore()->paintDevice());
+    return image ? image->copy(window.rect()) : QImage();
+}
 
 } // namespace
 
@@ -140,6 +212,32 @@ private slots:
         page->show();
         QTRY_VERIFY(!page->build->isBuilding());
         QCOMPARE(page->made.size(), 3);
+    }
+
+    // Parts added below grow their containers; what stands above them and did not change is not
+    // painted again, and what the window shows is what a fresh paint of it gives (nothing left
+    // of an earlier size: the card that grew shows its border where it now ends).
+    void partsAddedBelowRepaintOnlyWhatChanged()
+    {
+        GrowingPage page;
+        page.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+        QTRY_VERIFY(page.top->paints > 0);
+        const int topPaints = page.top->paints;
+        const int growingPaints = page.growing->paints;
+        page.growing->largestPart = 0;
+        QTRY_VERIFY(!page.build->isBuilding());
+        QTest::qWait(50);
+        QCOMPARE(page.top->paints, topPaints);
+        // The card that grew painted its new room and its moved bottom edge, never all of itself.
+        QVERIFY(page.growing->paints > growingPaints);
+        QVERIFY2(page.growing->largestPart < 0.6, qPrintable(QString::number(page.growing->largestPart)));
+
+        const QImage shown = shownPixels(page.window);
+        QVERIFY(!shown.isNull());
+        const QImage fresh = page.window.grab().toImage().convertToFormat(shown.format());
+        QCOMPARE(shown.size(), fresh.size());
+        QVERIFY(shown == fresh);
     }
 
     void aPartThatBuildsInStagesIsFinishedWithThePage()

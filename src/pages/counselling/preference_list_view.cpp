@@ -3,6 +3,7 @@
 #include "counselling/preference_risk_service.h"
 #include "pages/counselling/counselling_symbols.h"
 #include "pages/counselling/risk_badge.h"
+#include "widgets/layout_support.h"
 #include "widgets/page_pieces.h"
 
 #include <QApplication>
@@ -185,6 +186,8 @@ PreferenceListView::PreferenceListView(QWidget *parent) : QFrame(parent)
     m_columnLayout->setSpacing(8);
     m_columnLayout->addStretch(1);
     m_scroll->setWidget(m_column);
+    // Transparent (a scroll area's content), its rows from the top.
+    repaintOnlyGrowth(m_column);
     m_stack->addWidget(m_scroll);
 
     m_dropLine = new QWidget(m_column);

@@ -2,6 +2,7 @@
 
 #include "pages/performance/lesson_card_stages.h"
 #include "pages/performance/net_history_list.h"
+#include "widgets/layout_support.h"
 #include "widgets/page_pieces.h"
 #include "catalog/exam_config_service.h"
 #include "base/formatters.h"
@@ -256,6 +257,8 @@ void NetsPage::buildEntry()
     auto *gridLayout = new ColumnGridLayout(lessonGridColumns, kGridGap, 360, m_grid);
     gridLayout->setContentsMargins(10, 10, 10, 10);
     window->setWidget(m_grid);
+    // Transparent (a scroll area's content) and filled a card at a time.
+    repaintOnlyGrowth(m_grid);
     entryLayout->addWidget(window);
 
     m_entryCard->setChild(entry);

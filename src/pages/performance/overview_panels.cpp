@@ -5,6 +5,7 @@
 #include "pages/performance/recurring_topics_panel.h"
 #include "widgets/column_grid.h"
 #include "widgets/elided_label.h"
+#include "widgets/layout_support.h"
 #include "widgets/notice_box.h"
 #include "widgets/page_pieces.h"
 
@@ -332,6 +333,8 @@ TopicProgressPanel::TopicProgressPanel(QWidget *parent) : QWidget(parent)
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     m_viewport->setWidget(m_rowsHost);
+    // Transparent (a scroll area's content), its rows from the top.
+    repaintOnlyGrowth(m_rowsHost);
     column->addWidget(m_viewport);
 }
 

@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
+#include "widgets/layout_support.h"
 #include "widgets/notice_box.h"
 
 #include <QButtonGroup>
@@ -559,6 +560,8 @@ void RepeatedTopicsPanel::rebuildBody()
         contentColumn->setContentsMargins(10, 10, 14, 10);
         contentColumn->setSpacing(10);
         m_window->setWidget(content);
+        // Transparent by the rule above.
+        repaintOnlyGrowth(content);
         bodyColumn->addWidget(m_window);
     }
     // Refill the same content widget, so the scroll position survives while the range stays valid.

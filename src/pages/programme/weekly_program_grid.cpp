@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
+#include "widgets/layout_support.h"
 #include "widgets/staged_build.h"
 
 #include <QCoreApplication>
@@ -165,6 +166,8 @@ DayColumn::DayColumn(const DailyStudyPlan &day, QWidget *parent)
     setProperty("dayName", day.dayName);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setStyleSheet(u"#dayColumn { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 12px; }"_s);
+    // The week grows a few cards a turn, and every column with it.
+    repaintOnlyGrowthWithinEdge(this, 14);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(7, 9, 7, 8);
     layout->setSpacing(7);
