@@ -24,7 +24,10 @@ public:
         // A pass of the event loop starts when the loop wakes: what an action or a redraw did in
         // the pass before the turn counts against the turn's budget.
         if (auto *dispatcher = QAbstractEventDispatcher::instance()) {
-            connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { m_pass.start(); });
+            connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
+                m_pass.start();
+                ++m_passCount;
+            });
             connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_pass.start(); });
         }
     }
@@ -45,7 +48,14 @@ public:
             m_timer.start();
     }
 
-    bool hasTime() const { return !m_inTurn || m_pass.nsecsElapsed() < kTurnBudgetNs; }
+    bool hasTime() const { return !m_inTurn || (!yielding() && m_pass.nsecsElapsed() < kTurnBudgetNs); }
+
+    void yieldToRedraw()
+    {
+        // This pass (asked outside a turn, its turn may still be due) and the next, which draws
+        // what was changed before: the drawing lands in one of them.
+        m_noTurnBefore = m_passCount + 2;
+    }
 
 private:
     struct Job {
@@ -53,8 +63,14 @@ private:
         background_turns::Turn turn;
     };
 
+    bool yielding() const { return m_passCount < m_noTurnBefore; }
+
     void runTurn()
     {
+        if (yielding()) {
+            m_timer.start();
+            return;
+        }
         // A pass whose budget went on other work (the coach's action, a redraw) has no turn; the
         // next pass has, however busy it is, so that the work always goes on.
         if (m_pass.isValid() && m_pass.nsecsElapsed() >= kTurnBudgetNs && !m_skipped) {
@@ -97,6 +113,9 @@ private:
     QElapsedTimer m_pass;
     bool m_inTurn = false;
     bool m_skipped = false;
+    // Passes of the event loop so far, and the first that may run a turn after a yield.
+    quint64 m_passCount = 0;
+    quint64 m_noTurnBefore = 0;
 };
 
 } // namespace
@@ -109,4 +128,9 @@ void background_turns::post(QObject *owner, Turn turn)
 bool background_turns::hasTime()
 {
     return Scheduler::instance().hasTime();
+}
+
+void background_turns::yieldToRedraw()
+{
+    Scheduler::instance().yieldToRedraw();
 }

@@ -25,4 +25,9 @@ void post(QObject *owner, Turn turn);
 // Whether the current turn has time left; true outside a turn.
 bool hasTime();
 
+// For the window about to draw much of itself anew (a page shown, the view switched): the turn
+// under way ends with its current job and the next pass of the event loop, which draws, runs no
+// turn, so that a large drawing never shares a pass with a turn.
+void yieldToRedraw();
+
 } // namespace background_turns

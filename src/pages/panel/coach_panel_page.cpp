@@ -19,6 +19,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Shows `view` in the stack; a view that was not shown yet has much of the window drawn anew, and
+// no background turn shares that drawing's pass.
+void showIn(QStackedWidget *stack, QWidget *view)
+{
+    if (stack->currentWidget() == view)
+        return;
+    background_turns::yieldToRedraw();
+    stack->setCurrentWidget(view);
+}
+
 const QString kCalendarKey = u"calendar"_s;
 const QString kLibraryKey = u"library"_s;
 // Between the steps of the frame's first showing: a timer's turn, so the window draws in between.
@@ -335,17 +345,17 @@ void CoachPanelPage::redraw()
         m_overlay->raise();
     if (state.loadError() && !state.loading()) {
         m_errorView->setText(*state.loadError());
-        m_views->setCurrentWidget(m_errorView);
+        showIn(m_views, m_errorView);
         return;
     }
     // The progress view stays until the working frame is made and has its look.
     if (state.loading() || !frameReady()) {
-        m_views->setCurrentWidget(m_loadingView);
+        showIn(m_views, m_loadingView);
         m_firstShowing = FirstShowing::parts;
         return;
     }
     if (m_firstShowing == FirstShowing::shown) {
-        m_views->setCurrentWidget(m_frame);
+        showIn(m_views, m_frame);
         drawFrame(true);
         return;
     }
@@ -363,7 +373,7 @@ void CoachPanelPage::redraw()
     case FirstShowing::shows:
     case FirstShowing::shown:
         drawFrame(true);
-        m_views->setCurrentWidget(m_frame);
+        showIn(m_views, m_frame);
         m_firstShowing = FirstShowing::shown;
         return;
     }
@@ -406,7 +416,7 @@ void CoachPanelPage::drawFrame(bool withPages)
             m_libraryHost->show(kLibraryKey, m_pages.library(), LibraryPageInputs{state.resources()}, callbacks);
             m_libraryRevision = state.dataRevision();
         }
-        m_content->setCurrentWidget(m_libraryHost);
+        showIn(m_content, m_libraryHost);
         return;
     }
     m_libraryHost->clear();
@@ -422,7 +432,7 @@ void CoachPanelPage::drawFrame(bool withPages)
                                  CalendarPageInputs{state.students(), state.appointments()}, callbacks);
             m_calendarRevision = state.dataRevision();
         }
-        m_content->setCurrentWidget(m_calendarHost);
+        showIn(m_content, m_calendarHost);
         return;
     }
     m_calendarHost->clear();
@@ -431,17 +441,17 @@ void CoachPanelPage::drawFrame(bool withPages)
     m_topBar->showStudent(student);
     if (!student) {
         m_moduleContent->clear();
-        m_content->setCurrentWidget(m_emptyStudents);
+        showIn(m_content, m_emptyStudents);
         return;
     }
     m_rail->setInputs(state.activeModule(), state.attentionCount(*student));
     if (m_moduleContent->contentKey() == moduleContentKey(student->id, state.activeModule()) &&
         m_moduleRevision == state.dataRevision()) {
-        m_content->setCurrentWidget(m_moduleRow);
+        showIn(m_content, m_moduleRow);
         return;
     }
     if (!withPages) {
-        m_content->setCurrentWidget(m_moduleRow);
+        showIn(m_content, m_moduleRow);
         return;
     }
     m_moduleRevision = state.dataRevision();
@@ -468,7 +478,7 @@ void CoachPanelPage::drawFrame(bool withPages)
             statePointer->updatePreferenceWorkspace(id, workspace);
     };
     m_moduleContent->show(state.activeModule(), m_pages.module(state.activeModule()), inputs, callbacks);
-    m_content->setCurrentWidget(m_moduleRow);
+    showIn(m_content, m_moduleRow);
 }
 
 void CoachPanelPage::applyWindowSize()

@@ -63,6 +63,8 @@ void PageHost::showPending()
     }
     m_shown = m_page;
     if (m_shown) {
+        // Its first drawing is most of the window's: no background turn shares that pass.
+        background_turns::yieldToRedraw();
         layout()->addWidget(m_shown);
         m_shown->show();
         if (hadFocus)
