@@ -1,5 +1,6 @@
 #include "widgets/staged_list.h"
 
+#include "widgets/background_turns.h"
 #include "widgets/staged_build.h"
 
 #include <QBoxLayout>
@@ -50,7 +51,9 @@ void StagedList::makeMissing()
             ++index;
             continue;
         }
-        if (made == m_rowsPerStage) {
+        // Up to the stage's rows while the turn has time; each row takes its look as it is made,
+        // which costs as much again as making it, so that the time seen is the time it costs.
+        if (made == m_rowsPerStage || (made > 0 && !background_turns::hasTime())) {
             // The rest in a later stage, from the list as it stands then.
             m_build->add([this] { makeMissing(); });
             if (onRowsChanged)
@@ -58,6 +61,7 @@ void StagedList::makeMissing()
             return;
         }
         QWidget *row = m_make(i);
+        row->ensurePolished();
         m_rows.insert(m_keys.at(i), row);
         m_layout->insertWidget(index++, row);
         ++made;

@@ -12,8 +12,9 @@ class StagedBuild;
 
 // The rows of a list in a box layout, one per item, each item known by a key. A new list keeps the
 // rows of the items that did not change (typing in a search or changing one item moves rows instead
-// of making them again) and makes the missing ones a few per stage of the page's StagedBuild, each
-// in its place, so that a list of a hundred rows never holds the window. The rows stand first in
+// of making them again) and makes the missing ones a few per stage of the page's StagedBuild (at
+// most `rowsPerStage`, fewer when the turn's time runs out), each in its place, so that a list of a
+// hundred rows never holds the window. The rows stand first in
 // the layout, before anything else it holds.
 class StagedList {
 public:

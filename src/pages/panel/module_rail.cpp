@@ -149,8 +149,11 @@ ModuleRail::ModuleRail(std::function<void(CoachModule)> onSelect, QWidget *paren
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setStyleSheet(panel_style::sheet(u"QScrollArea#moduleRail { background: @background; border: none;"
                                      " border-right: 1px solid @border; }"_s));
-    auto *body = new QWidget(this);
+    // In its place before the entries are made: a widget moved into the styled rail afterwards
+    // would take its look once more, entries and all.
+    auto *body = new QWidget;
     body->setObjectName(u"moduleRailBody"_s);
+    setWidget(body);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(3);
@@ -164,7 +167,6 @@ ModuleRail::ModuleRail(std::function<void(CoachModule)> onSelect, QWidget *paren
         });
     }
     column->addStretch(1);
-    setWidget(body);
     setInputs(CoachModule::overview, 0);
 }
 
