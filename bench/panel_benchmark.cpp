@@ -10,6 +10,9 @@
 // kinds it names, VESTREL_BENCH_REPEAT times each round of them (default 1). VESTREL_BENCH_GRAB=<folder>
 // paints the panel into <folder>/<kind>-<n>.png after each of the first three actions of a kind,
 // its pages made to the end, for comparing what it shows before and after a change.
+// VESTREL_BENCH_TRACE=1 prints every gap longer than VESTREL_BENCH_TRACE_MS (a frame unless told)
+// with its action and its times on the monotonic clock (for perf record -k CLOCK_MONOTONIC);
+// VESTREL_BENCH_PAINTS and VESTREL_BENCH_STALE are described where they are read.
 
 #include "pages/panel/coach_panel_page.h"
 #include "pages/panel/coach_panel_sidebar.h"
@@ -24,7 +27,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QBackingStore>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QScrollArea>
 #include <QTest>
 #include <QThread>
@@ -65,7 +70,7 @@ public:
             const double cpu = threadCpuMs();
             m_longest = std::max(m_longest, now - m_last);
             m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
-            if (m_trace && now - m_last > 16'000'000)
+            if (m_trace && now - m_last > m_traceAboveNs)
                 m_trace(double(now - m_last) / 1e6, cpu - m_lastCpu);
             m_last = now;
             m_lastCpu = cpu;
@@ -83,6 +88,7 @@ public:
     }
     // VESTREL_BENCH_TRACE=1: told of every gap above a frame, for finding what held the thread.
     std::function<void(double, double)> m_trace;
+    qint64 m_traceAboveNs = 16'000'000;
     // Also counts a stretch that is still going on.
     double longestMs() const { return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6; }
     double longestBusyMs() const { return std::max(m_longestBusy, threadCpuMs() - m_lastCpu); }
@@ -112,6 +118,62 @@ struct Results {
     std::map<std::string, std::vector<Gap>> byKind;
     void add(const std::string &kind, Gap gap) { byKind[kind].push_back(gap); }
 };
+
+// VESTREL_BENCH_PAINTS=1: counts what the panel painted for each action (the number of paint
+// events the panel took and the area they covered), to find actions that make the window draw more
+// than changed; VESTREL_BENCH_PAINTS_OF=<part of a kind's name> also sums, for the actions of the
+// kinds it names, the area each widget painted.
+class PaintCounter : public QObject {
+public:
+    QObject *panel = nullptr;
+    double pixels = 0;
+    int paints = 0;
+    bool byWidget = false;
+    std::map<std::string, std::pair<int, double>> widgets;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        double area = 0;
+        for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
+            area += double(rect.width()) * rect.height();
+        if (watched == panel) {
+            pixels += area;
+            ++paints;
+        }
+        if (byWidget) {
+            auto &counted = widgets[watched->metaObject()->className() + std::string(":") +
+                                    watched->objectName().toStdString()];
+            ++counted.first;
+            counted.second += area;
+        }
+        return false;
+    }
+};
+
+// The pixels where what the window shows differs from a fresh paint of it: a part left from an
+// earlier state that no paint covered.
+QRect stalePixels(QWidget &window, int &count)
+{
+    auto *shownImage = dynamic_cast<QImage *>(window.backingStore()->paintDevice());
+    if (!shownImage)
+        return {};
+    const QImage shown = shownImage->copy(window.rect());
+    const QImage fresh = window.grab().toImage().convertToFormat(shown.format());
+    QRect box;
+    count = 0;
+    for (int y = 0; y < std::min(fresh.height(), shown.height()); ++y)
+        for (int x = 0; x < std::min(fresh.width(), shown.width()); ++x)
+            if (fresh.pixel(x, y) != shown.pixel(x, y)) {
+                ++count;
+                box |= QRect(x, y, 1, 1);
+            }
+    return box;
+}
+
+// The kind of action being measured, for the trace.
+std::string g_currentKind = "first load";
 
 Gap measure(Heartbeat &heartbeat, const std::function<void()> &action)
 {
@@ -154,17 +216,24 @@ int main(int argc, char **argv)
     }
     Heartbeat heartbeat;
     std::unique_ptr<CoachPanelPage> page;
+    // VESTREL_BENCH_TRACE_MS: the shortest gap traced (a frame unless told).
+    if (const int traceMs = qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE_MS"); traceMs > 0)
+        heartbeat.m_traceAboveNs = qint64(traceMs) * 1'000'000;
     if (qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE") == 1)
         heartbeat.m_trace = [&page](double ms, double busy) {
             // Ends on the monotonic clock, for matching a profiler's samples (perf record -k monotonic).
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
             const double end = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-            std::fprintf(stderr, "  gap %.1f ms, %.1f ms busy, %.6f to %.6f (panel %s, loading %d, tiles %lld)\n", ms,
-                         busy, end - ms / 1e3, end,
+            std::fprintf(stderr, "  gap %.1f ms, %.1f ms busy, %.6f to %.6f [%s] (panel %s, loading %d, tiles %lld)\n", ms,
+                         busy, end - ms / 1e3, end, g_currentKind.c_str(),
                          page ? "made" : "none",
                          page ? int(page->state().loading()) + (page->state().loadError() ? 10 : 0) : -1,
-                         page ? (long long)page->sidebar()->tiles().size() : -1LL);
+                         [&page] {
+                             // Found, not asked for: asking makes the frame at once.
+                             auto *sidebar = page ? page->findChild<StudentSidebar *>() : nullptr;
+                             return sidebar ? (long long)sidebar->tiles().size() : -1LL;
+                         }());
         };
     settle(100);
 
@@ -193,6 +262,17 @@ int main(int argc, char **argv)
     const double firstLoadWall = double(loadClock.elapsed()) - 100;
 
     Results results;
+    std::unique_ptr<PaintCounter> paints;
+    std::map<std::string, std::vector<std::pair<double, int>>> paintsByKind;
+    if (qEnvironmentVariableIntValue("VESTREL_BENCH_PAINTS") == 1) {
+        paints = std::make_unique<PaintCounter>();
+        paints->panel = page.get();
+        qApp->installEventFilter(paints.get());
+    }
+    const std::string paintsOf = qEnvironmentVariable("VESTREL_BENCH_PAINTS_OF").toStdString();
+    // VESTREL_BENCH_STALE=1: after each action, once every page is built, compares what the window
+    // shows with a fresh paint of it and tells where they differ.
+    const bool checkStale = qEnvironmentVariableIntValue("VESTREL_BENCH_STALE") == 1;
     // VESTREL_BENCH_ONLY / VESTREL_BENCH_REPEAT: an action of a kind left out is not run at all; a
     // repeated one has `between` run before each further round, unmeasured.
     const std::string only = qEnvironmentVariable("VESTREL_BENCH_ONLY").toStdString();
@@ -221,7 +301,37 @@ int main(int argc, char **argv)
         for (int round = 0; round < repeat; ++round) {
             if (round > 0 && between)
                 measure(heartbeat, between);
+            if (paints) {
+                paints->byWidget = !paintsOf.empty() && kind.find(paintsOf) != std::string::npos;
+                paints->pixels = 0;
+                paints->paints = 0;
+            }
+            g_currentKind = kind;
             results.add(kind, measure(heartbeat, action));
+            g_currentKind = "between";
+            if (paints)
+                paintsByKind[kind].push_back({paints->pixels, paints->paints});
+            if (checkStale) {
+                const auto building = [&] {
+                    for (StagedBuild *build : page->findChildren<StagedBuild *>())
+                        if (build->isBuilding())
+                            return true;
+                    return false;
+                };
+                do
+                    settle(100);
+                while (building());
+                settle(100);
+                int count = 0;
+                const QRect box = stalePixels(*page, count);
+                if (count > 0) {
+                    std::printf("stale after %s: %d pixels in %d,%d %dx%d, under", kind.c_str(), count, box.x(), box.y(),
+                                box.width(), box.height());
+                    for (QWidget *w = page->childAt(box.center()); w; w = w->parentWidget())
+                        std::printf(" %s:%s", w->metaObject()->className(), qPrintable(w->objectName()));
+                    std::printf("\n");
+                }
+            }
             grab(kind);
         }
     };
@@ -276,6 +386,30 @@ int main(int argc, char **argv)
     while (state.saveQueue().isBusy())
         settle(20);
 
+    if (paints) {
+        // In windows: a panel of 1366 x 768 drawn whole is 1.
+        constexpr double kWindow = 1366.0 * 768.0;
+        std::printf("\nWhat the panel painted, per action\n");
+        for (const auto &[kind, counts] : paintsByKind) {
+            double pixels = 0;
+            double events = 0;
+            for (const auto &[area, n] : counts) {
+                pixels += area;
+                events += n;
+            }
+            std::printf("  %-28s %5.1f paints, %4.2f windows\n", kind.c_str(), events / double(counts.size()),
+                        pixels / double(counts.size()) / kWindow);
+        }
+        std::vector<std::pair<std::string, std::pair<int, double>>> widgets(paints->widgets.begin(),
+                                                                            paints->widgets.end());
+        std::sort(widgets.begin(), widgets.end(),
+                  [](const auto &a, const auto &b) { return a.second.second > b.second.second; });
+        if (!widgets.empty())
+            std::printf("  by widget, in the actions of \"%s\":\n", paintsOf.c_str());
+        for (std::size_t i = 0; i < std::min<std::size_t>(30, widgets.size()); ++i)
+            std::printf("    %-60s %5d paints, %7.2f windows\n", widgets[i].first.c_str(), widgets[i].second.first,
+                        widgets[i].second.second / kWindow);
+    }
     std::printf("\nCoach panel, %d students with full files (target: every gap under 16 ms)\n", kStudents);
     std::printf("  gap = longest stretch between two beats of the UI thread; busy = the processor time the UI\n"
                 "  thread spent within one gap (the rest of a gap it waited for a processor)\n");
