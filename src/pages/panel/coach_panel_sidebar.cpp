@@ -614,15 +614,18 @@ bool StudentSidebar::reconcileTiles()
     for (const QPointer<StudentTile> &tile : std::as_const(m_tiles))
         if (tile)
             available.insert(tile->studentId(), tile);
+    // Read through a const view: the lists are shared with the panel's state, and a non-const index
+    // would copy all 200 students.
+    const StudentSidebarInputs &inputs = m_inputs;
     QList<QPointer<StudentTile>> ordered;
-    ordered.reserve(m_inputs.students.size());
+    ordered.reserve(inputs.students.size());
     bool complete = true;
     bool madeOne = false;
-    for (qsizetype i = 0; i < m_inputs.students.size(); ++i) {
-        const CoachStudent &student = m_inputs.students[i];
-        const bool selected = m_inputs.selectedStudentId && *m_inputs.selectedStudentId == student.id;
-        const int attention = i < m_inputs.attentionCounts.size() ? m_inputs.attentionCounts[i] : 0;
-        const bool shown = i >= m_inputs.shown.size() || m_inputs.shown[i];
+    for (qsizetype i = 0; i < inputs.students.size(); ++i) {
+        const CoachStudent &student = inputs.students[i];
+        const bool selected = inputs.selectedStudentId && *inputs.selectedStudentId == student.id;
+        const int attention = i < inputs.attentionCounts.size() ? inputs.attentionCounts[i] : 0;
+        const bool shown = i >= inputs.shown.size() || inputs.shown[i];
         StudentTile *tile = nullptr;
         if (const auto found = available.find(student.id); found != available.end()) {
             tile = *found;
