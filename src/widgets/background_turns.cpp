@@ -48,7 +48,13 @@ public:
             m_timer.start();
     }
 
-    bool hasTime() const { return !m_inTurn || (!yielding() && m_pass.nsecsElapsed() < kTurnBudgetNs); }
+    bool hasTime() const { return hasTimeFor(0); }
+    bool hasTimeFor(qint64 nanoseconds) const
+    {
+        return !m_inTurn || (!yielding() && m_pass.nsecsElapsed() + nanoseconds < kTurnBudgetNs);
+    }
+
+    bool passHasRoom() const { return !m_pass.isValid() || m_pass.nsecsElapsed() < kTurnBudgetNs; }
 
     void yieldToRedraw()
     {
@@ -128,6 +134,16 @@ void background_turns::post(QObject *owner, Turn turn)
 bool background_turns::hasTime()
 {
     return Scheduler::instance().hasTime();
+}
+
+bool background_turns::hasTimeFor(qint64 nanoseconds)
+{
+    return Scheduler::instance().hasTimeFor(nanoseconds);
+}
+
+bool background_turns::passHasRoom()
+{
+    return Scheduler::instance().passHasRoom();
 }
 
 void background_turns::yieldToRedraw()

@@ -24,6 +24,13 @@ void post(QObject *owner, Turn turn);
 
 // Whether the current turn has time left; true outside a turn.
 bool hasTime();
+// Whether it has time left for work that takes about `nanoseconds` more (what the last piece of
+// the same work took): a turn that stops before a piece would run over is shorter.
+bool hasTimeFor(qint64 nanoseconds);
+
+// Whether the current pass of the event loop has spent less than a turn's budget so far: work
+// that fills a frame on its own (a redraw of the panel) waits for the next pass otherwise.
+bool passHasRoom();
 
 // For the window about to draw much of itself anew (a page shown, the view switched): the turn
 // under way ends with its current job and the next pass of the event loop, which draws, runs no

@@ -4,6 +4,7 @@
 #include "widgets/layout_support.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLayout>
 #include <QWidget>
@@ -122,10 +123,15 @@ bool StagedBuild::runTurn()
         return false;
     }
     m_running = true;
+    // A further stage only when one more like the last still fits the turn.
+    QElapsedTimer stage;
+    qint64 lastStageNs = 0;
     do {
+        stage.start();
         runNext();
         settleNewWidgets();
-    } while (isBuilding() && !m_oneStageATurn && background_turns::hasTime());
+        lastStageNs = stage.nsecsElapsed();
+    } while (isBuilding() && !m_oneStageATurn && background_turns::hasTimeFor(lastStageNs));
     // Laid out before the turn ends: a layout left for later would show the new parts squeezed
     // into the room of the old ones until then.
     layOutGrown();

@@ -4,6 +4,7 @@
 #include "widgets/staged_build.h"
 
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QWidget>
 
 StagedList::StagedList(StagedBuild *build, QBoxLayout *layout, int rowsPerStage)
@@ -46,6 +47,7 @@ void StagedList::makeMissing()
 {
     int made = 0;
     int index = 0;
+    qint64 lastRowNs = 0;
     for (qsizetype i = 0; i < m_keys.size(); ++i) {
         if (m_rows.contains(m_keys.at(i))) {
             ++index;
@@ -53,15 +55,18 @@ void StagedList::makeMissing()
         }
         // Up to the stage's rows while the turn has time; each row takes its look as it is made,
         // which costs as much again as making it, so that the time seen is the time it costs.
-        if (made == m_rowsPerStage || (made > 0 && !background_turns::hasTime())) {
+        if (made == m_rowsPerStage || (made > 0 && !background_turns::hasTimeFor(lastRowNs))) {
             // The rest in a later stage, from the list as it stands then.
             m_build->add([this] { makeMissing(); });
             if (onRowsChanged)
                 onRowsChanged();
             return;
         }
+        QElapsedTimer making;
+        making.start();
         QWidget *row = m_make(i);
         row->ensurePolished();
+        lastRowNs = making.nsecsElapsed();
         m_rows.insert(m_keys.at(i), row);
         m_layout->insertWidget(index++, row);
         ++made;

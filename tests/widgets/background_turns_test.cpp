@@ -111,6 +111,49 @@ private slots:
         QVERIFY(perTurn.size() >= 40 / (background_turns::kTurnBudgetMs + 1));
     }
 
+    // The window about to draw much anew: the pass asked in and the next run no turn, and a turn
+    // under way stops after the job that asked.
+    void aYieldLeavesThePassesOfTheRedrawWithoutTurns()
+    {
+        PassCounter counter;
+        QObject owner;
+        QList<int> ran;
+        int yieldedIn = -1;
+        background_turns::post(&owner, [&] {
+            ran.append(counter.passes);
+            if (ran.size() == 2) {
+                yieldedIn = counter.passes;
+                background_turns::yieldToRedraw();
+                // The turn under way has no more time for anyone.
+                if (background_turns::hasTime())
+                    ran.append(-1);
+            }
+            return ran.size() < 4;
+        });
+        QTRY_COMPARE(ran.size(), 4);
+        QVERIFY(!ran.contains(-1));
+        QCOMPARE(ran.at(1), yieldedIn);
+        QVERIFY2(ran.at(2) >= yieldedIn + 2, qPrintable(u"a turn in pass %1 after a yield in %2"_s.arg(ran.at(2)).arg(yieldedIn)));
+        QCOMPARE(ran.at(3), ran.at(2) + 1);
+    }
+
+    // A piece of work that took a while is taken to take as long again: a turn runs it again only
+    // when that still fits its budget; outside a turn everything fits.
+    void aTurnHasNoTimeForAPieceThatWouldRunOverItsBudget()
+    {
+        QObject owner;
+        const qint64 budgetNs = qint64(background_turns::kTurnBudgetMs) * 1'000'000;
+        QVERIFY(background_turns::hasTimeFor(budgetNs * 10));
+        QList<bool> fits;
+        background_turns::post(&owner, [&] {
+            fits.append(background_turns::hasTimeFor(0) == background_turns::hasTime());
+            fits.append(!background_turns::hasTimeFor(budgetNs));
+            return false;
+        });
+        QTRY_COMPARE(fits.size(), 2);
+        QCOMPARE(fits, (QList<bool>{true, true}));
+    }
+
     void aJobEndsWithItsOwnerAndPostingOutsideATurnRunsLater()
     {
         auto owner = std::make_unique<QObject>();

@@ -338,6 +338,15 @@ void CoachPanelPage::scheduleRedraw()
 
 void CoachPanelPage::redraw()
 {
+    // A redraw fills a frame of its own: one that finds its pass spent (a background turn ran in
+    // it first) waits for the next, which runs no turn before it.
+    if (!m_redrawWaited && !background_turns::passHasRoom()) {
+        m_redrawWaited = true;
+        background_turns::yieldToRedraw();
+        QTimer::singleShot(0, this, &CoachPanelPage::redraw);
+        return;
+    }
+    m_redrawWaited = false;
     m_redrawPending = false;
     const CoachPanelPageState &state = *m_state;
     m_overlay->setVisible(state.finishing());

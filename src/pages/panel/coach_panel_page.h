@@ -104,6 +104,7 @@ private:
     std::function<void()> m_onSignOut;
     PanelPageFactories m_pages;
     bool m_redrawPending = false;
+    bool m_redrawWaited = false;
     bool m_ending = false;
     bool m_endApproved = false;
     bool m_short = false;
