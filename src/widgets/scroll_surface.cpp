@@ -57,6 +57,9 @@ HorizontalScrollArea::HorizontalScrollArea(QWidget *child, const QMargins &inset
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setWidget(wrap(child, insets, this));
+    // Its height follows the child's, which grows as its page is built: the area (no frame, a
+    // transparent ground) and its view (a flat fill) repaint only what they gained.
+    repaintOnlyGrowth(viewport());
     if (m_child)
         m_child->installEventFilter(this);
 }

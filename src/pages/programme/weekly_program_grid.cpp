@@ -33,6 +33,8 @@ TimeSectionArea::TimeSectionArea(const QString &dayName, const TimeSection &sect
     setProperty("period", int(section.period));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setAcceptDrops(isEditing);
+    // Its cards come a few a turn; what it paints itself is the rounded frame of a drop target.
+    repaintOnlyGrowthWithinEdge(this, 12);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 7);
     layout->setSpacing(6);
@@ -227,6 +229,8 @@ WeeklyProgramGrid::WeeklyProgramGrid(ProgramGridCallbacks callbacks, QWidget *pa
     : QWidget(parent), m_callbacks(std::move(callbacks)), m_row(new QHBoxLayout(this))
 {
     setObjectName(u"weeklyProgramGrid"_s);
+    // It paints nothing itself; its columns grow as the week is built.
+    repaintOnlyGrowth(this);
     setMinimumWidth(kMinimumWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_row->setContentsMargins(0, 0, 0, 0);
