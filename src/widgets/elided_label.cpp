@@ -62,6 +62,7 @@ void ElidedLabel::textChanged()
 {
     m_textWidth = -1;
     m_linesWidth = -1;
+    m_lineCounts = {};
     updateGeometry();
     update();
 }
@@ -114,9 +115,16 @@ int ElidedLabel::heightForWidth(int width) const
     // One line at most stands one line high, whatever the width: no need to lay the text out.
     if (m_maxLines == 1)
         return lineBoxOf(font()).height + contentsMargins().top() + contentsMargins().bottom();
-    const int count = std::max<int>(
-        1,
-        static_cast<int>(visibleLines(width - contentsMargins().left() - contentsMargins().right()).size()));
+    const int textWidth = width - contentsMargins().left() - contentsMargins().right();
+    int count = -1;
+    for (const LineCount &known : m_lineCounts)
+        if (known.width == textWidth)
+            count = known.lines;
+    if (count < 0) {
+        count = std::max<int>(1, static_cast<int>(visibleLines(textWidth).size()));
+        m_lineCounts[m_nextLineCount] = {textWidth, count};
+        m_nextLineCount = (m_nextLineCount + 1) % m_lineCounts.size();
+    }
     return lineBoxOf(font()).height * count + contentsMargins().top() + contentsMargins().bottom();
 }
 
@@ -157,6 +165,7 @@ void ElidedLabel::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_textWidth = -1;
         m_linesWidth = -1;
+        m_lineCounts = {};
         updateGeometry();
     }
     QFrame::changeEvent(event);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 class QFont;
 
 // The text wrapped at word boundaries onto at most `maxLines` lines of `width` in `font`, the last
@@ -46,4 +48,12 @@ private:
     mutable int m_textWidth = -1;
     mutable int m_linesWidth = -1;
     mutable QStringList m_lines;
+    // The number of lines at the last few widths a layout asked for: a layout asks at its hint,
+    // its minimum and its own width in turn, each of which would lay the text out again.
+    struct LineCount {
+        int width = -1;
+        int lines = 0;
+    };
+    mutable std::array<LineCount, 4> m_lineCounts{};
+    mutable std::size_t m_nextLineCount = 0;
 };

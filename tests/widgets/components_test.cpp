@@ -231,6 +231,37 @@ private slots:
         QVERIFY2(ringChanges > 0, "focus is not shown at all");
     }
 
+    // A layout asks a label for its height at many widths in turn; the answers it keeps are those
+    // a label measuring afresh gives, also after the text, the lines or the font changed.
+    void aTwoLineLabelsHeightsMatchAFreshLabels()
+    {
+        const QString text = u"Paragrafta anlam ve yapı, sözcükte anlam, cümlede anlam"_s;
+        ElidedLabel label(text, 2);
+        const auto fresh = [&label](int width) {
+            ElidedLabel measuring(label.text(), label.maxLines());
+            measuring.setFont(label.font());
+            return measuring.heightForWidth(width);
+        };
+        // More widths than it keeps, each asked twice.
+        for (int round = 0; round < 2; ++round)
+            for (int width : {400, 30, 120, 60, 90, 200, 45})
+                QVERIFY2(label.heightForWidth(width) == fresh(width), qPrintable(u"at %1 px"_s.arg(width)));
+        // 60 px holds two lines of the long text, one of each change below.
+        QCOMPARE(label.heightForWidth(60), fresh(60));
+        label.setText(u"Kısa"_s);
+        QCOMPARE(label.heightForWidth(60), fresh(60));
+        label.setText(text);
+        QCOMPARE(label.heightForWidth(60), fresh(60));
+        label.setMaxLines(1);
+        QCOMPARE(label.heightForWidth(60), fresh(60));
+        label.setMaxLines(3);
+        QCOMPARE(label.heightForWidth(60), fresh(60));
+        QFont font = label.font();
+        font.setPixelSize(20);
+        label.setFont(font);
+        QCOMPARE(label.heightForWidth(60), fresh(60));
+    }
+
     void accentedCapitalsArePaintedWhole_data()
     {
         QTest::addColumn<int>("maxLines");
