@@ -10,6 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A plain holder of the page's parts grows with them, as the content around it does.
+void addChild(QBoxLayout *layout, QWidget *child, int index = -1)
+{
+    // Once it is ours: a child handed in without a parent is a window until then.
+    layout->insertWidget(index, child);
+    repaintOnlyGrowthIfPlain(child);
+}
+
 QWidget *wrap(QWidget *child, const QMargins &insets, QWidget *owner)
 {
     auto *content = new QWidget(owner);
@@ -20,7 +28,7 @@ QWidget *wrap(QWidget *child, const QMargins &insets, QWidget *owner)
     layout->setContentsMargins(insets);
     layout->setSpacing(0);
     if (child)
-        layout->addWidget(child);
+        addChild(layout, child);
     return content;
 }
 
@@ -44,7 +52,7 @@ void ScrollSurface::setChild(QWidget *child)
     Q_ASSERT(!m_child);
     m_child = child;
     if (auto *layout = qobject_cast<QVBoxLayout *>(widget()->layout()))
-        layout->insertWidget(0, child);
+        addChild(layout, child, 0);
 }
 
 HorizontalScrollArea::HorizontalScrollArea(QWidget *child, const QMargins &insets, QWidget *parent)
@@ -59,6 +67,7 @@ HorizontalScrollArea::HorizontalScrollArea(QWidget *child, const QMargins &inset
     setWidget(wrap(child, insets, this));
     // Its height follows the child's, which grows as its page is built: the area (no frame, a
     // transparent ground) and its view (a flat fill) repaint only what they gained.
+    repaintOnlyGrowth(this);
     repaintOnlyGrowth(viewport());
     if (m_child)
         m_child->installEventFilter(this);
@@ -73,7 +82,8 @@ void HorizontalScrollArea::setChild(QWidget *child)
 {
     Q_ASSERT(!m_child);
     m_child = child;
-    widget()->layout()->addWidget(child);
+    if (auto *layout = qobject_cast<QVBoxLayout *>(widget()->layout()))
+        addChild(layout, child);
     m_child->installEventFilter(this);
     updateGeometry();
 }

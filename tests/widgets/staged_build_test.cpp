@@ -89,15 +89,20 @@ protected:
     }
 };
 
-// A page that grows a card at a time under a scrolling surface, one inside a card of its own.
+// A page under a scrolling surface, taller than the window shows, that grows a line at a time in a
+// sideways scrolling area inside one of its cards.
 struct GrowingPage {
     QWidget window;
     CountingCard *top = nullptr;
     CountingCard *growing = nullptr;
+    CountingCard *sidewaysTop = nullptr;
     StagedBuild *build = nullptr;
 
     GrowingPage()
     {
+        // The theme's rules for scroll areas: a styled, transparent ground.
+        window.setStyleSheet(u"QScrollArea { background: transparent; border: none; }"
+                             " QScrollArea > QWidget > QWidget { background: transparent; }"_s);
         auto *outer = new QVBoxLayout(&window);
         outer->setContentsMargins(0, 0, 0, 0);
         auto *body = new QWidget;
@@ -108,16 +113,21 @@ struct GrowingPage {
         column->addWidget(top);
         growing = new CountingCard(u"growing"_s, body);
         repaintOnlyGrowthWithinEdge(growing, 14);
+        auto *sideways = new HorizontalScrollArea(QMargins(0, 0, 0, 4), growing);
+        auto *lines = new QWidget(sideways->content());
+        auto *lineColumn = new QVBoxLayout(lines);
+        lineColumn->setContentsMargins(0, 0, 0, 0);
+        sidewaysTop = new CountingCard(u"unchanged, sideways"_s, lines);
+        lineColumn->addWidget(sidewaysTop);
+        sideways->setChild(lines);
+        growing->layout()->addWidget(sideways);
         column->addWidget(growing);
-        build = new StagedBuild(&window);
+        // Built as the weekly grid builds its week: its own build, under the page.
+        build = new StagedBuild(lines);
         build->setOneStageATurn(true);
-        for (int i = 0; i < 4; ++i) {
-            build->add([this, column, body, i] {
-                column->addWidget(new CountingCard(u"part %1"_s.arg(i), body));
-                growing->layout()->addWidget(new QLabel(u"line %1"_s.arg(i), growing));
-            });
-        }
-        window.resize(420, 900);
+        for (int i = 0; i < 6; ++i)
+            build->add([lines, lineColumn, i] { lineColumn->addWidget(new QLabel(u"line %1"_s.arg(i), lines)); });
+        window.resize(420, 240);
     }
 };
 
@@ -214,8 +224,8 @@ private slots:
         QCOMPARE(page->made.size(), 3);
     }
 
-    // Parts added below grow their containers; what stands above them and did not change is not
-    // painted again, and what the window shows is what a fresh paint of it gives (nothing left
+    // Parts added below grow their containers, each container within the next; what stands above
+    // them and did not change is not painted again, and what the window shows is what a fresh paint of it gives (nothing left
     // of an earlier size: the card that grew shows its border where it now ends).
     void partsAddedBelowRepaintOnlyWhatChanged()
     {
@@ -224,11 +234,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&page.window));
         QTRY_VERIFY(page.top->paints > 0);
         const int topPaints = page.top->paints;
+        const int sidewaysTopPaints = page.sidewaysTop->paints;
         const int growingPaints = page.growing->paints;
         page.growing->largestPart = 0;
         QTRY_VERIFY(!page.build->isBuilding());
         QTest::qWait(50);
         QCOMPARE(page.top->paints, topPaints);
+        QCOMPARE(page.sidewaysTop->paints, sidewaysTopPaints);
         // The card that grew painted its new room and its moved bottom edge, never all of itself.
         QVERIFY(page.growing->paints > growingPaints);
         QVERIFY2(page.growing->largestPart < 0.6, qPrintable(QString::number(page.growing->largestPart)));

@@ -242,6 +242,12 @@ WeeklyProgramGrid::WeeklyProgramGrid(ProgramGridCallbacks callbacks, QWidget *pa
     // One stage a turn: each turn's frame paints the week grown so far, which costs more than a
     // stage's few cards; a second stage in the same turn would make that frame late.
     m_build->setOneStageATurn(true);
+    connect(m_build, &StagedBuild::finished, this, [this] {
+        if (m_heldHeight == 0)
+            return;
+        m_heldHeight = 0;
+        updateGeometry();
+    });
 }
 
 void WeeklyProgramGrid::setDays(const QList<DailyStudyPlan> &days, bool isEditing)
@@ -261,6 +267,8 @@ void WeeklyProgramGrid::rebuild()
     // The columns of days that did not change stay. A new column shows its header at once and
     // gets its blocks in a stage of its own, so that a week of many blocks never holds the window.
     const bool keepColumns = m_columns.size() == m_days.size() && m_builtEditing == m_editing;
+    if (isVisible() && !m_columns.isEmpty())
+        m_heldHeight = std::max(m_heldHeight, height());
     if (!keepColumns) {
         for (DayColumn *column : std::as_const(m_columns)) {
             m_row->removeWidget(column);
@@ -291,6 +299,8 @@ void WeeklyProgramGrid::rebuild()
     }
     m_builtDays = m_days;
     m_builtEditing = m_editing;
+    if (!m_build->isBuilding())
+        m_heldHeight = 0;
     arrangeHeaders();
     updateGeometry();
 }
@@ -312,7 +322,8 @@ void WeeklyProgramGrid::arrangeHeaders()
 QSize WeeklyProgramGrid::sizeHint() const
 {
     const int width = std::max(kMinimumWidth, this->width());
-    return {kMinimumWidth, m_row->hasHeightForWidth() ? m_row->heightForWidth(width) : m_row->sizeHint().height()};
+    const int height = m_row->hasHeightForWidth() ? m_row->heightForWidth(width) : m_row->sizeHint().height();
+    return {kMinimumWidth, std::max(height, m_heldHeight)};
 }
 
 QSize WeeklyProgramGrid::minimumSizeHint() const { return {kMinimumWidth, sizeHint().height()}; }

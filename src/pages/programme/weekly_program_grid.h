@@ -150,4 +150,7 @@ private:
     bool m_dragActive = false;
     bool m_rebuildPending = false;
     int m_reportedHeight = -1;
+    // While a new week is built, the height the grid had before it: its columns come empty and
+    // fill a stage at a time, and the page below would move up and down again with them.
+    int m_heldHeight = 0;
 };

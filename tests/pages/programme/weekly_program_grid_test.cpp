@@ -9,11 +9,34 @@
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace weekly_testing;
+
+namespace {
+
+// The lowest height the grid took while it was building.
+class LowestHeight : public QObject {
+public:
+    explicit LowestHeight(WeeklyProgramGrid *grid) : lowest(grid->height()), m_grid(grid) { grid->installEventFilter(this); }
+    int lowest;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && m_grid->stagedBuild()->isBuilding())
+            lowest = std::min(lowest, m_grid->height());
+        return false;
+    }
+
+private:
+    WeeklyProgramGrid *m_grid;
+};
+
+} // namespace
 
 class WeeklyProgramGridTest : public QObject {
     Q_OBJECT
@@ -66,6 +89,40 @@ private slots:
         const QStringList lines = heading->visibleLines(heading->contentsRect().width());
         QVERIFY2(lines.join(u' ') == u"AYT Matematik"_s, qPrintable(lines.join(u'|')));
         QTRY_VERIFY(heading->height() >= heading->heightForWidth(heading->width()));
+    }
+
+    // A new week comes a day column at a time: the grid keeps its room meanwhile (what stands below
+    // it stays put) and takes the new week's height once it is whole.
+    void aNewWeekKeepsTheGridsRoomUntilItIsBuilt()
+    {
+        const CoachStudent student = generatedStudent();
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        auto *grid = new WeeklyProgramGrid({});
+        layout->addWidget(grid);
+        layout->addStretch(1);
+        grid->setDays(student.generatedPlan->days, false);
+        StagedBuild::finishAll(grid);
+        host.resize(1400, 1600);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTRY_VERIFY(!grid->stagedBuild()->isBuilding());
+        const int full = grid->height();
+
+        const WeeklyStudyPlan small = week({{u"Pazartesi"_s, {block(u"09:00"_s, 50, u"Matematik - Soru"_s, u"Soru çözümü"_s)}}});
+        LowestHeight heights(grid);
+        grid->setDays(small.days, false);
+        QVERIFY(grid->stagedBuild()->isBuilding());
+        QTRY_VERIFY(!grid->stagedBuild()->isBuilding());
+        QCOMPARE(heights.lowest, full);
+        QTRY_VERIFY(grid->height() < full);
+        QCOMPARE(grid->height(), grid->sizeHint().height());
+
+        // A week that changes nothing holds nothing.
+        const int now = grid->height();
+        grid->setDays(small.days, false);
+        QVERIFY(!grid->stagedBuild()->isBuilding());
+        QCOMPARE(grid->sizeHint().height(), now);
     }
 
     void newDaysWaitUntilTheDragHasEnded()
