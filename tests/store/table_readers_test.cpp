@@ -371,6 +371,31 @@ private slots:
             std::reverse(t.topicProgress.begin(), t.topicProgress.end());
             t.topicProgress[1]["topic_name"] = "Yeni konu";
         });
+        QTest::newRow("students whose topic rows share an order unlike their own maps'") << rows([](Tables &t) {
+            // Each student's rows reversed: the second student's are where the first's were found;
+            // a third student has other topics, fewer of them and one twice, at those places.
+            Json third = t.students[1];
+            third["id"] = "0b7c1f4e-2a3d-4c5b-9e8f-000000000003";
+            third["topic_statuses"] = json(R"({"Serbest": "Tekrar", "Ek": "Tamamlandı"})");
+            t.students.push_back(third);
+            std::vector<Json> reversed;
+            for (const Json &student : t.students) {
+                std::vector<Json> own;
+                for (const Json &row : t.topicProgress)
+                    if (row["student_id"] == student["id"])
+                        own.push_back(row);
+                reversed.insert(reversed.end(), own.rbegin(), own.rend());
+            }
+            for (const char *topic : {"Ek", "Serbest", "Ek", "Yeni"}) {
+                Json row = t.topicProgress.back();
+                row["student_id"] = third["id"];
+                row["lesson_name"] = std::string_view(topic) == "Serbest" ? "Genel" : "Ders";
+                row["topic_name"] = topic;
+                row["status"] = "studying";
+                reversed.push_back(row);
+            }
+            t.topicProgress = std::move(reversed);
+        });
         QTest::newRow("a programme whose data is no object") << rows([](Tables &t) {
             t.weeklyPrograms[0]["program_data"] = "veri";
         });
