@@ -200,7 +200,6 @@ std::optional<Object> objectOf(const Element *value)
 
 std::optional<Object> objectOf(const Element &value) { return objectOf(&value); }
 
-constexpr std::array<std::string_view, 4> kTopicMembers{"blank", "wrong", "struggled", "topicName"};
 
 // The marked topics of a lesson as LessonAnalysis reads them; none where it would fail.
 std::optional<QList<TopicIssue>> markedTopics(const Element *topics)
@@ -215,7 +214,7 @@ std::optional<QList<TopicIssue>> markedTopics(const Element *topics)
         const auto object = objectOf(item);
         if (!object)
             return std::nullopt;
-        const Members<4> members(*object, kTopicMembers);
+        const Members<"blank", "wrong", "struggled", "topicName"> members(*object);
         TopicIssue topic;
         if (!strictBool(members[0], topic.blank) || !strictBool(members[1], topic.wrong) ||
             !strictBool(members[2], topic.struggled))
@@ -230,39 +229,16 @@ std::optional<QList<TopicIssue>> markedTopics(const Element *topics)
     return out;
 }
 
-constexpr std::array<std::string_view, 8> kNetRecordColumns{"student_id", "id", "exam_type", "selected_field",
-                                                            "exam_date", "scores", "details", "note"};
-constexpr std::array<std::string_view, 6> kAnalysisColumns{"student_id", "id", "exam_type",
-                                                           "selected_field", "analysis_date", "lessons"};
-constexpr std::array<std::string_view, 11> kCoachNoteColumns{
-    "student_id", "id", "title", "description", "category", "priority", "reminder_at", "repeat_type",
-    "completed_at", "created_at", "updated_at"};
-constexpr std::array<std::string_view, 4> kTopicProgressColumns{"student_id", "lesson_name", "topic_name", "status"};
-constexpr std::array<std::string_view, 2> kProgramColumns{"student_id", "program_data"};
-// The counts of a lesson, in the order the backend gives an object's keys.
-constexpr std::array<std::string_view, 4> kCountMembers{"net", "blank", "wrong", "correct"};
-constexpr std::array<std::string_view, 2> kLessonMembers{"lessonName", "selectedTopics"};
 
 } // namespace
 
-NetRecordRow::NetRecordRow(Object row) : Members(row, kNetRecordColumns) {}
-ExamAnalysisRow::ExamAnalysisRow(Object row) : Members(row, kAnalysisColumns) {}
-CoachNoteRow::CoachNoteRow(Object row) : Members(row, kCoachNoteColumns) {}
-TopicProgressRow::TopicProgressRow(Object row) : Members(row, kTopicProgressColumns) {}
-ProgramRow::ProgramRow(Object row) : Members(row, kProgramColumns) {}
-
-std::optional<Element> column(Object row, std::string_view name)
-{
-    const Members<1> members(row, {name});
-    if (const Element *value = members[0])
-        return *value;
-    return std::nullopt;
-}
-
 std::optional<QString> columnText(Object row, std::string_view column)
 {
-    const Members<1> members(row, {column});
-    return textForm(members[0]);
+    std::optional<Element> value;
+    for (const auto member : row)
+        if (member.key == column)
+            value = member.value;
+    return textForm(value ? &*value : nullptr);
 }
 
 std::optional<NetRecord> netRecord(const NetRecordRow &column)
@@ -292,7 +268,8 @@ std::optional<NetRecord> netRecord(const NetRecordRow &column)
             const auto counts = objectOf(lesson.value);
             if (!counts)
                 return std::nullopt;
-            const Members<4> count(*counts, kCountMembers);
+            // In the order the backend gives an object's keys.
+            const Members<"net", "blank", "wrong", "correct"> count(*counts);
             NetLessonResult result;
             result.correct = int32Or(count[3], 0);
             result.wrong = int32Or(count[2], 0);
@@ -316,7 +293,7 @@ std::optional<ExamAnalysisRecord> examAnalysis(const ExamAnalysisRow &column)
             const auto lesson = objectOf(item);
             if (!lesson)
                 return std::nullopt;
-            const Members<2> members(*lesson, kLessonMembers);
+            const Members<"lessonName", "selectedTopics"> members(*lesson);
             const auto name = strictText(members[0]);
             auto topics = markedTopics(members[1]);
             if (!name || !topics)
@@ -401,18 +378,16 @@ QString strictTextOr(const Element *value, bool &readable)
     return read ? read->value_or(QString()) : QString();
 }
 
-// A block's members in the order the backend gives an object's keys; it has no reader of the id
-// that its writer adds, which it makes from the others.
-constexpr std::array<std::string_view, 10> kBlockMembers{
-    "title", "endTime", "isBreak", "startTime", "studyType", "topicName", "questionCount", "questionTarget",
-    "durationMinutes", "targetQuestions"};
-
 std::optional<StudyPlanBlock> planBlock(Element value)
 {
     const auto object = objectOf(value);
     if (!object)
         return std::nullopt;
-    const Members<10> member(*object, kBlockMembers);
+    // In the order the backend gives an object's keys. A block has no reader of the id that its
+    // writer adds, which it makes from the others.
+    const Members<"title", "endTime", "isBreak", "startTime", "studyType", "topicName", "questionCount",
+                  "questionTarget", "durationMinutes", "targetQuestions">
+        member(*object);
     StudyPlanBlock out;
     bool readable = true;
     out.startTime = strictTextOr(member[3], readable);
@@ -461,14 +436,13 @@ template <class T, class Read> std::optional<QList<T>> objectList(const Element 
     return out;
 }
 
-constexpr std::array<std::string_view, 2> kDayMembers{"blocks", "dayName"};
 
 std::optional<DailyStudyPlan> planDay(Element value)
 {
     const auto object = objectOf(value);
     if (!object)
         return std::nullopt;
-    const Members<2> member(*object, kDayMembers);
+    const Members<"blocks", "dayName"> member(*object);
     DailyStudyPlan out;
     bool readable = true;
     out.dayName = strictTextOr(member[1], readable);
@@ -479,14 +453,13 @@ std::optional<DailyStudyPlan> planDay(Element value)
     return out;
 }
 
-constexpr std::array<std::string_view, 10> kPlanMembers{
-    "id", "days", "profile", "whyText", "createdAt", "coachEdited", "qualityScore", "coachEditedAt",
-    "whyThisProgram", "generalExamMayExceedDailyLimit"};
 
 // The plan as WeeklyStudyPlan::fromJson reads its JSON value; none where that reader would fail.
 std::optional<WeeklyStudyPlan> weeklyPlan(Object plan, const Clock &clock)
 {
-    const Members<10> member(plan, kPlanMembers);
+    const Members<"id", "days", "profile", "whyText", "createdAt", "coachEdited", "qualityScore", "coachEditedAt",
+                  "whyThisProgram", "generalExamMayExceedDailyLimit">
+        member(plan);
     const auto profile = objectOf(member[2]);
     const auto id = strictText(member[0]);
     const auto created = strictText(member[4]);
@@ -517,7 +490,6 @@ std::optional<WeeklyStudyPlan> weeklyPlan(Object plan, const Clock &clock)
                            why->value_or(QString()), mayExceed, extras, clock);
 }
 
-constexpr std::array<std::string_view, 2> kProgramParts{"manualBlocks", "generatedPlan"};
 
 } // namespace
 
@@ -527,7 +499,7 @@ backendrows::StudentProgram studentProgram(const ProgramRow &column, const Clock
     const auto data = objectOf(column[1]);
     if (!data)
         return out;
-    const Members<2> part(*data, kProgramParts);
+    const Members<"manualBlocks", "generatedPlan"> part(*data);
     out.givesPlan = !isMissing(part[1]);
     if (const auto plan = objectOf(part[1])) {
         out.plan = weeklyPlan(*plan, clock);
@@ -586,7 +558,7 @@ StudentRow studentRow(Object row)
 
 Json studentPlan(Object row)
 {
-    const Members<1> column(row, {"generated_plan"});
+    const Members<"generated_plan"> column(row);
     return column[0] != nullptr ? jsonio::jsonOf(*column[0]) : Json(nullptr);
 }
 

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -29,30 +30,38 @@ namespace rowelements {
 using Element = simdjson::dom::element;
 using Object = simdjson::dom::object;
 
-// The last value of each named member of an object (a repeated key keeps its last value, as in the
-// object's JSON value), found in one pass over its members. A table's rows and values mostly name
-// their members in one order, so each key is first compared with the name after the one found
-// last: `names` in that order find each key at the first try.
-template <std::size_t N> class Members {
+// The name of a member that a reader takes, known when the reader is compiled: comparing a key
+// with it costs a comparison of the length and of a word or two of the bytes.
+template <std::size_t L> struct MemberName {
+    static_assert(L > 1, "a member has a name");
+    constexpr MemberName(const char (&text)[L])
+    {
+        for (std::size_t i = 0; i + 1 < L; ++i)
+            chars[i] = text[i];
+    }
+    bool matches(std::string_view key) const
+    {
+        return key.size() == L - 1 && std::memcmp(key.data(), chars, L - 1) == 0;
+    }
+    char chars[L - 1] = {};
+};
+
+// The last value of each named member of an object (a repeated key keeps its last value, as in
+// the object's JSON value), found in one pass over its members; (*this)[i] is the member of the
+// i-th name.
+template <MemberName... names> class Members {
+    static constexpr std::size_t N = sizeof...(names);
     static_assert(N > 0 && N <= 32);
 
 public:
-    Members(Object object, const std::array<std::string_view, N> &names)
+    explicit Members(Object object)
     {
-        std::size_t next = 0;
         const auto end = object.end();
         for (auto member = object.begin(); member != end; ++member) {
             const std::string_view key = member.key();
-            std::size_t at = next;
-            for (std::size_t tried = 0; tried < N; ++tried) {
-                if (sameName(names[at], key)) {
-                    new (&m_values[at].element) Element(member.value());
-                    m_found |= std::uint32_t(1) << at;
-                    next = at + 1 == N ? 0 : at + 1;
-                    break;
-                }
-                at = at + 1 == N ? 0 : at + 1;
-            }
+            std::size_t at = 0;
+            // The first name the key matches takes the value.
+            (void)((names.matches(key) ? (take(at, member.value()), true) : (++at, false)) || ...);
         }
     }
     // None when the member is missing.
@@ -62,16 +71,10 @@ public:
     }
 
 private:
-    // Names and keys are a few bytes long: compared in place, as a call of memcmp costs more than
-    // the comparison.
-    static bool sameName(std::string_view name, std::string_view key)
+    void take(std::size_t at, Element value)
     {
-        if (name.size() != key.size())
-            return false;
-        for (std::size_t i = 0; i < name.size(); ++i)
-            if (name[i] != key[i])
-                return false;
-        return true;
+        new (&m_values[at].element) Element(value);
+        m_found |= std::uint32_t(1) << at;
     }
 
     // Left unmade until found: most objects are read for every member, and making N empty
@@ -84,29 +87,28 @@ private:
     std::uint32_t m_found = 0;
 };
 
-// The row's column (its last value when the key repeats); none when missing.
-std::optional<Element> column(Object row, std::string_view name);
 // The text form of the row's column (jsonio::textForm); none when missing or null.
 std::optional<QString> columnText(Object row, std::string_view column);
 
 // The rows of the child tables with their columns found in one pass: the row's `student_id`
 // first (studentId), then the columns its reader takes.
-template <std::size_t N> const Element *studentId(const Members<N> &row) { return row[0]; }
+template <MemberName... names> const Element *studentId(const Members<names...> &row) { return row[0]; }
 
-struct NetRecordRow : Members<8> {
-    explicit NetRecordRow(Object row);
+struct NetRecordRow : Members<"student_id", "id", "exam_type", "selected_field", "exam_date", "scores", "details", "note"> {
+    using Members::Members;
 };
-struct ExamAnalysisRow : Members<6> {
-    explicit ExamAnalysisRow(Object row);
+struct ExamAnalysisRow : Members<"student_id", "id", "exam_type", "selected_field", "analysis_date", "lessons"> {
+    using Members::Members;
 };
-struct CoachNoteRow : Members<11> {
-    explicit CoachNoteRow(Object row);
+struct CoachNoteRow : Members<"student_id", "id", "title", "description", "category", "priority", "reminder_at",
+                              "repeat_type", "completed_at", "created_at", "updated_at"> {
+    using Members::Members;
 };
-struct TopicProgressRow : Members<4> {
-    explicit TopicProgressRow(Object row);
+struct TopicProgressRow : Members<"student_id", "lesson_name", "topic_name", "status"> {
+    using Members::Members;
 };
-struct ProgramRow : Members<2> {
-    explicit ProgramRow(Object row);
+struct ProgramRow : Members<"student_id", "program_data"> {
+    using Members::Members;
 };
 
 // The record of a `net_records`, `exam_analyses` or `coach_notes` row, as the record's reader

@@ -23,7 +23,8 @@ Object objectOf(element row) { return row.get_object().value_unsafe(); }
 
 // Every row of a list that is an object goes to `fast` as simdjson parsed it, or, where it must be
 // read by the plain parser, to `plain` as its JSON value (jsonio::ListStream). `fast` changes
-// nothing before it may throw PlainParseNeeded.
+// nothing before it may throw PlainParseNeeded. Records take numbers by their values, so an
+// integer "-0" may come as either 0.
 template <class Fast, class Plain> jsonio::ListStream rowStream(Fast fast, Plain plain)
 {
     return jsonio::ListStream(
@@ -34,7 +35,8 @@ template <class Fast, class Plain> jsonio::ListStream rowStream(Fast fast, Plain
         [plain](Json &&row) mutable {
             if (row.is_object())
                 plain(std::move(row));
-        });
+        },
+        jsonio::ListStream::IntegerZero::aZero);
 }
 
 template <class Fast, class Plain> void eachRow(const QByteArray &answer, Fast fast, Plain plain)

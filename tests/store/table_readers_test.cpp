@@ -528,6 +528,33 @@ private slots:
         QVERIFY2(sameForms(loaded, readThroughRowForms(given, clock)), qPrintable(m_difference));
     }
 
+    // What parsing refuses, the readers refuse too, however far into an answer of many rows the
+    // fault lies and whatever its numbers.
+    void malformedAnswersAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        const std::string many = randomStudentAnswers(20261219, 30).netRecords;
+        const std::string open = many.substr(0, many.size() - 1);
+        QTest::newRow("a trailing comma after many rows") << bytes(open + ",]");
+        QTest::newRow("two commas between rows far in") << bytes(open + ",,{\"id\":\"x\"}]");
+        QTest::newRow("cut short far in") << bytes(open + ",{\"id\":\"x\"");
+        QTest::newRow("more after the list") << bytes(many + " []");
+        QTest::newRow("a negative zero in a row cut open") << bytes(open + ",{\"id\":-0,}]");
+        QTest::newRow("a number too large for a real far in") << bytes(open + ",{\"id\":1e400}]");
+    }
+    void malformedAnswersAreRefused()
+    {
+        QFETCH(QByteArray, answer);
+        QVERIFY_THROWS_EXCEPTION(BackendError, tablereaders::studentRows(answer));
+        const auto ids = std::make_shared<const QSet<QString>>();
+        for (const tablereaders::ChildTable table : {tablereaders::ChildTable::netRecords, tablereaders::ChildTable::topicProgress}) {
+            tablereaders::ChildTableStream stream(table, ids, Clock::system());
+            for (qsizetype at = 0; at < answer.size(); at += 5000)
+                stream.append(answer.mid(at, 5000));
+            QVERIFY_THROWS_EXCEPTION(BackendError, stream.finish());
+        }
+    }
+
     void answersThatAreNoListAreRefused()
     {
         Answers given = answers({});
