@@ -342,6 +342,39 @@ std::optional<CoachNote> coachNote(const CoachNoteRow &column)
     return out;
 }
 
+std::optional<CoachAppointment> appointment(const AppointmentRow &column)
+{
+    const auto start = date(column[4]);
+    const auto created = date(column[10]);
+    const auto updated = date(column[11]);
+    // Without an id or its times the appointment's reader takes the clock's time.
+    if (isMissing(column[0]) || !start || !created || !updated)
+        return std::nullopt;
+    CoachAppointment out;
+    out.startAt = *start;
+    const auto end = date(column[5]);
+    out.endAt = end && *end > out.startAt ? *end : out.startAt.addSecs(3600);
+    out.id = text(column[0]);
+    out.studentId = text(column[1]);
+    out.title = text(column[2], CoachAppointment::defaultTitle());
+    out.note = text(column[3]);
+    out.status = enumValue<CoachAppointmentStatusInfo>(column[6]);
+    out.recurrence = enumValue<CoachAppointmentRecurrenceInfo>(column[7]);
+    out.recurrenceEndDate = date(column[8]);
+    if (const Element *exceptions = column[9]; !isMissing(exceptions)) {
+        // A list of another type its reader refuses.
+        if (exceptions->type() != element_type::ARRAY)
+            return std::nullopt;
+        const simdjson::dom::array items = exceptions->get_array().value_unsafe();
+        for (const Element item : items)
+            if (const auto when = date(&item))
+                out.recurrenceExceptions.append(*when);
+    }
+    out.createdAt = *created;
+    out.updatedAt = *updated;
+    return out;
+}
+
 backendrows::TopicProgressEntry topicProgressEntry(const TopicProgressRow &column)
 {
     backendrows::TopicProgressEntry out{QString(), text(column[3])};

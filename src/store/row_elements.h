@@ -9,6 +9,7 @@
 // are read by the records' own value readers. Included only by vestrel_core's sources.
 
 #include "base/json_dom.h"
+#include "models/coach_appointment.h"
 #include "models/coach_note.h"
 #include "models/exam_analysis.h"
 #include "models/net_record.h"
@@ -110,6 +111,15 @@ struct TopicProgressRow : Members<"student_id", "lesson_name", "topic_name", "st
 struct ProgramRow : Members<"student_id", "program_data"> {
     using Members::Members;
 };
+
+struct AppointmentRow : Members<"id", "student_id", "title", "note", "start_at", "end_at", "status", "recurrence",
+                                "recurrence_end_date", "recurrence_exceptions", "created_at", "updated_at"> {
+    using Members::Members;
+};
+
+// The appointment of an `appointments` row, as its reader reads the row's JSON form
+// (backendrows::appointmentJson); none when the row is left to it.
+std::optional<CoachAppointment> appointment(const AppointmentRow &row);
 
 // The record of a `net_records`, `exam_analyses` or `coach_notes` row, as the record's reader
 // reads the row's JSON form (backendrows::netRecordJson ...); none when the row is left to it.

@@ -401,7 +401,7 @@ QList<CoachStudent> students(const QByteArray &studentsAnswer, ChildAnswers answ
 QList<CoachAppointment> appointments(const QByteArray &answer, const Clock &clock)
 {
     return recordsOf<CoachAppointment>(
-        answer, [](Object) { return std::optional<CoachAppointment>(); },
+        answer, [](Object row) { return rowelements::appointment(rowelements::AppointmentRow(row)); },
         [&clock](Json row) { return CoachAppointment::fromJson(backendrows::appointmentJson(std::move(row)), clock); });
 }
 
