@@ -60,6 +60,7 @@ E enumFromJson(const std::array<EnumText<E>, N> &table, const Json *value, E fal
 template <const auto &Table> struct EnumTableInfo {
     using Enum = std::remove_cvref_t<decltype(Table[0].value)>;
 
+    static constexpr const auto &table() { return Table; }
     static QString name(Enum value) { return enumEntry(Table, value).name.toString(); }
     static QString label(Enum value) { return enumEntry(Table, value).label.toString(); }
     static QList<Enum> values() { return enumValues(Table); }

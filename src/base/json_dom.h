@@ -33,7 +33,15 @@ Json jsonOf(simdjson::dom::object object);
 // end: the elements handed out before count for nothing when finish() says it is not.
 class ListStream {
 public:
-    ListStream(std::function<void(simdjson::dom::element)> take, std::function<void(Json &&)> takeJson);
+    // What the elements' readers make of an integer written "-0", which simdjson reads as a 0 with
+    // no sign: `keptSign` hands every element that may hold one to `takeJson`, so that jsonOf gives
+    // exactly what parse() gives (a signed 0); `aZero` hands it to `take` all the same, for readers
+    // that take numbers by their values, to which either 0 is the same, and so never search the
+    // text for one.
+    enum class IntegerZero { keptSign, aZero };
+
+    ListStream(std::function<void(simdjson::dom::element)> take, std::function<void(Json &&)> takeJson,
+               IntegerZero zero = IntegerZero::keptSign);
     ~ListStream();
     ListStream(const ListStream &) = delete;
     ListStream &operator=(const ListStream &) = delete;

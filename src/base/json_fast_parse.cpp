@@ -199,6 +199,7 @@ struct ListStream::State {
 
     std::function<void(element)> take;
     std::function<void(Json &&)> takeJson;
+    IntegerZero zero = IntegerZero::keptSign;
     Mode mode = Mode::opening;
     // Streaming: the held text, with room for simdjson's padding after `size` bytes. Whole (a text
     // that opens otherwise than a list does): all of it, for the plain parser at the end.
@@ -381,7 +382,7 @@ struct ListStream::State {
     bool readRun(std::size_t length, bool mayBeMisplaced, bool mustHoldElement)
     {
         const std::string_view text(buffer.data(), length);
-        if (!mayHoldNegativeZero(text)) {
+        if (zero == IntegerZero::aZero || !mayHoldNegativeZero(text)) {
             simdjson::dom::parser spare;
             simdjson::dom::parser &parser = length <= kKeptParserBytes ? threadParser() : spare;
             element root;
@@ -513,11 +514,12 @@ struct ListStream::State {
     }
 };
 
-ListStream::ListStream(std::function<void(element)> take, std::function<void(Json &&)> takeJson)
+ListStream::ListStream(std::function<void(element)> take, std::function<void(Json &&)> takeJson, IntegerZero zero)
     : m_state(std::make_unique<State>())
 {
     m_state->take = std::move(take);
     m_state->takeJson = std::move(takeJson);
+    m_state->zero = zero;
 }
 
 ListStream::~ListStream() = default;

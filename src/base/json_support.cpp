@@ -82,57 +82,67 @@ bool looksLikeId(std::string_view text)
     return text.size() == 36 && text[8] == '-' && text[13] == '-' && text[18] == '-' && text[23] == '-';
 }
 
+std::uint64_t load64(const char *at)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+std::uint32_t load32(const char *at)
+{
+    std::uint32_t word = 0;
+    std::memcpy(&word, at, 4);
+    return word;
+}
+
+// The bytes of a text shorter than eight as one word, read without a loop: from four bytes on as
+// its first and last four (overlapping), below that as its first, middle and last byte. Two texts
+// of the same length give the same word exactly when their bytes are the same.
+std::uint64_t shortWord(const char *at, std::size_t size)
+{
+    if (size >= 4)
+        return std::uint64_t(load32(at)) | std::uint64_t(load32(at + size - 4)) << 32;
+    if (size == 0)
+        return 0;
+    return std::uint64_t(static_cast<unsigned char>(at[0])) |
+           std::uint64_t(static_cast<unsigned char>(at[size / 2])) << 8 |
+           std::uint64_t(static_cast<unsigned char>(at[size - 1])) << 16;
+}
+
 // A hash of a short text, eight bytes at a time.
 std::uint64_t textHash(std::string_view text)
 {
     std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ text.size();
-    std::size_t at = 0;
     const auto mix = [&hash](std::uint64_t chunk) {
         hash = (hash ^ chunk) * 0xff51afd7ed558ccdULL;
         hash ^= hash >> 32;
     };
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t chunk = 0;
-        std::memcpy(&chunk, text.data() + at, 8);
-        mix(chunk);
+    if (text.size() < 8) {
+        mix(shortWord(text.data(), text.size()));
+        return hash;
     }
-    if (at < text.size()) {
-        // The last eight bytes where there are as many (overlapping the words before), else the
-        // bytes one by one: a copy of a varying length would be a call of memcpy.
-        std::uint64_t chunk = 0;
-        if (text.size() >= 8)
-            std::memcpy(&chunk, text.data() + text.size() - 8, 8);
-        else
-            for (std::size_t i = 0; i < text.size(); ++i)
-                chunk |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
-        mix(chunk);
-    }
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8)
+        mix(load64(text.data() + at));
+    // The last eight bytes, overlapping the words before.
+    if (at < text.size())
+        mix(load64(text.data() + text.size() - 8));
     return hash;
 }
 
-// Whether two texts of the same length, at most a shared text's, hold the same bytes: compared
-// eight bytes at a time in place, as a call of memcmp costs more than the comparison itself for
-// texts this short, and nearly every lookup ends with one.
+// Whether two texts of the same length, at most a shared text's, hold the same bytes: compared a
+// word at a time in place, as a call of memcmp costs more than the comparison itself for texts
+// this short, and nearly every lookup ends with one.
 bool sameBytes(const char *a, const char *b, std::size_t size)
 {
-    const auto sameWord = [a, b](std::size_t at) {
-        std::uint64_t x = 0;
-        std::uint64_t y = 0;
-        std::memcpy(&x, a + at, 8);
-        std::memcpy(&y, b + at, 8);
-        return x == y;
-    };
-    if (size < 8) {
-        for (std::size_t at = 0; at < size; ++at)
-            if (a[at] != b[at])
-                return false;
-        return true;
-    }
+    if (size < 8)
+        return shortWord(a, size) == shortWord(b, size);
     for (std::size_t at = 0; at + 8 <= size; at += 8)
-        if (!sameWord(at))
+        if (load64(a + at) != load64(b + at))
             return false;
     // The last eight bytes, overlapping the words before where the size is no multiple of eight.
-    return sameWord(size - 8);
+    return load64(a + size - 8) == load64(b + size - 8);
 }
 
 } // namespace

@@ -257,13 +257,102 @@ Json preferenceWorkspaceRow(const QString &rowId, const QString &studentId, cons
     return row;
 }
 
+namespace {
+
+// The statuses a topic's texts name, for matching them without comparing the texts again: a
+// student's hundreds of topics name a handful of statuses, each one text shared by all of them.
+enum class StatusName { completed, studying, review, notStarted, other };
+
+// The texts of the statuses a topic's status may name: a student row's own, and those of
+// `topic_progress`.
+struct StatusText {
+    const QString &text;
+    StatusName name;
+};
+const StatusText kRowStatusTexts[] = {{kCompleted, StatusName::completed},
+                                      {kStudying, StatusName::studying},
+                                      {kReview, StatusName::review},
+                                      {kNotStarted, StatusName::notStarted}};
+const StatusText kCloudStatusTexts[] = {{kCloudCompleted, StatusName::completed},
+                                        {kCloudStudying, StatusName::studying},
+                                        {kCloudNotStarted, StatusName::notStarted}};
+
+template <std::size_t N> StatusName statusNamed(const StatusText (&texts)[N], const QString &status)
+{
+    for (const StatusText &known : texts)
+        if (status == known.text)
+            return known.name;
+    return StatusName::other;
+}
+
+// The names of the statuses of one student's topics, each text compared once.
+class StatusNames {
+public:
+    StatusName rowStatus(const QString &status) { return named(status, kRowStatusTexts); }
+    StatusName cloudStatus(const QString &status) { return named(status, kCloudStatusTexts); }
+
+private:
+    template <std::size_t N> StatusName named(const QString &status, const StatusText (&texts)[N])
+    {
+        // By the text's storage first: texts read under one SharedTexts share it.
+        for (const Known &known : m_known)
+            if (known.texts == texts && known.data == status.constData() && known.size == status.size())
+                return known.name;
+        const StatusName name = statusNamed(texts, status);
+        if (m_known.size() < 16)
+            m_known.push_back({texts, status.constData(), status.size(), name});
+        return name;
+    }
+
+    struct Known {
+        const StatusText *texts;
+        const QChar *data;
+        qsizetype size;
+        StatusName name;
+    };
+    // Of texts that stay alive while the student is read.
+    std::vector<Known> m_known;
+};
+
+// The cloud value a row status is written as: "Tekrar" has none of its own.
+StatusName writtenAs(StatusName status)
+{
+    switch (status) {
+    case StatusName::completed:
+        return StatusName::completed;
+    case StatusName::studying:
+    case StatusName::review:
+        return StatusName::studying;
+    default:
+        return StatusName::notStarted;
+    }
+}
+
+// topicStatusFromCloud by the names of the two statuses, with the row's status as a pointer (none
+// when null).
+QString statusFromCloud(StatusName cloud, const QString *rowStatus, StatusName row)
+{
+    if (rowStatus != nullptr && row != StatusName::other && cloud != StatusName::other && writtenAs(row) == cloud)
+        return *rowStatus;
+    if (cloud == StatusName::completed)
+        return kCompleted;
+    if (cloud == StatusName::studying)
+        return kStudying;
+    return kNotStarted;
+}
+
+} // namespace
+
 QString topicStatusToCloud(const QString &status)
 {
-    if (status == kCompleted)
+    switch (writtenAs(statusNamed(kRowStatusTexts, status))) {
+    case StatusName::completed:
         return kCloudCompleted;
-    if (status == kStudying || status == kReview)
+    case StatusName::studying:
         return kCloudStudying;
-    return kCloudNotStarted;
+    default:
+        return kCloudNotStarted;
+    }
 }
 
 QString topicStatusFromCloud(const Json *cloudStatus, const std::optional<QString> &rowStatus)
@@ -271,28 +360,11 @@ QString topicStatusFromCloud(const Json *cloudStatus, const std::optional<QStrin
     return topicStatusFromCloud(jsonio::text(cloudStatus), rowStatus);
 }
 
-namespace {
-
-// topicStatusFromCloud with the row's status as a pointer (none when null), for readers that hold
-// it already.
-QString statusFromCloud(const QString &cloud, const QString *rowStatus)
-{
-    const bool known = rowStatus != nullptr
-        && (*rowStatus == kCompleted || *rowStatus == kStudying || *rowStatus == kReview || *rowStatus == kNotStarted);
-    if (known && topicStatusToCloud(*rowStatus) == cloud)
-        return *rowStatus;
-    if (cloud == kCloudCompleted)
-        return kCompleted;
-    if (cloud == kCloudStudying)
-        return kStudying;
-    return kNotStarted;
-}
-
-} // namespace
-
 QString topicStatusFromCloud(const QString &cloud, const std::optional<QString> &rowStatus)
 {
-    return statusFromCloud(cloud, rowStatus ? &*rowStatus : nullptr);
+    StatusNames names;
+    return statusFromCloud(names.cloudStatus(cloud), rowStatus ? &*rowStatus : nullptr,
+                           rowStatus ? names.rowStatus(*rowStatus) : StatusName::other);
 }
 
 // --- Readers -------------------------------------------------------------------------------------
@@ -407,44 +479,68 @@ TopicProgressEntry topicProgressEntry(const Json &row)
     return {lesson.isEmpty() || topic.isEmpty() ? QString() : topicStorageKey(lesson, topic), columnText(row, "status")};
 }
 
-OrderedMap<QString> topicStatuses(const std::vector<std::pair<QString, QString>> &rowStatuses,
-                                  const std::vector<TopicProgressEntry> &progressRows)
+OrderedMap<QString> topicStatuses(std::vector<std::pair<QString, QString>> rowStatuses,
+                                  const std::vector<TopicProgressEntry> &progressRows, TopicPlaces *places)
 {
-    std::vector<std::pair<QString, QString>> entries = rowStatuses;
+    // The row's own entries keep their statuses until a topic row gives another; keys the row lacks
+    // follow them. Every key is in one entry only.
+    const std::size_t own = rowStatuses.size();
+    std::vector<std::optional<QString>> given(own);
+    std::vector<std::pair<QString, QString>> added;
+    const auto keyAt = [&](std::size_t at) -> const QString & {
+        return at < own ? rowStatuses[at].first : added[at - own].first;
+    };
     // A student has hundreds of both. Its topic rows are written in the order of its row's own map,
-    // so a row's key is first looked for at its own place; only a miss builds an index of the keys.
+    // so a row's key is first looked for at its own place, then where the row at the same place of
+    // the student before found its key; only a miss of both builds an index of the keys.
     QHash<QString, std::size_t> index;
     bool indexed = false;
     const auto placeOf = [&](std::size_t at, const QString &key) -> std::optional<std::size_t> {
-        if (at < entries.size() && entries[at].first == key)
+        const std::size_t entries = own + added.size();
+        if (at < entries && keyAt(at) == key)
             return at;
+        if (places != nullptr && at < places->found.size()) {
+            const std::size_t before = places->found[at];
+            if (before < entries && keyAt(before) == key)
+                return before;
+        }
         if (!indexed) {
-            index.reserve(qsizetype(entries.size()));
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                index.insert(entries[i].first, i);
+            index.reserve(qsizetype(entries));
+            for (std::size_t i = 0; i < entries; ++i)
+                index.insert(keyAt(i), i);
             indexed = true;
         }
         const auto found = index.constFind(key);
         return found != index.constEnd() ? std::optional<std::size_t>(*found) : std::nullopt;
     };
+    StatusNames names;
+    if (places != nullptr)
+        places->found.resize(progressRows.size(), std::size_t(-1));
     for (std::size_t at = 0; at < progressRows.size(); ++at) {
         const TopicProgressEntry &progress = progressRows[at];
         if (progress.key.isEmpty())
             continue;
         const auto found = placeOf(at, progress.key);
-        const QString *rowStatus = found && *found < rowStatuses.size() ? &rowStatuses[*found].second : nullptr;
-        QString status = statusFromCloud(progress.status, rowStatus);
-        if (found) {
-            entries[*found].second = std::move(status);
-            continue;
+        const QString *rowStatus = found && *found < own ? &rowStatuses[*found].second : nullptr;
+        QString status = statusFromCloud(names.cloudStatus(progress.status), rowStatus,
+                                         rowStatus != nullptr ? names.rowStatus(*rowStatus) : StatusName::other);
+        if (places != nullptr)
+            places->found[at] = found ? *found : own + added.size();
+        if (!found) {
+            if (indexed)
+                index.insert(progress.key, own + added.size());
+            added.emplace_back(progress.key, std::move(status));
+        } else if (*found < own) {
+            given[*found] = std::move(status);
+        } else {
+            added[*found - own].second = std::move(status);
         }
-        if (indexed)
-            index.insert(progress.key, entries.size());
-        entries.emplace_back(progress.key, std::move(status));
     }
     OrderedMap<QString> out;
-    out.reserve(qsizetype(entries.size()));
-    for (auto &[key, status] : entries)
+    out.reserve(qsizetype(own + added.size()));
+    for (std::size_t i = 0; i < own; ++i)
+        out.appendNew(std::move(rowStatuses[i].first), given[i] ? std::move(*given[i]) : std::move(rowStatuses[i].second));
+    for (auto &[key, status] : added)
         out.appendNew(std::move(key), std::move(status));
     return out;
 }
@@ -474,7 +570,7 @@ Json studentJsonWithoutRecords(Json row, std::optional<Json> programData, const 
     Json *programBlocks = findMutable(program, "manualBlocks");
 
     const auto idText = jsonio::textForm(jsonio::find(row, "id"));
-    Json topicStatuses = topicStatusObject(backendrows::topicStatuses(rowTopicStatuses(row), topics));
+    Json topicStatuses = topicStatusObject(backendrows::topicStatuses(rowTopicStatuses(row), topics, nullptr));
     Json out = recordOf(row, kStudentColumns);
     out["id"] = idText ? jsonio::value(*idText) : Json(nullptr);
     out["studyStyle"] = jsonio::value(u"Orta bloklar"_s);

@@ -100,10 +100,18 @@ struct TopicProgressEntry {
     QString status;
 };
 TopicProgressEntry topicProgressEntry(const Json &row);
+// Where the topic rows of the students read before found their keys among their students' own
+// entries, by the rows' places: students mostly have their topics in one order, so a student's
+// rows are first looked for where the rows before found theirs. Only a hint; any value gives the
+// same statuses.
+struct TopicPlaces {
+    std::vector<std::size_t> found;
+};
 // A student's topic statuses: the entries of its row's own map (one per distinct key, in order),
-// overlaid by its topic rows. What studentJsonWithoutRecords puts under `topicStatuses`.
-OrderedMap<QString> topicStatuses(const std::vector<std::pair<QString, QString>> &rowStatuses,
-                                  const std::vector<TopicProgressEntry> &progressRows);
+// overlaid by its topic rows. What studentJsonWithoutRecords puts under `topicStatuses`. `places`,
+// when given, is kept from student to student of one load.
+OrderedMap<QString> topicStatuses(std::vector<std::pair<QString, QString>> rowStatuses,
+                                  const std::vector<TopicProgressEntry> &progressRows, TopicPlaces *places);
 // What the student takes from its first active `weekly_programs` row, whose `program_data` holds
 // its manual blocks and, when the data names one (present and not null), the plan in place of the
 // `students` row's own; the plan is none when it is no object.

@@ -17,34 +17,7 @@ namespace {
 
 using simdjson::dom::element_type;
 
-// The last value of each named member of an object: a repeated key keeps its last value, as in
-// the object's JSON value.
-template <std::size_t N> class Members {
-public:
-    Members(Object object, const std::array<std::string_view, N> &names)
-    {
-        for (const auto member : object) {
-            const std::string_view key = member.key;
-            if (key.empty())
-                continue;
-            // Length and first byte tell most names apart before their bytes are compared.
-            for (std::size_t at = 0; at < N; ++at) {
-                const std::string_view name = names[at];
-                if (name.size() == key.size() && name[0] == key[0] && std::memcmp(name.data(), key.data(), key.size()) == 0) {
-                    m_values[at] = member.value;
-                    break;
-                }
-            }
-        }
-    }
-    // None when the member is missing.
-    const std::optional<Element> &operator[](std::size_t at) const { return m_values[at]; }
-
-private:
-    std::array<std::optional<Element>, N> m_values;
-};
-
-bool isMissing(const std::optional<Element> &value) { return !value || value->type() == element_type::NULL_VALUE; }
+bool isMissing(const Element *value) { return value == nullptr || value->type() == element_type::NULL_VALUE; }
 
 bool isAscii(std::string_view text)
 {
@@ -82,38 +55,42 @@ bool repeatsKey(Object object)
 // Adds an entry of an object read in order to its map. Where the object repeats a key (`repeats`,
 // from repeatsKey), the key keeps its first place and takes the later value; otherwise no entry
 // needs looking for.
-template <class V> void addEntry(OrderedMap<V> &map, bool repeats, const QString &key, const V &value)
+template <class V> void addEntry(OrderedMap<V> &map, bool repeats, QString &&key, V &&value)
 {
     if (repeats)
         map.insert(key, value);
     else
-        map.appendNew(key, value);
+        map.appendNew(std::move(key), std::move(value));
 }
 
 // The leaf readers give what the records' value readers give for the JSON value of the element;
 // values other than texts go through those readers.
 
-std::optional<QString> textForm(const std::optional<Element> &value)
+std::string_view stringOf(const Element &value) { return value.get_string().value_unsafe(); }
+
+std::optional<QString> textForm(const Element *value)
 {
     if (isMissing(value))
         return std::nullopt;
     if (value->type() == element_type::STRING)
-        return toQString(value->get_string().value_unsafe());
+        return toQString(stringOf(*value));
     const Json leaf = jsonio::jsonOf(*value);
     return jsonio::textForm(&leaf);
 }
 
-QString text(const std::optional<Element> &value, const QString &fallback = QString())
+QString text(const Element *value, const QString &fallback = QString())
 {
+    if (value != nullptr && value->type() == element_type::STRING)
+        return toQString(stringOf(*value));
     return textForm(value).value_or(fallback);
 }
 
-std::optional<DateTime> date(const std::optional<Element> &value)
+std::optional<DateTime> date(const Element *value)
 {
     if (isMissing(value))
         return std::nullopt;
     if (value->type() == element_type::STRING) {
-        const std::string_view text = value->get_string().value_unsafe();
+        const std::string_view text = stringOf(*value);
         if (isAscii(text))
             return DateTime::parse(text);
     }
@@ -123,9 +100,9 @@ std::optional<DateTime> date(const std::optional<Element> &value)
 
 // Numbers as simdjson parsed them are the numbers nlohmann parses from the same text, except a
 // negative zero (jsonio::jsonOf), which goes the plain parser's way.
-double toDouble(const std::optional<Element> &value, double fallback)
+double toDouble(const Element *value, double fallback)
 {
-    if (isMissing(value))
+    if (value == nullptr)
         return fallback;
     switch (value->type()) {
     case element_type::DOUBLE: {
@@ -138,6 +115,8 @@ double toDouble(const std::optional<Element> &value, double fallback)
         return double(value->get_int64().value_unsafe());
     case element_type::UINT64:
         return double(value->get_uint64().value_unsafe());
+    case element_type::NULL_VALUE:
+        return fallback;
     default:
         break;
     }
@@ -145,34 +124,46 @@ double toDouble(const std::optional<Element> &value, double fallback)
     return jsonio::toDouble(&leaf, fallback);
 }
 
-std::optional<int> nullableInt32(const std::optional<Element> &value)
+// What nullableInt32 gives for the element, or `none` where it gives none. Counts read as plain
+// ints (int32Or): made and read back as an optional, the value costs a stall of the processor on
+// every one of a load's many counts.
+template <class R> R int32Of(const Element *value, R none)
 {
-    if (isMissing(value))
-        return std::nullopt;
-    if (value->type() == element_type::INT64) {
+    if (value == nullptr)
+        return none;
+    switch (value->type()) {
+    case element_type::INT64: {
         const std::int64_t number = value->get_int64().value_unsafe();
         if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-            return std::nullopt;
-        return int(number);
+            return none;
+        return R(int(number));
     }
-    if (value->type() == element_type::UINT64)
-        return std::nullopt;
+    case element_type::UINT64:
+    case element_type::NULL_VALUE:
+        return none;
+    default:
+        break;
+    }
     const Json leaf = jsonio::jsonOf(*value);
-    return jsonio::nullableInt32(&leaf);
+    const std::optional<int> read = jsonio::nullableInt32(&leaf);
+    return read ? R(*read) : none;
 }
+
+std::optional<int> nullableInt32(const Element *value) { return int32Of<std::optional<int>>(value, std::nullopt); }
+int int32Or(const Element *value, int fallback) { return int32Of<int>(value, fallback); }
 
 // A strict reader's value: none for a value it refuses (the record's reader then fails on the
 // row), an empty optional for a missing one.
-std::optional<std::optional<QString>> strictText(const std::optional<Element> &value)
+std::optional<std::optional<QString>> strictText(const Element *value)
 {
     if (isMissing(value))
         return std::optional<QString>();
     if (value->type() != element_type::STRING)
         return std::nullopt;
-    return std::optional<QString>(toQString(value->get_string().value_unsafe()));
+    return std::optional<QString>(toQString(stringOf(*value)));
 }
 
-std::optional<bool> strictBool(const std::optional<Element> &value, bool &out)
+std::optional<bool> strictBool(const Element *value, bool &out)
 {
     if (isMissing(value))
         return out = false;
@@ -181,27 +172,37 @@ std::optional<bool> strictBool(const std::optional<Element> &value, bool &out)
     return out = value->get_bool().value_unsafe();
 }
 
-template <class Info> auto enumValue(const std::optional<Element> &value)
+// The value an enumeration's reader takes for the element. Its stored names are ASCII, which a
+// UTF-8 text equals exactly when its bytes are the name's.
+template <class Info> auto enumValue(const Element *value)
 {
-    if (!value)
+    if (value == nullptr)
         return Info::fromJson(nullptr);
     if (value->type() == element_type::STRING) {
-        const auto named = Info::fromName(toQString(value->get_string().value_unsafe()));
-        return named ? *named : Info::fromJson(nullptr);
+        const std::string_view text = stringOf(*value);
+        for (const auto &entry : Info::table())
+            if (entry.name.size() == qsizetype(text.size()) &&
+                std::equal(text.begin(), text.end(), entry.name.begin(),
+                           [](char a, QChar b) { return char16_t(static_cast<unsigned char>(a)) == b.unicode(); }))
+                return entry.value;
+        return Info::fromJson(nullptr);
     }
     const Json leaf = jsonio::jsonOf(*value);
     return Info::fromJson(&leaf);
 }
 
-std::optional<Object> objectOf(const std::optional<Element> &value)
+std::optional<Object> objectOf(const Element *value)
 {
-    if (!value || value->type() != element_type::OBJECT)
+    if (value == nullptr || value->type() != element_type::OBJECT)
         return std::nullopt;
     return value->get_object().value_unsafe();
 }
 
+std::optional<Object> objectOf(const Element &value) { return objectOf(&value); }
+
+
 // The marked topics of a lesson as LessonAnalysis reads them; none where it would fail.
-std::optional<QList<TopicIssue>> markedTopics(const std::optional<Element> &topics)
+std::optional<QList<TopicIssue>> markedTopics(const Element *topics)
 {
     QList<TopicIssue> out;
     if (isMissing(topics))
@@ -213,11 +214,13 @@ std::optional<QList<TopicIssue>> markedTopics(const std::optional<Element> &topi
         const auto object = objectOf(item);
         if (!object)
             return std::nullopt;
-        const Members<4> members(*object, {"topicName", "wrong", "blank", "struggled"});
+        const Members<"blank", "wrong", "struggled", "topicName"> members(*object);
         TopicIssue topic;
-        const auto name = strictText(members[0]);
-        if (!name || !strictBool(members[1], topic.wrong) || !strictBool(members[2], topic.blank) ||
-            !strictBool(members[3], topic.struggled))
+        if (!strictBool(members[0], topic.blank) || !strictBool(members[1], topic.wrong) ||
+            !strictBool(members[2], topic.struggled))
+            return std::nullopt;
+        auto name = strictText(members[3]);
+        if (!name)
             return std::nullopt;
         topic.topicName = name->value_or(QString());
         if (topic.isMarked())
@@ -226,74 +229,71 @@ std::optional<QList<TopicIssue>> markedTopics(const std::optional<Element> &topi
     return out;
 }
 
-} // namespace
 
-std::optional<Element> column(Object row, std::string_view name)
-{
-    const Members<1> members(row, {name});
-    return members[0];
-}
+} // namespace
 
 std::optional<QString> columnText(Object row, std::string_view column)
 {
-    const Members<1> members(row, {column});
-    return textForm(members[0]);
+    std::optional<Element> value;
+    for (const auto member : row)
+        if (member.key == column)
+            value = member.value;
+    return textForm(value ? &*value : nullptr);
 }
 
-std::optional<NetRecord> netRecord(Object row)
+std::optional<NetRecord> netRecord(const NetRecordRow &column)
 {
-    const Members<7> column(row, {"id", "exam_type", "selected_field", "exam_date", "scores", "details", "note"});
     // Without an id or a readable date the record's reader takes the clock's time.
-    const auto date = rowelements::date(column[3]);
-    if (isMissing(column[0]) || !date)
+    const auto date = rowelements::date(column[4]);
+    if (isMissing(column[1]) || !date)
         return std::nullopt;
     NetRecord out;
-    out.id = text(column[0]);
-    out.examType = text(column[1], out.examType);
-    out.field = textForm(column[2]);
+    out.id = text(column[1]);
+    out.examType = text(column[2], out.examType);
+    out.field = textForm(column[3]);
     out.date = *date;
-    if (!isMissing(column[4])) {
-        const auto scores = objectOf(column[4]);
+    if (!isMissing(column[5])) {
+        const auto scores = objectOf(column[5]);
         if (!scores)
             return std::nullopt;
         out.scores.reserve(qsizetype(scores->size()));
         const bool repeats = repeatsKey(*scores);
         for (const auto score : *scores)
-            addEntry(out.scores, repeats, toQString(score.key), toDouble(score.value, 0));
+            addEntry(out.scores, repeats, toQString(score.key), toDouble(&score.value, 0));
     }
-    if (const auto details = objectOf(column[5])) {
+    if (const auto details = objectOf(column[6])) {
         out.details.reserve(qsizetype(details->size()));
         const bool repeats = repeatsKey(*details);
         for (const auto lesson : *details) {
             const auto counts = objectOf(lesson.value);
             if (!counts)
                 return std::nullopt;
-            const Members<4> count(*counts, {"correct", "wrong", "blank", "net"});
+            // In the order the backend gives an object's keys.
+            const Members<"net", "blank", "wrong", "correct"> count(*counts);
             NetLessonResult result;
-            result.correct = nullableInt32(count[0]).value_or(0);
-            result.wrong = nullableInt32(count[1]).value_or(0);
-            result.blank = nullableInt32(count[2]).value_or(0);
-            result.net = toDouble(count[3], 0);
-            addEntry(out.details, repeats, toQString(lesson.key), result);
+            result.correct = int32Or(count[3], 0);
+            result.wrong = int32Or(count[2], 0);
+            result.blank = int32Or(count[1], 0);
+            result.net = toDouble(count[0], 0);
+            addEntry(out.details, repeats, toQString(lesson.key), std::move(result));
         }
     }
-    out.note = text(column[6]);
+    out.note = text(column[7]);
     return out;
 }
 
-std::optional<ExamAnalysisRecord> examAnalysis(Object row)
+std::optional<ExamAnalysisRecord> examAnalysis(const ExamAnalysisRow &column)
 {
-    const Members<5> column(row, {"id", "exam_type", "selected_field", "analysis_date", "lessons"});
     ExamAnalysisRecord out;
-    if (!isMissing(column[4])) {
-        if (column[4]->type() != element_type::ARRAY)
+    if (!isMissing(column[5])) {
+        if (column[5]->type() != element_type::ARRAY)
             return std::nullopt;
-        const simdjson::dom::array lessons = column[4]->get_array().value_unsafe();
+        const simdjson::dom::array lessons = column[5]->get_array().value_unsafe();
         for (const Element item : lessons) {
             const auto lesson = objectOf(item);
             if (!lesson)
                 return std::nullopt;
-            const Members<2> members(*lesson, {"lessonName", "selectedTopics"});
+            const Members<"lessonName", "selectedTopics"> members(*lesson);
             const auto name = strictText(members[0]);
             auto topics = markedTopics(members[1]);
             if (!name || !topics)
@@ -304,14 +304,14 @@ std::optional<ExamAnalysisRecord> examAnalysis(Object row)
                 out.lessons.append(std::move(analysis));
         }
     }
-    const auto id = strictText(column[0]);
-    const auto examType = strictText(column[1]);
-    const auto field = strictText(column[2]);
-    const auto created = strictText(column[3]);
-    if (!id || !examType || !field || !created || !*created)
+    const auto id = strictText(column[1]);
+    const auto examType = strictText(column[2]);
+    const auto field = strictText(column[3]);
+    const auto created = column[4];
+    if (!id || !examType || !field || isMissing(created) || created->type() != element_type::STRING)
         return std::nullopt;
     // Without a readable date the record's reader takes the clock's time.
-    const auto parsed = DateTime::parse(**created);
+    const auto parsed = DateTime::parse(stringOf(*created));
     if (!parsed)
         return std::nullopt;
     out.id = id->value_or(QString());
@@ -321,36 +321,69 @@ std::optional<ExamAnalysisRecord> examAnalysis(Object row)
     return out;
 }
 
-std::optional<CoachNote> coachNote(Object row)
+std::optional<CoachNote> coachNote(const CoachNoteRow &column)
 {
-    const Members<10> column(row, {"id", "title", "description", "category", "priority", "reminder_at",
-                                   "repeat_type", "completed_at", "created_at", "updated_at"});
-    const auto created = date(column[8]);
-    const auto updated = date(column[9]);
+    const auto created = date(column[9]);
+    const auto updated = date(column[10]);
     // Without an id or its times the note's reader takes the clock's time.
-    if (isMissing(column[0]) || !created || !updated)
+    if (isMissing(column[1]) || !created || !updated)
         return std::nullopt;
     CoachNote out;
-    out.id = text(column[0]);
-    out.title = text(column[1]);
-    out.description = text(column[2]);
-    out.category = enumValue<CoachNoteCategoryInfo>(column[3]);
-    out.priority = enumValue<CoachNotePriorityInfo>(column[4]);
-    out.reminderAt = date(column[5]);
-    out.repeat = enumValue<CoachNoteRepeatInfo>(column[6]);
-    out.completedAt = date(column[7]);
+    out.id = text(column[1]);
+    out.title = text(column[2]);
+    out.description = text(column[3]);
+    out.category = enumValue<CoachNoteCategoryInfo>(column[4]);
+    out.priority = enumValue<CoachNotePriorityInfo>(column[5]);
+    out.reminderAt = date(column[6]);
+    out.repeat = enumValue<CoachNoteRepeatInfo>(column[7]);
+    out.completedAt = date(column[8]);
     out.createdAt = *created;
     out.updatedAt = *updated;
     return out;
 }
 
-backendrows::TopicProgressEntry topicProgressEntry(Object row)
+std::optional<CoachAppointment> appointment(const AppointmentRow &column)
 {
-    const Members<3> column(row, {"lesson_name", "topic_name", "status"});
-    backendrows::TopicProgressEntry out{QString(), text(column[2])};
-    if (column[0] && column[1] && column[0]->type() == element_type::STRING && column[1]->type() == element_type::STRING) {
-        const std::string_view lesson = column[0]->get_string().value_unsafe();
-        const std::string_view topic = column[1]->get_string().value_unsafe();
+    const auto start = date(column[4]);
+    const auto created = date(column[10]);
+    const auto updated = date(column[11]);
+    // Without an id or its times the appointment's reader takes the clock's time.
+    if (isMissing(column[0]) || !start || !created || !updated)
+        return std::nullopt;
+    CoachAppointment out;
+    out.startAt = *start;
+    const auto end = date(column[5]);
+    out.endAt = end && *end > out.startAt ? *end : out.startAt.addSecs(3600);
+    out.id = text(column[0]);
+    out.studentId = text(column[1]);
+    out.title = text(column[2], CoachAppointment::defaultTitle());
+    out.note = text(column[3]);
+    out.status = enumValue<CoachAppointmentStatusInfo>(column[6]);
+    out.recurrence = enumValue<CoachAppointmentRecurrenceInfo>(column[7]);
+    out.recurrenceEndDate = date(column[8]);
+    if (const Element *exceptions = column[9]; !isMissing(exceptions)) {
+        // A list of another type its reader refuses.
+        if (exceptions->type() != element_type::ARRAY)
+            return std::nullopt;
+        const simdjson::dom::array items = exceptions->get_array().value_unsafe();
+        for (const Element item : items)
+            if (const auto when = date(&item))
+                out.recurrenceExceptions.append(*when);
+    }
+    out.createdAt = *created;
+    out.updatedAt = *updated;
+    return out;
+}
+
+backendrows::TopicProgressEntry topicProgressEntry(const TopicProgressRow &column)
+{
+    backendrows::TopicProgressEntry out{QString(), text(column[3])};
+    const Element *lessonName = column[1];
+    const Element *topicName = column[2];
+    if (lessonName && topicName && lessonName->type() == element_type::STRING &&
+        topicName->type() == element_type::STRING) {
+        const std::string_view lesson = stringOf(*lessonName);
+        const std::string_view topic = stringOf(*topicName);
         if (lesson.empty() || topic.empty())
             return out;
         // Joined as UTF-8, so that the key is one shared text of the table's like every other.
@@ -359,8 +392,8 @@ backendrows::TopicProgressEntry topicProgressEntry(Object row)
         out.key = toQString(key);
         return out;
     }
-    const QString lesson = text(column[0]);
-    const QString topic = text(column[1]);
+    const QString lesson = text(lessonName);
+    const QString topic = text(topicName);
     if (!lesson.isEmpty() && !topic.isEmpty())
         out.key = topicStorageKey(lesson, topic);
     return out;
@@ -371,7 +404,7 @@ namespace {
 // The plan's parts as their own readers read them; none (or `readable` false) for a value that
 // those readers refuse, which they then read, and fail on, themselves.
 
-QString strictTextOr(const std::optional<Element> &value, bool &readable)
+QString strictTextOr(const Element *value, bool &readable)
 {
     const auto read = strictText(value);
     readable = readable && read.has_value();
@@ -383,27 +416,30 @@ std::optional<StudyPlanBlock> planBlock(Element value)
     const auto object = objectOf(value);
     if (!object)
         return std::nullopt;
-    const Members<10> member(*object, {"startTime", "endTime", "title", "studyType", "topicName", "durationMinutes",
-                                       "isBreak", "questionTarget", "questionCount", "targetQuestions"});
+    // In the order the backend gives an object's keys. A block has no reader of the id that its
+    // writer adds, which it makes from the others.
+    const Members<"title", "endTime", "isBreak", "startTime", "studyType", "topicName", "questionCount",
+                  "questionTarget", "durationMinutes", "targetQuestions">
+        member(*object);
     StudyPlanBlock out;
     bool readable = true;
-    out.startTime = strictTextOr(member[0], readable);
+    out.startTime = strictTextOr(member[3], readable);
     out.endTime = strictTextOr(member[1], readable);
-    out.title = strictTextOr(member[2], readable);
-    out.studyType = strictTextOr(member[3], readable);
-    out.topicName = strictTextOr(member[4], readable);
-    if (!isMissing(member[5])) {
-        if (member[5]->type() != element_type::INT64)
+    out.title = strictTextOr(member[0], readable);
+    out.studyType = strictTextOr(member[4], readable);
+    out.topicName = strictTextOr(member[5], readable);
+    if (const Element *minutes = member[8]; !isMissing(minutes)) {
+        if (minutes->type() != element_type::INT64)
             return std::nullopt;
-        const std::int64_t minutes = member[5]->get_int64().value_unsafe();
-        if (minutes < std::numeric_limits<int>::min() || minutes > std::numeric_limits<int>::max())
+        const std::int64_t number = minutes->get_int64().value_unsafe();
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
             return std::nullopt;
-        out.durationMinutes = int(minutes);
+        out.durationMinutes = int(number);
     }
-    if (!strictBool(member[6], out.isBreak) || !readable)
+    if (!strictBool(member[2], out.isBreak) || !readable)
         return std::nullopt;
     // The first of the target's keys that holds a value, the current one before the older ones.
-    for (std::size_t key = 7; key < 10; ++key) {
+    for (const std::size_t key : {std::size_t(7), std::size_t(6), std::size_t(9)}) {
         if (isMissing(member[key]))
             continue;
         const auto target = nullableInt32(member[key]);
@@ -415,7 +451,7 @@ std::optional<StudyPlanBlock> planBlock(Element value)
 }
 
 // A strict list of objects, each read by `read`; none where the list's own reader would fail.
-template <class T, class Read> std::optional<QList<T>> objectList(const std::optional<Element> &value, Read read)
+template <class T, class Read> std::optional<QList<T>> objectList(const Element *value, Read read)
 {
     QList<T> out;
     if (isMissing(value))
@@ -423,6 +459,7 @@ template <class T, class Read> std::optional<QList<T>> objectList(const std::opt
     if (value->type() != element_type::ARRAY)
         return std::nullopt;
     const simdjson::dom::array items = value->get_array().value_unsafe();
+    out.reserve(qsizetype(items.size()));
     for (const Element item : items) {
         auto made = read(item);
         if (!made)
@@ -432,49 +469,52 @@ template <class T, class Read> std::optional<QList<T>> objectList(const std::opt
     return out;
 }
 
+
 std::optional<DailyStudyPlan> planDay(Element value)
 {
     const auto object = objectOf(value);
     if (!object)
         return std::nullopt;
-    const Members<2> member(*object, {"dayName", "blocks"});
+    const Members<"blocks", "dayName"> member(*object);
     DailyStudyPlan out;
     bool readable = true;
-    out.dayName = strictTextOr(member[0], readable);
-    auto blocks = objectList<StudyPlanBlock>(member[1], &planBlock);
+    out.dayName = strictTextOr(member[1], readable);
+    auto blocks = objectList<StudyPlanBlock>(member[0], &planBlock);
     if (!readable || !blocks)
         return std::nullopt;
     out.blocks = std::move(*blocks);
     return out;
 }
 
+
 // The plan as WeeklyStudyPlan::fromJson reads its JSON value; none where that reader would fail.
 std::optional<WeeklyStudyPlan> weeklyPlan(Object plan, const Clock &clock)
 {
-    const Members<10> member(plan, {"profile", "id", "createdAt", "qualityScore", "coachEdited", "coachEditedAt",
-                                    "whyText", "whyThisProgram", "days", "generalExamMayExceedDailyLimit"});
-    const auto profile = objectOf(member[0]);
-    const auto id = strictText(member[1]);
-    const auto created = strictText(member[2]);
+    const Members<"id", "days", "profile", "whyText", "createdAt", "coachEdited", "qualityScore", "coachEditedAt",
+                  "whyThisProgram", "generalExamMayExceedDailyLimit">
+        member(plan);
+    const auto profile = objectOf(member[2]);
+    const auto id = strictText(member[0]);
+    const auto created = strictText(member[4]);
     if (!profile || !id || !created)
         return std::nullopt;
     WeeklyStudyPlan::Extras extras;
     extras.id = *id;
     if (*created)
-        extras.createdAt = DateTime::parse(member[2]->get_string().value_unsafe());
-    extras.qualityScore = toDouble(member[3], 0);
-    if (!strictBool(member[4], extras.coachEdited))
+        extras.createdAt = DateTime::parse(stringOf(*member[4]));
+    extras.qualityScore = toDouble(member[6], 0);
+    if (!strictBool(member[5], extras.coachEdited))
         return std::nullopt;
-    extras.coachEditedAt = date(member[5]);
-    auto why = strictText(member[6]);
+    extras.coachEditedAt = date(member[7]);
+    auto why = strictText(member[3]);
     if (why && !*why)
-        why = strictText(member[7]);
-    auto days = objectList<DailyStudyPlan>(member[8], &planDay);
+        why = strictText(member[8]);
+    auto days = objectList<DailyStudyPlan>(member[1], &planDay);
     bool mayExceed = true;
-    if (!isMissing(member[9])) {
-        if (member[9]->type() != element_type::BOOL)
+    if (const Element *exceed = member[9]; !isMissing(exceed)) {
+        if (exceed->type() != element_type::BOOL)
             return std::nullopt;
-        mayExceed = member[9]->get_bool().value_unsafe();
+        mayExceed = exceed->get_bool().value_unsafe();
     }
     if (!why || !days)
         return std::nullopt;
@@ -483,28 +523,28 @@ std::optional<WeeklyStudyPlan> weeklyPlan(Object plan, const Clock &clock)
                            why->value_or(QString()), mayExceed, extras, clock);
 }
 
+
 } // namespace
 
-backendrows::StudentProgram studentProgram(Object row, const Clock &clock)
+backendrows::StudentProgram studentProgram(const ProgramRow &column, const Clock &clock)
 {
     backendrows::StudentProgram out;
-    const Members<1> column(row, {"program_data"});
-    const auto data = objectOf(column[0]);
+    const auto data = objectOf(column[1]);
     if (!data)
         return out;
-    const Members<2> part(*data, {"generatedPlan", "manualBlocks"});
-    out.givesPlan = !isMissing(part[0]);
-    if (const auto plan = objectOf(part[0])) {
+    const Members<"manualBlocks", "generatedPlan"> part(*data);
+    out.givesPlan = !isMissing(part[1]);
+    if (const auto plan = objectOf(part[1])) {
         out.plan = weeklyPlan(*plan, clock);
         // A plan of another form: its own reader judges it.
         if (!out.plan)
             out.plan = WeeklyStudyPlan::fromJson(jsonio::jsonOf(*plan), clock);
     }
     // Manual blocks are few and read as their JSON values.
-    if (part[1] && part[1]->type() == element_type::ARRAY) {
-        const Json blocks = jsonio::jsonOf(*part[1]);
+    if (const Element *blocks = part[0]; blocks && blocks->type() == element_type::ARRAY) {
+        const Json list = jsonio::jsonOf(*blocks);
         out.manualBlocks = jsonio::list<ManualProgramBlock>(
-            &blocks, [&clock](const Json &block) { return ManualProgramBlock::fromJson(block, clock); });
+            &list, [&clock](const Json &block) { return ManualProgramBlock::fromJson(block, clock); });
     }
     return out;
 }
@@ -524,7 +564,7 @@ StudentRow studentRow(Object row)
             out.topicStatuses.reserve(statuses->size());
             if (!repeatsKey(*statuses)) {
                 for (const auto status : *statuses)
-                    out.topicStatuses.emplace_back(toQString(status.key), text(status.value));
+                    out.topicStatuses.emplace_back(toQString(status.key), text(&status.value));
                 continue;
             }
             // A repeated key keeps its first place and takes its last value.
@@ -532,11 +572,11 @@ StudentRow studentRow(Object row)
                 QString key = toQString(status.key);
                 const auto found = index.constFind(key);
                 if (found != index.constEnd()) {
-                    out.topicStatuses[*found].second = text(status.value);
+                    out.topicStatuses[*found].second = text(&status.value);
                     continue;
                 }
                 index.insert(key, out.topicStatuses.size());
-                out.topicStatuses.emplace_back(std::move(key), text(status.value));
+                out.topicStatuses.emplace_back(std::move(key), text(&status.value));
             }
             continue;
         }
@@ -551,8 +591,8 @@ StudentRow studentRow(Object row)
 
 Json studentPlan(Object row)
 {
-    const Members<1> column(row, {"generated_plan"});
-    return column[0] ? jsonio::jsonOf(*column[0]) : Json(nullptr);
+    const Members<"generated_plan"> column(row);
+    return column[0] != nullptr ? jsonio::jsonOf(*column[0]) : Json(nullptr);
 }
 
 } // namespace rowelements

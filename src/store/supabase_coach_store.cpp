@@ -112,8 +112,6 @@ QCoro::Task<> settledVoid(QCoro::Task<> &task, std::exception_ptr &firstFailure)
     }
 }
 
-QString idOf(const Json &record) { return jsonio::text(jsonio::find(record, "id")); }
-
 constexpr const char *kStudentLists[] = {"netRecords", "examAnalyses", "coachNotes"};
 
 // The tables a student's rewrite replaces, in the order their inserts go out.
@@ -133,11 +131,6 @@ struct Collection {
     std::vector<Json> records;
     QStringList ids;
 
-    void add(Json record)
-    {
-        ids.append(idOf(record));
-        records.push_back(std::move(record));
-    }
     std::string text() const
     {
         std::string out = "[";
@@ -147,44 +140,53 @@ struct Collection {
     }
 };
 
-// The collections other than the students as the backend holds them: their ids and normalised
-// texts.
-struct HeldCollections {
-    struct Held {
-        QStringList ids;
-        std::string text;
-    };
-    Held appointments;
-    Held resources;
-    Held progress;
-    Held workspaces;
+// A collection other than the students with the ids its records are written under, given at once;
+// their normalised forms, made from the records and those ids alone, are made when needed, on
+// any thread.
+struct IdentifiedCollection {
+    QStringList ids;
+    std::function<std::vector<Json>()> forms;
+
+    Collection collection() const { return Collection{forms(), ids}; }
 };
 
-// Thrown where a copy of the identifiers on a worker thread would have to make a new UUID: the
-// store's random source belongs to its own thread.
-struct RandomRefused {};
-
-class RefusingRandom final : public RandomSource {
+// The text of a collection as the backend last took it whole, so that saving what is already there
+// sends nothing. What the initial load read counts as taken; its text is made only when a save
+// first compares with it: most sessions save few of the collections, if any.
+class HeldText {
 public:
-    std::uint32_t bounded(std::uint32_t) override { throw RandomRefused{}; }
-    void fill(std::uint8_t *, std::size_t) override { throw RandomRefused{}; }
-};
+    void set(std::string text)
+    {
+        m_text = std::move(text);
+        m_make = nullptr;
+    }
+    void setLater(std::function<std::string()> make)
+    {
+        m_text.reset();
+        m_make = std::move(make);
+    }
+    void reset()
+    {
+        m_text.reset();
+        m_make = nullptr;
+    }
+    // Whether the backend holds a collection of exactly this text.
+    bool holds(const std::string &text)
+    {
+        if (m_make)
+            set(m_make());
+        return m_text && *m_text == text;
+    }
 
-RandomSource &refusingRandom()
-{
-    static RefusingRandom random;
-    return random;
-}
+private:
+    std::optional<std::string> m_text;
+    std::function<std::string()> m_make;
+};
 
 // The store's memo of UUIDs for device-made ids and the aliases of its students: what the
-// normalised forms of the records need of the store. A copy of it normalises on a worker thread.
+// normalised forms of the records need of the store.
 struct StoreIdentifiers {
     explicit StoreIdentifiers(RandomSource &random) : uuids(random) {}
-    // A copy that draws new UUIDs from `random`.
-    StoreIdentifiers(const StoreIdentifiers &other, RandomSource &random)
-        : uuids(other.uuids, random), studentIdAliases(other.studentIdAliases)
-    {
-    }
 
     UuidMemo uuids;
     QHash<QString, QString> studentIdAliases;
@@ -258,18 +260,41 @@ struct StoreIdentifiers {
         return json;
     }
 
-    Json normalizeAppointment(const CoachAppointment &appointment, DistinctIdKeys &keys)
+    // The other collections take the same two steps: the identifiers each record is written
+    // under, given by the store's memo; then the record's normalised form, made from the record and
+    // those alone.
+
+    // A record's identifiers as its normalised form writes them: its own, its student's and its
+    // resource's (where it has them).
+    struct RecordIds {
+        QString id;
+        QString studentId;
+        QString resourceId;
+    };
+
+    RecordIds appointmentIds(const CoachAppointment &appointment, DistinctIdKeys &keys)
+    {
+        QString id = uuidFor(keys, u"appointment:"_s + appointment.id, appointment.id);
+        return {std::move(id), studentReference(appointment.studentId), QString()};
+    }
+
+    static Json appointmentForm(const CoachAppointment &appointment, const RecordIds &ids)
     {
         Json json = appointment.toJson();
-        json["id"] = jsonio::value(uuidFor(keys, u"appointment:"_s + appointment.id, appointment.id));
-        json["studentId"] = jsonio::value(studentReference(appointment.studentId));
+        json["id"] = jsonio::value(ids.id);
+        json["studentId"] = jsonio::value(ids.studentId);
         return json;
     }
 
-    Json normalizeResource(const CoachResource &resource, DistinctIdKeys &keys)
+    RecordIds resourceIds(const CoachResource &resource, DistinctIdKeys &keys)
+    {
+        return {uuidFor(keys, u"resource:"_s + resource.id, resource.id), QString(), QString()};
+    }
+
+    static Json resourceForm(const CoachResource &resource, const RecordIds &ids)
     {
         Json json = resource.toJson();
-        json["id"] = jsonio::value(uuidFor(keys, u"resource:"_s + resource.id, resource.id));
+        json["id"] = jsonio::value(ids.id);
         return json;
     }
 
@@ -280,12 +305,19 @@ struct StoreIdentifiers {
         return uuids.uuidFor(u"resource:"_s + resourceId, resourceId);
     }
 
-    Json normalizeResourceProgress(const StudentResourceProgress &record, DistinctIdKeys &keys)
+    RecordIds progressIds(const StudentResourceProgress &record, DistinctIdKeys &keys)
+    {
+        QString id = uuidFor(keys, u"resourceProgress:"_s + record.id, record.id);
+        QString studentId = studentReference(record.studentId);
+        return {std::move(id), std::move(studentId), normalizeResourceId(record.resourceId)};
+    }
+
+    static Json progressForm(const StudentResourceProgress &record, const RecordIds &ids)
     {
         Json json = record.toJson();
-        json["id"] = jsonio::value(uuidFor(keys, u"resourceProgress:"_s + record.id, record.id));
-        json["studentId"] = jsonio::value(studentReference(record.studentId));
-        json["resourceId"] = jsonio::value(normalizeResourceId(record.resourceId));
+        json["id"] = jsonio::value(ids.id);
+        json["studentId"] = jsonio::value(ids.studentId);
+        json["resourceId"] = jsonio::value(ids.resourceId);
         return json;
     }
 
@@ -305,61 +337,69 @@ struct StoreIdentifiers {
         return out;
     }
 
-    // The normalised forms of the records that `keep` keeps, each record's device-made id made
-    // distinct within the list.
+    // The records that `keep` keeps with their identifiers, each record's device-made id made
+    // distinct within the list; their forms are made when asked for.
     template <class Record, class Keep>
-    Collection normalizeAll(const QList<Record> &records, Json (StoreIdentifiers::*normalize)(const Record &, DistinctIdKeys &),
-                            Keep keep)
+    IdentifiedCollection identifyAll(const QList<Record> &records,
+                                     RecordIds (StoreIdentifiers::*identify)(const Record &, DistinctIdKeys &),
+                                     Json (*form)(const Record &, const RecordIds &), Keep keep)
     {
         DistinctIdKeys keys;
-        Collection out;
-        for (const Record &record : records)
-            if (keep(record))
-                out.add((this->*normalize)(record, keys));
+        IdentifiedCollection out;
+        std::vector<std::pair<qsizetype, RecordIds>> kept;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (!keep(records[i]))
+                continue;
+            RecordIds ids = (this->*identify)(records[i], keys);
+            out.ids.append(ids.id);
+            kept.emplace_back(i, std::move(ids));
+        }
+        out.forms = [records, kept = std::move(kept), form] {
+            std::vector<Json> forms;
+            forms.reserve(kept.size());
+            for (const auto &[at, ids] : kept)
+                forms.push_back(form(records[at], ids));
+            return forms;
+        };
         return out;
     }
 
-    Collection normalizeAppointments(const QList<CoachAppointment> &appointments)
+    IdentifiedCollection identifyAppointments(const QList<CoachAppointment> &appointments)
     {
-        return normalizeAll(appointments, &StoreIdentifiers::normalizeAppointment, [](const auto &) { return true; });
+        return identifyAll(appointments, &StoreIdentifiers::appointmentIds, &StoreIdentifiers::appointmentForm,
+                           [](const auto &) { return true; });
     }
 
     // The coach's own resources only: the built-in ones never reach the backend.
-    Collection normalizeResources(const QList<CoachResource> &resources)
+    IdentifiedCollection identifyResources(const QList<CoachResource> &resources)
     {
-        return normalizeAll(resources, &StoreIdentifiers::normalizeResource,
-                            [](const CoachResource &resource) { return !resource.isSystem; });
+        return identifyAll(resources, &StoreIdentifiers::resourceIds, &StoreIdentifiers::resourceForm,
+                           [](const CoachResource &resource) { return !resource.isSystem; });
     }
 
-    Collection normalizeProgress(const QList<StudentResourceProgress> &progress)
+    IdentifiedCollection identifyProgress(const QList<StudentResourceProgress> &progress)
     {
-        return normalizeAll(progress, &StoreIdentifiers::normalizeResourceProgress, [](const auto &) { return true; });
+        return identifyAll(progress, &StoreIdentifiers::progressIds, &StoreIdentifiers::progressForm,
+                           [](const auto &) { return true; });
     }
 
-    // Keyed by the student's UUID; when two keys name one student, the later workspace wins.
-    Collection normalizeWorkspaces(const PreferenceWorkspaceMap &workspaces)
+    // Keyed by the student's UUID; when two keys name one student, the later workspace wins. A
+    // workspace's form gives its list's identifier, so its forms are made at once.
+    IdentifiedCollection identifyWorkspaces(const PreferenceWorkspaceMap &workspaces)
     {
         OrderedMap<Json> byStudent;
         for (const auto &[key, workspace] : workspaces) {
             const QString studentId = studentReference(key);
             byStudent.insert(studentId, normalizePreferenceWorkspace(studentId, workspace));
         }
-        Collection out;
+        IdentifiedCollection out;
+        std::vector<Json> forms;
         for (const auto &[studentId, workspace] : byStudent) {
             out.ids.append(studentId);
-            out.records.push_back(workspace);
+            forms.push_back(workspace);
         }
+        out.forms = [forms = std::move(forms)] { return forms; };
         return out;
-    }
-
-
-    HeldCollections held(const CloudSnapshot &snapshot)
-    {
-        const auto of = [](const Collection &collection) {
-            return HeldCollections::Held{collection.ids, collection.text()};
-        };
-        return {of(normalizeAppointments(snapshot.appointments)), of(normalizeResources(snapshot.resources)),
-                of(normalizeProgress(snapshot.progress)), of(normalizeWorkspaces(snapshot.workspaces))};
     }
 };
 
@@ -376,10 +416,11 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
     QPointer<BackendClient> client;
     QString coachId;
     const Clock *clock;
-    // By student UUID: the student as last loaded or written, and the JSON text the backend holds for
-    // it (made only when a comparison needs it; a loaded student's ids are its UUIDs already).
+    // By student UUID: the student as last loaded (the load's own value) or written, and the JSON
+    // text the backend holds for it (made only when a comparison needs it; a loaded student's ids
+    // are its UUIDs already).
     struct SavedStudent {
-        CoachStudent value;
+        std::shared_ptr<const CoachStudent> value;
         std::optional<std::string> text;
     };
     QHash<QString, SavedStudent> savedStudents;
@@ -388,12 +429,11 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
     IdSet knownResourceIds;
     IdSet knownProgressIds;
     IdSet knownWorkspaceStudentIds;
-    // The text of each other collection as the backend last took it whole (none while unknown), so
-    // that saving what is already there sends nothing.
-    std::optional<std::string> syncedAppointments;
-    std::optional<std::string> syncedResources;
-    std::optional<std::string> syncedProgress;
-    std::optional<std::string> syncedWorkspaces;
+    // The text of each other collection as the backend last took it whole (none while unknown).
+    HeldText syncedAppointments;
+    HeldText syncedResources;
+    HeldText syncedProgress;
+    HeldText syncedWorkspaces;
     std::shared_ptr<InitialLoad> initialLoad;
 
     // Table requests. GCC 12 may destroy a temporary of a co_await expression twice, so the
@@ -506,23 +546,11 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
             fetchTable(self, backendrows::kPreferenceWorkspaces, TableQuery(), &tablereaders::preferenceWorkspaces);
         snapshot->workspaces = co_await workspacesFetch;
 
-        // Only a load that read everything tells the store what the backend holds. The collections'
-        // normalised texts take milliseconds to make, so a copy of the identifiers makes them on a
-        // worker thread; should a record need a new UUID (the backend's rows never do), the store
-        // makes them itself.
-        self->rememberStudents(snapshot->students);
-        std::shared_ptr<const CloudSnapshot> loaded = snapshot;
-        auto holding = onWorkerThread([ids = StoreIdentifiers(*self, refusingRandom()), loaded]() mutable {
-            try {
-                return std::optional<HeldCollections>(ids.held(*loaded));
-            } catch (const RandomRefused &) {
-                return std::optional<HeldCollections>();
-            }
-        });
-        std::optional<HeldCollections> held = co_await holding;
-        if (!held)
-            held = self->held(*snapshot);
-        self->rememberHeld(*std::move(held));
+        // Only a load that read everything tells the store what the backend holds: first its
+        // students, whose ids the other collections' identifiers then know, then the other
+        // collections, whose texts are made only when a save compares with them.
+        self->rememberStudents(snapshot);
+        self->rememberHeld(*snapshot);
         co_return snapshot;
     }
 
@@ -682,7 +710,8 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
         if (failure)
             std::rethrow_exception(failure);
         for (PendingStudent &pending : *round)
-            self->savedStudents.insert(pending.id, SavedStudent{pending.student, std::move(pending.text)});
+            self->savedStudents.insert(pending.id, SavedStudent{std::make_shared<const CoachStudent>(std::move(pending.student)),
+                                                                std::move(pending.text)});
     }
 
     // A student that may have changed, with what comparing it needs.
@@ -690,7 +719,7 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
         CoachStudent student;
         StudentUuids ids;
         // What the backend holds for it, when the store knows.
-        std::optional<CoachStudent> saved;
+        std::shared_ptr<const CoachStudent> saved;
         std::optional<std::string> savedText;
     };
     struct Compared {
@@ -746,9 +775,9 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
             auto saved = self->savedStudents.constFind(id);
             const bool hasSaved = known && saved != self->savedStudents.constEnd();
             // The same value as last loaded or written encodes to the same text: no need to make it.
-            if (hasSaved && saved->value == student)
+            if (hasSaved && *saved->value == student)
                 continue;
-            Candidate candidate{student, self->studentUuids(student, id), std::nullopt, std::nullopt};
+            Candidate candidate{student, self->studentUuids(student, id), nullptr, std::nullopt};
             if (hasSaved) {
                 candidate.saved = saved->value;
                 candidate.savedText = saved->text;
@@ -779,7 +808,7 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
                         saved->text = std::move(result.savedText);
                     if (result.unchanged) {
                         if (saved != self->savedStudents.end())
-                            saved->value = candidate.student;
+                            saved->value = std::make_shared<const CoachStudent>(candidate.student);
                         continue;
                     }
                 }
@@ -811,13 +840,13 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
     // Brings one table in line with a collection: deletes of the vanished ids, then one upsert of
     // every record, unless the backend already holds exactly this collection. Ids enter the known
     // set once the upsert succeeded; only a complete write marks the collection as held.
-    static QCoro::Task<> writeCollection(std::shared_ptr<State> self, IdSet State::*known,
-                                         std::optional<std::string> State::*synced, const char *table,
-                                         QString deleteColumn, Collection collection, RowWriter writeRow)
+    static QCoro::Task<> writeCollection(std::shared_ptr<State> self, IdSet State::*known, HeldText State::*synced,
+                                         const char *table, QString deleteColumn, Collection collection,
+                                         RowWriter writeRow)
     {
         std::string text = collection.text();
-        std::optional<std::string> &held = self.get()->*synced;
-        const bool unchanged = held && *held == text;
+        HeldText &held = self.get()->*synced;
+        const bool unchanged = held.holds(text);
         held.reset();
         const QSet<QString> remaining(collection.ids.begin(), collection.ids.end());
         auto deletes = deleteVanished(self, known, table, std::move(deleteColumn), remaining);
@@ -831,32 +860,33 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
             for (const QString &id : collection.ids)
                 (self.get()->*known).add(id);
         }
-        self.get()->*synced = std::move(text);
+        (self.get()->*synced).set(std::move(text));
     }
 
-    // What the initial load read counts as held by the backend: first its students, whose ids the
-    // other collections' normalised forms then know, then the other collections.
-    void rememberStudents(const QList<CoachStudent> &students)
+    // What the initial load read counts as held by the backend. A loaded student is kept as the
+    // load's own value, its ids being its UUIDs already.
+    void rememberStudents(const std::shared_ptr<const CloudSnapshot> &snapshot)
     {
-        savedStudents.reserve(students.size());
-        for (const CoachStudent &student : students) {
+        savedStudents.reserve(snapshot->students.size());
+        for (const CoachStudent &student : snapshot->students) {
             knownStudentIds.add(student.id);
             studentIdAliases.insert(student.id, student.id);
-            savedStudents.insert(student.id, SavedStudent{student, std::nullopt});
+            savedStudents.insert(student.id, SavedStudent{std::shared_ptr<const CoachStudent>(snapshot, &student),
+                                                          std::nullopt});
         }
     }
 
-    void rememberHeld(HeldCollections held)
+    void rememberHeld(const CloudSnapshot &snapshot)
     {
-        const auto remember = [](HeldCollections::Held &collection, IdSet &known, std::optional<std::string> &synced) {
+        const auto remember = [](IdentifiedCollection collection, IdSet &known, HeldText &synced) {
             for (const QString &id : collection.ids)
                 known.add(id);
-            synced = std::move(collection.text);
+            synced.setLater([collection = std::move(collection)] { return collection.collection().text(); });
         };
-        remember(held.appointments, knownAppointmentIds, syncedAppointments);
-        remember(held.resources, knownResourceIds, syncedResources);
-        remember(held.progress, knownProgressIds, syncedProgress);
-        remember(held.workspaces, knownWorkspaceStudentIds, syncedWorkspaces);
+        remember(identifyAppointments(snapshot.appointments), knownAppointmentIds, syncedAppointments);
+        remember(identifyResources(snapshot.resources), knownResourceIds, syncedResources);
+        remember(identifyProgress(snapshot.progress), knownProgressIds, syncedProgress);
+        remember(identifyWorkspaces(snapshot.workspaces), knownWorkspaceStudentIds, syncedWorkspaces);
     }
 
     static QCoro::Task<> saveAppointments(std::shared_ptr<State> self, QList<CoachAppointment> appointments)
@@ -865,7 +895,7 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
         co_await loading;
         RowWriter writeRow = [](const QString &, const Json &record) { return backendrows::appointmentRow(record); };
         auto write = writeCollection(self, &State::knownAppointmentIds, &State::syncedAppointments,
-                                     backendrows::kAppointments, u"id"_s, self->normalizeAppointments(appointments),
+                                     backendrows::kAppointments, u"id"_s, self->identifyAppointments(appointments).collection(),
                                      std::move(writeRow));
         co_await write;
     }
@@ -878,7 +908,7 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
             return backendrows::resourceRow(record, coachId, now);
         };
         auto write = writeCollection(self, &State::knownResourceIds, &State::syncedResources,
-                                     backendrows::kCoachResources, u"id"_s, self->normalizeResources(resources),
+                                     backendrows::kCoachResources, u"id"_s, self->identifyResources(resources).collection(),
                                      std::move(writeRow));
         co_await write;
     }
@@ -889,7 +919,7 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
         co_await loading;
         RowWriter writeRow = [](const QString &, const Json &record) { return backendrows::resourceProgressRow(record); };
         auto write = writeCollection(self, &State::knownProgressIds, &State::syncedProgress,
-                                     backendrows::kResourceProgress, u"id"_s, self->normalizeProgress(progress),
+                                     backendrows::kResourceProgress, u"id"_s, self->identifyProgress(progress).collection(),
                                      std::move(writeRow));
         co_await write;
     }
@@ -905,7 +935,7 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
         };
         auto write = writeCollection(self, &State::knownWorkspaceStudentIds, &State::syncedWorkspaces,
                                      backendrows::kPreferenceWorkspaces, u"student_id"_s,
-                                     self->normalizeWorkspaces(workspaces), std::move(writeRow));
+                                     self->identifyWorkspaces(workspaces).collection(), std::move(writeRow));
         co_await write;
     }
 };

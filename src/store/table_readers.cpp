@@ -23,7 +23,8 @@ Object objectOf(element row) { return row.get_object().value_unsafe(); }
 
 // Every row of a list that is an object goes to `fast` as simdjson parsed it, or, where it must be
 // read by the plain parser, to `plain` as its JSON value (jsonio::ListStream). `fast` changes
-// nothing before it may throw PlainParseNeeded.
+// nothing before it may throw PlainParseNeeded. Records take numbers by their values, so an
+// integer "-0" may come as either 0.
 template <class Fast, class Plain> jsonio::ListStream rowStream(Fast fast, Plain plain)
 {
     return jsonio::ListStream(
@@ -34,7 +35,8 @@ template <class Fast, class Plain> jsonio::ListStream rowStream(Fast fast, Plain
         [plain](Json &&row) mutable {
             if (row.is_object())
                 plain(std::move(row));
-        });
+        },
+        jsonio::ListStream::IntegerZero::aZero);
 }
 
 template <class Fast, class Plain> void eachRow(const QByteArray &answer, Fast fast, Plain plain)
@@ -72,11 +74,11 @@ class RowStudent {
 public:
     explicit RowStudent(std::shared_ptr<const QSet<QString>> students) : m_students(std::move(students)) {}
 
-    // The row's `student_id` as text; nullptr for a row of no given student. Valid until the next call.
-    const QString *of(Object row)
+    // The text of a row's `student_id` (rowelements::studentId); nullptr for a row of no given
+    // student. Valid until the next call.
+    const QString *of(const rowelements::Element *value)
     {
-        const std::optional<element> value = rowelements::column(row, "student_id");
-        if (value && value->type() == simdjson::dom::element_type::STRING) {
+        if (value != nullptr && value->type() == simdjson::dom::element_type::STRING) {
             const std::string_view raw = value->get_string().value_unsafe();
             if (!m_cached || raw != m_raw) {
                 m_raw.assign(raw);
@@ -89,7 +91,10 @@ public:
         }
         m_cached = false;
         ++m_turn;
-        return given(rowelements::columnText(row, "student_id"));
+        if (value == nullptr || value->type() == simdjson::dom::element_type::NULL_VALUE)
+            return nullptr;
+        const Json leaf = jsonio::jsonOf(*value);
+        return given(jsonio::textForm(&leaf));
     }
     const QString *of(const Json &row)
     {
@@ -204,16 +209,19 @@ struct ChildTableStream::State {
     {
     }
 
-    // The students' records of a record table, with their readers of the two row forms.
-    template <class T, class Fast, class Plain>
-    jsonio::ListStream recordStream(QHash<QString, QList<T>> StudentChildren::*groups, Fast fast, Plain plain)
+    // The students' records of a record table, with their readers of the two row forms: `fast`
+    // reads the row's columns (a `Row` of row_elements.h).
+    template <class T, class Row, class Plain>
+    jsonio::ListStream recordStream(QHash<QString, QList<T>> StudentChildren::*groups,
+                                    std::optional<T> (*fast)(const Row &), Plain plain)
     {
         return rowStream(
             [this, fast, plain, group = StudentGroup<QList<T>>(out.*groups)](Object row) mutable {
-                const QString *studentId = student.of(row);
+                const Row columns(row);
+                const QString *studentId = student.of(rowelements::studentId(columns));
                 if (studentId == nullptr)
                     return;
-                std::optional<T> record = fast(row);
+                std::optional<T> record = fast(columns);
                 if (!record)
                     record = plain(jsonio::jsonOf(row), *clock);
                 group.of(student, *studentId).append(std::move(*record));
@@ -244,10 +252,11 @@ struct ChildTableStream::State {
             // Of a student's active programme rows the first counts; the others are never read.
             return rowStream(
                 [this](Object row) {
-                    const QString *studentId = student.of(row);
+                    const rowelements::ProgramRow columns(row);
+                    const QString *studentId = student.of(rowelements::studentId(columns));
                     if (studentId == nullptr || out.programs.contains(*studentId))
                         return;
-                    backendrows::StudentProgram program = rowelements::studentProgram(row, *clock);
+                    backendrows::StudentProgram program = rowelements::studentProgram(columns, *clock);
                     out.programs.insert(*studentId, std::move(program));
                 },
                 [this](Json &&row) {
@@ -260,10 +269,11 @@ struct ChildTableStream::State {
         }
         return rowStream(
             [this, group = StudentGroup<std::vector<backendrows::TopicProgressEntry>>(out.topics)](Object row) mutable {
-                const QString *studentId = student.of(row);
+                const rowelements::TopicProgressRow columns(row);
+                const QString *studentId = student.of(rowelements::studentId(columns));
                 if (studentId == nullptr)
                     return;
-                backendrows::TopicProgressEntry entry = rowelements::topicProgressEntry(row);
+                backendrows::TopicProgressEntry entry = rowelements::topicProgressEntry(columns);
                 group.of(student, *studentId).push_back(std::move(entry));
             },
             [this](Json &&row) {
@@ -342,6 +352,7 @@ QList<CoachStudent> students(StudentRows rows, StudentChildren children, const C
 
     QList<CoachStudent> out;
     out.reserve(qsizetype(data.rows.size()));
+    backendrows::TopicPlaces topicPlaces;
     for (std::size_t i = 0; i < data.rows.size(); ++i) {
         StudentRows::Data::Row &row = data.rows[i];
         std::vector<backendrows::TopicProgressEntry> studentTopics = children.topics.take(row.id);
@@ -349,7 +360,8 @@ QList<CoachStudent> students(StudentRows rows, StudentChildren children, const C
         if (row.fast) {
             student = CoachStudent::fromJson(
                 backendrows::studentJsonWithoutRecords(std::move(row.fast->row), std::nullopt, {}), clock);
-            student.topicStatuses = backendrows::topicStatuses(row.fast->topicStatuses, studentTopics);
+            student.topicStatuses =
+                backendrows::topicStatuses(std::move(row.fast->topicStatuses), studentTopics, &topicPlaces);
         } else {
             student = CoachStudent::fromJson(
                 backendrows::studentJsonWithoutRecords(std::move(row.plain), std::nullopt, studentTopics), clock);
@@ -389,7 +401,7 @@ QList<CoachStudent> students(const QByteArray &studentsAnswer, ChildAnswers answ
 QList<CoachAppointment> appointments(const QByteArray &answer, const Clock &clock)
 {
     return recordsOf<CoachAppointment>(
-        answer, [](Object) { return std::optional<CoachAppointment>(); },
+        answer, [](Object row) { return rowelements::appointment(rowelements::AppointmentRow(row)); },
         [&clock](Json row) { return CoachAppointment::fromJson(backendrows::appointmentJson(std::move(row)), clock); });
 }
 

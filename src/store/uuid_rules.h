@@ -24,8 +24,6 @@ QString newUuid(RandomSource &random = RandomSource::secure());
 class UuidMemo {
 public:
     explicit UuidMemo(RandomSource &random = RandomSource::secure()) : m_random(&random) {}
-    // The same memo, drawing the UUIDs it makes from now on from `random`.
-    UuidMemo(const UuidMemo &memo, RandomSource &random) : m_random(&random), m_uuidByKey(memo.m_uuidByKey) {}
 
     // The id itself when it is a UUID; otherwise the UUID kept under the key, made at its first use.
     QString uuidFor(const QString &key, const QString &id);

@@ -348,6 +348,7 @@ private slots:
         QTest::newRow("a trailing comma ending a long stretch")
             << QStringLiteral("[") + QStringLiteral("1,").repeated(131071) + QStringLiteral("]");
         QTest::newRow("a comma first") << QStringLiteral("[,1]");
+        QTest::newRow("a negative zero before a trailing comma") << QStringLiteral("[-0,]");
         QTest::newRow("an object") << QStringLiteral(R"({"id":1})");
         QTest::newRow("nothing") << QString();
         QTest::newRow("white space only") << QStringLiteral("  \n ");

@@ -224,9 +224,45 @@ Edit rows(std::function<void(Tables &)> change)
     };
 }
 
+// The rows of an `appointments` answer for two appointments as the store writes them, with the
+// columns the store adds; `change` may change them.
+using RowsEdit = std::function<void(std::vector<Json> &)>;
+
+std::string appointmentAnswer(const RowsEdit &change)
+{
+    CoachAppointment first;
+    first.id = u"0c000000-0000-4000-8000-000000000001"_s;
+    first.studentId = u"0b7c1f4e-2a3d-4c5b-9e8f-112233445566"_s;
+    first.title = u"Görüşme"_s;
+    first.note = u"veli de gelecek"_s;
+    first.startAt = at(2026, 3, 2, 17);
+    first.endAt = at(2026, 3, 2, 18);
+    first.status = CoachAppointmentStatus::completed;
+    first.recurrence = CoachAppointmentRecurrence::weekly;
+    first.recurrenceEndDate = at(2026, 6, 1, 0);
+    first.recurrenceExceptions = {at(2026, 3, 9, 17), at(2026, 3, 16, 17)};
+    first.createdAt = at(2026, 2, 1, 9);
+    first.updatedAt = at(2026, 2, 3, 9);
+    CoachAppointment second = first;
+    second.id = u"0c000000-0000-4000-8000-000000000002"_s;
+    second.recurrence = CoachAppointmentRecurrence::none;
+    second.recurrenceEndDate.reset();
+    second.recurrenceExceptions.clear();
+    std::vector<Json> rows;
+    for (const CoachAppointment &appointment : {first, second}) {
+        Json row = backendrows::appointmentRow(appointment);
+        row["coach_id"] = "coach";
+        rows.push_back(std::move(row));
+    }
+    if (change)
+        change(rows);
+    return textOf(rows);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(RowsEdit)
 
 class TableReadersTest : public QObject {
     Q_OBJECT
@@ -371,6 +407,31 @@ private slots:
             std::reverse(t.topicProgress.begin(), t.topicProgress.end());
             t.topicProgress[1]["topic_name"] = "Yeni konu";
         });
+        QTest::newRow("students whose topic rows share an order unlike their own maps'") << rows([](Tables &t) {
+            // Each student's rows reversed: the second student's are where the first's were found;
+            // a third student has other topics, fewer of them and one twice, at those places.
+            Json third = t.students[1];
+            third["id"] = "0b7c1f4e-2a3d-4c5b-9e8f-000000000003";
+            third["topic_statuses"] = json(R"({"Serbest": "Tekrar", "Ek": "Tamamlandı"})");
+            t.students.push_back(third);
+            std::vector<Json> reversed;
+            for (const Json &student : t.students) {
+                std::vector<Json> own;
+                for (const Json &row : t.topicProgress)
+                    if (row["student_id"] == student["id"])
+                        own.push_back(row);
+                reversed.insert(reversed.end(), own.rbegin(), own.rend());
+            }
+            for (const char *topic : {"Ek", "Serbest", "Ek", "Yeni"}) {
+                Json row = t.topicProgress.back();
+                row["student_id"] = third["id"];
+                row["lesson_name"] = std::string_view(topic) == "Serbest" ? "Genel" : "Ders";
+                row["topic_name"] = topic;
+                row["status"] = "studying";
+                reversed.push_back(row);
+            }
+            t.topicProgress = std::move(reversed);
+        });
         QTest::newRow("a programme whose data is no object") << rows([](Tables &t) {
             t.weeklyPrograms[0]["program_data"] = "veri";
         });
@@ -501,6 +562,92 @@ private slots:
         const QList<CoachStudent> loaded = tablereaders::students(std::move(rows), std::move(children), clock);
         QCOMPARE(loaded.size(), 40);
         QVERIFY2(sameForms(loaded, readThroughRowForms(given, clock)), qPrintable(m_difference));
+    }
+
+    void appointmentsAreWhatTheirRowFormsGive_data()
+    {
+        QTest::addColumn<RowsEdit>("edit");
+        // Then in the answer's text, the first for the second.
+        QTest::addColumn<QString>("replaced");
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("rows as the store writes them") << RowsEdit() << QString() << QString();
+        QTest::newRow("without an id or times, which come from the clock") << RowsEdit([](std::vector<Json> &rows) {
+            rows[0].erase("id");
+            rows[1]["start_at"] = "yarın";
+            rows.push_back(rows[1]);
+            rows.back()["start_at"] = "2026-03-02T17:00:00";
+            rows.back()["created_at"] = nullptr;
+        }) << QString() << QString();
+        QTest::newRow("an end before the start, texts and times of other types") << RowsEdit([](std::vector<Json> &rows) {
+            rows[0]["end_at"] = "2026-03-02T16:00:00";
+            rows[0]["title"] = nullptr;
+            rows[0]["note"] = 12;
+            rows[0]["student_id"] = Json::array({1});
+            rows[1]["status"] = "ertelendi";
+            rows[1]["recurrence"] = 1;
+            rows[1]["recurrence_end_date"] = 20260601;
+            rows[1]["end_at"] = true;
+        }) << QString() << QString();
+        QTest::newRow("exceptions that are no times, or not all") << RowsEdit([](std::vector<Json> &rows) {
+            rows[0]["recurrence_exceptions"] = json(R"(["2026-03-09T17:00:00", null, 5, "sonra", "2026-03-23"])");
+            rows[1]["recurrence_exceptions"] = nullptr;
+        }) << QString() << QString();
+        QTest::newRow("a repeated column keeps its last value")
+            << RowsEdit() << u"\"title\":\"Görüşme\""_s << u"\"title\":\"Görüşme\",\"title\":\"İlk görüşme\""_s;
+        QTest::newRow("a negative zero in a text column") << RowsEdit([](std::vector<Json> &rows) {
+            rows[0]["note"] = -0.0;
+            rows[1]["title"] = 0;
+        }) << QString() << QString();
+    }
+    void appointmentsAreWhatTheirRowFormsGive()
+    {
+        QFETCH(RowsEdit, edit);
+        QFETCH(QString, replaced);
+        QFETCH(QString, replacement);
+        const FixedClock clock(at(2026, 3, 15, 12));
+        std::string answer = appointmentAnswer(edit);
+        if (!replaced.isEmpty())
+            replaceAll(answer, replaced.toStdString(), replacement.toStdString());
+        QStringList expected;
+        for (const Json &row : jsonio::parse(answer))
+            expected.append(dump(CoachAppointment::fromJson(backendrows::appointmentJson(row), clock).toJson()));
+        QStringList read;
+        for (const CoachAppointment &appointment : tablereaders::appointments(bytes(answer), clock))
+            read.append(dump(appointment.toJson()));
+        QCOMPARE(read, expected);
+    }
+
+    void appointmentExceptionsThatAreNoListFailTheLoad()
+    {
+        const std::string answer = appointmentAnswer([](std::vector<Json> &rows) { rows[1]["recurrence_exceptions"] = "hiç"; });
+        QVERIFY_THROWS_EXCEPTION(DataFormatError, tablereaders::appointments(bytes(answer), Clock::system()));
+    }
+
+    // What parsing refuses, the readers refuse too, however far into an answer of many rows the
+    // fault lies and whatever its numbers.
+    void malformedAnswersAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        const std::string many = randomStudentAnswers(20261219, 30).netRecords;
+        const std::string open = many.substr(0, many.size() - 1);
+        QTest::newRow("a trailing comma after many rows") << bytes(open + ",]");
+        QTest::newRow("two commas between rows far in") << bytes(open + ",,{\"id\":\"x\"}]");
+        QTest::newRow("cut short far in") << bytes(open + ",{\"id\":\"x\"");
+        QTest::newRow("more after the list") << bytes(many + " []");
+        QTest::newRow("a negative zero in a row cut open") << bytes(open + ",{\"id\":-0,}]");
+        QTest::newRow("a number too large for a real far in") << bytes(open + ",{\"id\":1e400}]");
+    }
+    void malformedAnswersAreRefused()
+    {
+        QFETCH(QByteArray, answer);
+        QVERIFY_THROWS_EXCEPTION(BackendError, tablereaders::studentRows(answer));
+        const auto ids = std::make_shared<const QSet<QString>>();
+        for (const tablereaders::ChildTable table : {tablereaders::ChildTable::netRecords, tablereaders::ChildTable::topicProgress}) {
+            tablereaders::ChildTableStream stream(table, ids, Clock::system());
+            for (qsizetype at = 0; at < answer.size(); at += 5000)
+                stream.append(answer.mid(at, 5000));
+            QVERIFY_THROWS_EXCEPTION(BackendError, stream.finish());
+        }
     }
 
     void answersThatAreNoListAreRefused()
