@@ -24,14 +24,18 @@ QString CoachAppointment::defaultTitle()
     return u"Koçluk Görüşmesi"_s;
 }
 
+DateTime CoachAppointment::endAfter(const DateTime &start, const std::optional<DateTime> &end)
+{
+    return end && *end > start ? *end : start.addSecs(3600);
+}
+
 CoachAppointment CoachAppointment::fromJson(const Json &json, const Clock &clock)
 {
     using namespace jsonio;
     const DateTime now = clock.now();
     CoachAppointment out;
     out.startAt = date(find(json, kStartAt)).value_or(now);
-    const auto end = date(find(json, kEndAt));
-    out.endAt = end && *end > out.startAt ? *end : out.startAt.addSecs(3600);
+    out.endAt = endAfter(out.startAt, date(find(json, kEndAt)));
     out.id = text(find(json, kId), QString::number(now.epochMicros()));
     out.studentId = text(find(json, kStudentId));
     out.title = text(find(json, kTitle), defaultTitle());

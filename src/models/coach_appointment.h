@@ -63,6 +63,8 @@ struct CoachAppointment {
     DateTime updatedAt;
 
     static QString defaultTitle();
+    // The end a read appointment takes: the given one when it is after the start, else an hour on.
+    static DateTime endAfter(const DateTime &start, const std::optional<DateTime> &end);
 
     std::chrono::microseconds duration() const { return std::chrono::microseconds(startAt.microsTo(endAt)); }
     bool isWeekly() const { return recurrence == CoachAppointmentRecurrence::weekly; }

@@ -352,8 +352,7 @@ std::optional<CoachAppointment> appointment(const AppointmentRow &column)
         return std::nullopt;
     CoachAppointment out;
     out.startAt = *start;
-    const auto end = date(column[5]);
-    out.endAt = end && *end > out.startAt ? *end : out.startAt.addSecs(3600);
+    out.endAt = CoachAppointment::endAfter(out.startAt, date(column[5]));
     out.id = text(column[0]);
     out.studentId = text(column[1]);
     out.title = text(column[2], CoachAppointment::defaultTitle());
