@@ -110,7 +110,7 @@ void firstLoad(benchmark::State &state)
                                           reply->bytesAvailable());
             answerBytes += bytes;
             if (qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE") == 1)
-                std::fprintf(stderr, "answer %s %lld\n", qPrintable(reply->url().path()), bytes);
+                std::fprintf(stderr, "answer %.6f %s %lld\n", std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(), qPrintable(reply->url().path()), bytes);
         });
     // The store and what it loaded outlive the measurement, as in the app: taking them down is no
     // part of the load.
@@ -126,8 +126,8 @@ void firstLoad(benchmark::State &state)
         students.clear();
         store.reset();
     };
-    // VESTREL_BENCH_TRACE=1 prints each measured load's start and end on the monotonic clock, for
-    // keeping a profile to the loads alone.
+    // VESTREL_BENCH_TRACE=1 prints each measured load's start and end, and when each answer ended
+    // (with its path and size), on the monotonic clock, for keeping a profile to the loads alone.
     const bool tracing = qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE") == 1;
     const auto seconds = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -93,46 +93,59 @@ public:
         return spans;
     }
 
-    std::optional<std::int64_t> offsetAt(std::int64_t instant)
-    {
-        if (instant < kFirst || instant >= kLast)
-            return std::nullopt;
-        if (const Span *span = find(instant))
-            return span->offset;
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        // Another thread may have learnt the span meanwhile.
-        if (const Span *span = find(instant))
-            return span->offset;
-        if (!learnSpanAt(instant))
-            return std::nullopt;
-        if (const Span *span = find(instant))
-            return span->offset;
-        return std::nullopt;
-    }
-
-    // The instant of a local wall-clock time when it is certain to be the only one, far from any
-    // transition.
-    std::optional<std::int64_t> instantOf(std::int64_t wall)
-    {
-        const auto guess = offsetAt(wall);
-        if (!guess)
-            return std::nullopt;
-        const auto offset = offsetAt(wall - *guess);
-        if (!offset)
-            return std::nullopt;
-        const std::int64_t instant = wall - *offset;
-        const Span *span = find(instant);
-        if (span == nullptr || span->offset != *offset || instant - span->start < kMargin || span->end - instant <= kMargin)
-            return std::nullopt;
-        return instant;
-    }
-
-private:
     struct Span {
         std::int64_t start;
         std::int64_t end;
         std::int64_t offset;
     };
+
+    // The span of the instant, learnt now where it is new; none outside the spans kept.
+    const Span *spanAt(std::int64_t instant)
+    {
+        if (instant < kFirst || instant >= kLast)
+            return nullptr;
+        if (const Span *span = find(instant))
+            return span;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        // Another thread may have learnt the span meanwhile.
+        if (const Span *span = find(instant))
+            return span;
+        if (!learnSpanAt(instant))
+            return nullptr;
+        return find(instant);
+    }
+
+    std::optional<std::int64_t> offsetAt(std::int64_t instant)
+    {
+        if (const Span *span = spanAt(instant))
+            return span->offset;
+        return std::nullopt;
+    }
+
+    // The span of the instant of a local wall-clock time when that instant is certain to be the
+    // only one, far from any transition.
+    const Span *spanOfWall(std::int64_t wall)
+    {
+        const auto guess = offsetAt(wall);
+        if (!guess)
+            return nullptr;
+        const auto offset = offsetAt(wall - *guess);
+        if (!offset)
+            return nullptr;
+        const std::int64_t instant = wall - *offset;
+        const Span *span = find(instant);
+        if (span == nullptr || span->offset != *offset || !farInside(*span, instant))
+            return nullptr;
+        return span;
+    }
+
+    // Whether a wall-clock time this far inside the span belongs to no other.
+    static bool farInside(const Span &span, std::int64_t instant)
+    {
+        return instant - span.start >= kMargin && span.end - instant > kMargin;
+    }
+
+private:
 
     // 1971 to 2037: inside the range every platform's zone data covers.
     static constexpr std::int64_t kFirst = 31'536'000 * kMicrosPerSecond;
@@ -193,17 +206,34 @@ private:
     std::atomic<std::size_t> m_count{0};
 };
 
+// The span a thread converted in last: the next conversion mostly falls in it too, and then costs a
+// comparison. Empty (start and end 0) until the thread's first conversion in a span.
+thread_local LocalZoneSpans::Span t_recentSpan{0, 0, 0};
+
+bool inRange(std::int64_t wall) { return wall > std::numeric_limits<std::int64_t>::min() / 2 && wall < std::numeric_limits<std::int64_t>::max() / 2; }
+
 std::int64_t localWallToInstant(std::int64_t wall)
 {
-    if (const auto instant = LocalZoneSpans::instance().instantOf(wall))
-        return *instant;
+    if (inRange(wall)) {
+        const std::int64_t instant = wall - t_recentSpan.offset;
+        if (LocalZoneSpans::farInside(t_recentSpan, instant))
+            return instant;
+    }
+    if (const LocalZoneSpans::Span *span = LocalZoneSpans::instance().spanOfWall(wall)) {
+        t_recentSpan = *span;
+        return wall - span->offset;
+    }
     return slowLocalWallToInstant(wall);
 }
 
 std::int64_t instantToLocalWall(std::int64_t instant)
 {
-    if (const auto offset = LocalZoneSpans::instance().offsetAt(instant))
-        return instant + *offset;
+    if (instant >= t_recentSpan.start && instant < t_recentSpan.end)
+        return instant + t_recentSpan.offset;
+    if (const LocalZoneSpans::Span *span = LocalZoneSpans::instance().spanAt(instant)) {
+        t_recentSpan = *span;
+        return instant + span->offset;
+    }
     return slowInstantToLocalWall(instant);
 }
 
@@ -288,8 +318,61 @@ DateTime DateTime::fromQDateTime(const QDateTime &value)
     return fromEpochMillis(value.toMSecsSinceEpoch(), utc);
 }
 
+namespace {
+
+// The value of two digits at `at`, or -1.
+int twoDigits(std::string_view s, std::size_t at)
+{
+    const int high = s[at] - '0';
+    const int low = s[at + 1] - '0';
+    return unsigned(high) < 10 && unsigned(low) < 10 ? high * 10 + low : -1;
+}
+
+// The form the backend and the records write, "2026-03-01T10:00:00" with or without a fraction of a
+// second and without a zone, read to the value the general reading below gives it, without its
+// steps: a coach's load reads tens of thousands of these. None for any other form, and for a time
+// the general reading judges itself (the hour 24).
+std::optional<DateTime> plainLocalTime(std::string_view s)
+{
+    if (s.size() < 19 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':')
+        return std::nullopt;
+    const int century = twoDigits(s, 0);
+    const int yearOfCentury = twoDigits(s, 2);
+    const int month = twoDigits(s, 5);
+    const int day = twoDigits(s, 8);
+    const int hour = twoDigits(s, 11);
+    const int minute = twoDigits(s, 14);
+    const int second = twoDigits(s, 17);
+    if (century < 0 || yearOfCentury < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 ||
+        minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    const int year = century * 100 + yearOfCentury;
+    if (day > daysInMonth(year, month))
+        return std::nullopt;
+    std::int64_t fraction = 0;
+    if (s.size() > 19) {
+        if (s[19] != '.' && s[19] != ',')
+            return std::nullopt;
+        if (s.size() == 20)
+            return std::nullopt;
+        for (std::size_t at = 20; at < s.size(); ++at) {
+            if (!isDigit(s[at]))
+                return std::nullopt;
+            if (at < 26)
+                fraction = fraction * 10 + (s[at] - '0');
+        }
+        for (std::size_t digits = s.size() - 20; digits < 6; ++digits)
+            fraction *= 10;
+    }
+    return DateTime::fromParts(year, month, day, hour, minute, second, 0, 0, false).addMicros(fraction);
+}
+
+} // namespace
+
 std::optional<DateTime> DateTime::parse(std::string_view s)
 {
+    if (const auto plain = plainLocalTime(s))
+        return plain;
     std::size_t pos = 0;
     int sign = 1;
     if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {

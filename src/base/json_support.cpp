@@ -1,6 +1,12 @@
 #include "base/json_support.h"
 
+#include "base/inline_hint.h"
+
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include <charconv>
@@ -71,13 +77,14 @@ namespace {
 
 thread_local SharedTexts *t_sharedTexts = nullptr;
 
+
 // Texts longer than this are rarely repeated and cost their own storage anyway.
 constexpr std::size_t kLongestSharedText = 64;
 // Enough for every lesson, topic and title of a coach's file; texts beyond it are made one by one.
 constexpr std::size_t kMostSharedTexts = 8192;
 
 // A UUID (8-4-4-4-12 characters) names one record: sharing it gains nothing.
-bool looksLikeId(std::string_view text)
+VESTREL_HOT_INLINE bool looksLikeId(std::string_view text)
 {
     return text.size() == 36 && text[8] == '-' && text[13] == '-' && text[18] == '-' && text[23] == '-';
 }
@@ -99,7 +106,7 @@ std::uint32_t load32(const char *at)
 // The bytes of a text shorter than eight as one word, read without a loop: from four bytes on as
 // its first and last four (overlapping), below that as its first, middle and last byte. Two texts
 // of the same length give the same word exactly when their bytes are the same.
-std::uint64_t shortWord(const char *at, std::size_t size)
+VESTREL_HOT_INLINE std::uint64_t shortWord(const char *at, std::size_t size)
 {
     if (size >= 4)
         return std::uint64_t(load32(at)) | std::uint64_t(load32(at + size - 4)) << 32;
@@ -110,31 +117,34 @@ std::uint64_t shortWord(const char *at, std::size_t size)
            std::uint64_t(static_cast<unsigned char>(at[size - 1])) << 16;
 }
 
-// A hash of a short text, eight bytes at a time.
-std::uint64_t textHash(std::string_view text)
+// A hash of a short text, eight bytes at a time, every byte reaching the low bits that pick a
+// bucket: texts that differ only in their last bytes ("Konu 12", "Konu 13") must not share one.
+VESTREL_HOT_INLINE std::uint64_t textHash(std::string_view text)
 {
     std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ text.size();
     const auto mix = [&hash](std::uint64_t chunk) {
         hash = (hash ^ chunk) * 0xff51afd7ed558ccdULL;
-        hash ^= hash >> 32;
+        hash ^= hash >> 29;
     };
     if (text.size() < 8) {
         mix(shortWord(text.data(), text.size()));
-        return hash;
+    } else {
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8)
+            mix(load64(text.data() + at));
+        // The last eight bytes, overlapping the words before.
+        if (at < text.size())
+            mix(load64(text.data() + text.size() - 8));
     }
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8)
-        mix(load64(text.data() + at));
-    // The last eight bytes, overlapping the words before.
-    if (at < text.size())
-        mix(load64(text.data() + text.size() - 8));
-    return hash;
+    hash ^= hash >> 32;
+    hash *= 0xc4ceb9fe1a85ec53ULL;
+    return hash ^ (hash >> 29);
 }
 
 // Whether two texts of the same length, at most a shared text's, hold the same bytes: compared a
 // word at a time in place, as a call of memcmp costs more than the comparison itself for texts
 // this short, and nearly every lookup ends with one.
-bool sameBytes(const char *a, const char *b, std::size_t size)
+VESTREL_HOT_INLINE bool sameBytes(const char *a, const char *b, std::size_t size)
 {
     if (size < 8)
         return shortWord(a, size) == shortWord(b, size);
@@ -147,37 +157,107 @@ bool sameBytes(const char *a, const char *b, std::size_t size)
 
 } // namespace
 
+// The characters of the shared texts, kept for the life of the process, each distinct text once.
+// A shared text is a QString over them (QString::fromRawData), as a literal is: copying or
+// dropping one touches no reference count, where a load's hundreds of thousands of copies of its
+// lesson, topic and status names would otherwise each cost an atomic operation, when made and
+// again when dropped. The store is bounded; past the bound, tables make texts of their own.
+class KeptTexts {
+public:
+    static KeptTexts &instance()
+    {
+        static KeptTexts kept;
+        return kept;
+    }
+
+    // The kept text of the UTF-8 bytes, kept now where it is new; none once the store is full.
+    std::optional<QString> find(std::string_view text)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (const auto known = m_texts.find(std::string(text)); known != m_texts.end())
+            return known->second;
+        const QString made = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        const std::size_t units = std::size_t(made.size());
+        if (m_units + units > kMostUnits)
+            return std::nullopt;
+        if (m_chunks.empty() || m_used + units > kChunkUnits) {
+            m_chunks.push_back(std::make_unique<char16_t[]>(kChunkUnits));
+            m_used = 0;
+        }
+        char16_t *at = m_chunks.back().get() + m_used;
+        std::copy_n(made.utf16(), units, at);
+        m_used += units;
+        m_units += units;
+        const QString kept = QString::fromRawData(reinterpret_cast<const QChar *>(at), qsizetype(units));
+        m_texts.emplace(std::string(text), kept);
+        return kept;
+    }
+
+private:
+    // Room for every lesson, topic and status name of the catalogues and a good many titles:
+    // 2 MB at most, whatever the process reads.
+    static constexpr std::size_t kMostUnits = std::size_t(1) << 20;
+    static constexpr std::size_t kChunkUnits = 32 * 1024;
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, QString> m_texts;
+    std::vector<std::unique_ptr<char16_t[]>> m_chunks;
+    std::size_t m_used = 0;
+    std::size_t m_units = 0;
+};
+
 // Open addressing over a power-of-two number of buckets, kept at most half full: a coach's file looks
-// up hundreds of thousands of short texts, most of them found at the first slot tried.
+// up hundreds of thousands of short texts, most of them found at the first slot tried. A bucket
+// holds the upper half of its text's hash beside the entry's index, so that a slot of another text
+// is passed over without reading its entry, and an entry holds its text's bytes in place. A table
+// belongs to one thread at a time and asks the kept store only for a text it has not seen yet.
 struct SharedTexts::Table {
     struct Entry {
-        std::uint64_t hash;
-        std::string text;
+        std::uint32_t size;
+        char bytes[kLongestSharedText];
         QString shared;
     };
     std::vector<Entry> entries;
-    // Entry index plus one, 0 for an empty slot.
-    std::vector<std::uint32_t> buckets = std::vector<std::uint32_t>(256, 0);
+    // The hash's upper half, then the entry's index plus one; 0 for an empty slot.
+    std::vector<std::uint64_t> buckets = std::vector<std::uint64_t>(256, 0);
 
+    static std::uint64_t bucket(std::uint64_t hash, std::size_t index)
+    {
+        return (hash & 0xffffffff00000000ULL) | std::uint64_t(index + 1);
+    }
+
+    // The entry of the text, or the empty slot where it goes.
     std::size_t slotOf(std::uint64_t hash, std::string_view text) const
     {
         const std::size_t mask = buckets.size() - 1;
+        const std::uint64_t tag = hash & 0xffffffff00000000ULL;
         for (std::size_t slot = std::size_t(hash) & mask;; slot = (slot + 1) & mask) {
-            const std::uint32_t index = buckets[slot];
-            if (index == 0)
+            const std::uint64_t held = buckets[slot];
+            if (held == 0)
                 return slot;
-            const Entry &entry = entries[index - 1];
-            if (entry.hash == hash && entry.text.size() == text.size()
-                && sameBytes(entry.text.data(), text.data(), text.size()))
+            if ((held & 0xffffffff00000000ULL) != tag)
+                continue;
+            const Entry &entry = entries[std::uint32_t(held) - 1];
+            if (entry.size == text.size() && sameBytes(entry.bytes, text.data(), text.size()))
                 return slot;
         }
     }
 
     void grow()
     {
-        buckets.assign(buckets.size() * 2, 0);
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            buckets[slotOf(entries[i].hash, entries[i].text)] = std::uint32_t(i + 1);
+        std::vector<std::uint64_t> old = std::move(buckets);
+        buckets.assign(old.size() * 2, 0);
+        const std::size_t mask = buckets.size() - 1;
+        for (const std::uint64_t held : old) {
+            if (held == 0)
+                continue;
+            // The low half of the hash picked the old slot; the entry's text gives it again.
+            const Entry &entry = entries[std::uint32_t(held) - 1];
+            std::size_t slot = std::size_t(textHash({entry.bytes, entry.size})) & mask;
+            while (buckets[slot] != 0)
+                slot = (slot + 1) & mask;
+            buckets[slot] = held;
+        }
     }
 };
 
@@ -198,30 +278,35 @@ SharedTexts::SharedTexts(Store &store) : m_table(store.m_table.get()), m_outer(t
 
 SharedTexts::~SharedTexts() { t_sharedTexts = m_outer; }
 
-std::optional<QString> SharedTexts::find(std::string_view text)
+const QString *SharedTexts::find(std::string_view text)
 {
-    if (text.size() > kLongestSharedText || looksLikeId(text))
-        return std::nullopt;
+    // The empty text stays as QString::fromUtf8 makes it.
+    if (text.empty() || text.size() > kLongestSharedText || looksLikeId(text))
+        return nullptr;
     Table &table = *m_table;
     const std::uint64_t hash = textHash(text);
     const std::size_t slot = table.slotOf(hash, text);
-    if (table.buckets[slot] != 0)
-        return table.entries[table.buckets[slot] - 1].shared;
+    if (const std::uint64_t held = table.buckets[slot]; held != 0)
+        return &table.entries[std::uint32_t(held) - 1].shared;
     if (table.entries.size() >= kMostSharedTexts)
-        return std::nullopt;
-    QString made = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    table.entries.push_back({hash, std::string(text), made});
-    table.buckets[slot] = std::uint32_t(table.entries.size());
+        return nullptr;
+    std::optional<QString> kept = KeptTexts::instance().find(text);
+    Table::Entry &entry = table.entries.emplace_back();
+    entry.size = std::uint32_t(text.size());
+    std::memcpy(entry.bytes, text.data(), text.size());
+    entry.shared = kept ? *std::move(kept) : QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const std::size_t index = table.entries.size() - 1;
+    table.buckets[slot] = Table::bucket(hash, index);
     if (table.entries.size() * 2 > table.buckets.size())
         table.grow();
-    return made;
+    return &table.entries[index].shared;
 }
 
 QString toQString(std::string_view text)
 {
     if (t_sharedTexts != nullptr)
-        if (auto shared = t_sharedTexts->find(text))
-            return *std::move(shared);
+        if (const QString *shared = t_sharedTexts->find(text))
+            return *shared;
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 

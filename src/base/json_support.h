@@ -41,7 +41,9 @@ std::string toStd(const QString &text);
 // Makes the texts a thread reads from JSON while it lives share their storage: one QString for
 // each distinct short text, however often it repeats. A coach's whole file names the same lessons,
 // topics, statuses and titles hundreds of thousands of times; reading it under one of these makes
-// each of them once instead of once per use. Scoped to the thread that made it; nests.
+// each of them once instead of once per use. The characters of most shared texts are kept for the
+// process's life, so that their copies cost no reference counting. Scoped to the thread that made
+// it; nests.
 class SharedTexts {
     struct Table;
 
@@ -68,9 +70,9 @@ public:
     SharedTexts(const SharedTexts &) = delete;
     SharedTexts &operator=(const SharedTexts &) = delete;
 
-    // The shared QString of the text; none when the text is not one to share (long, or an id
-    // that never repeats) or the table is full.
-    std::optional<QString> find(std::string_view text);
+    // The shared QString of the text, valid until the next call; none when the text is not one
+    // to share (empty, long, or an id that never repeats) or the table is full.
+    const QString *find(std::string_view text);
 
 private:
     std::unique_ptr<Table> m_own;

@@ -1,5 +1,7 @@
 #include "store/row_elements.h"
 
+#include "base/inline_hint.h"
+
 #include "base/enum_text.h"
 #include "models/coach_student.h"
 
@@ -17,7 +19,7 @@ namespace {
 
 using simdjson::dom::element_type;
 
-bool isMissing(const Element *value) { return value == nullptr || value->type() == element_type::NULL_VALUE; }
+VESTREL_HOT_INLINE bool isMissing(const Element *value) { return value == nullptr || value->type() == element_type::NULL_VALUE; }
 
 bool isAscii(std::string_view text)
 {
@@ -52,6 +54,35 @@ bool repeatsKey(Object object)
     return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }
 
+// The texts met last at the places of a row's object that repeat from row to row (the n-th
+// lesson of a net record's scores, say): a row mostly names the same ones in the same places, and
+// a comparison of bytes then finds the text without looking it up. One per thread for each kind
+// of place: a table's rows are read on one thread at a time.
+class RecentTexts {
+public:
+    QString at(std::size_t place, std::string_view bytes)
+    {
+        Slot &slot = m_slots[place % kPlaces];
+        if (slot.bytes.size() != bytes.size() || std::memcmp(slot.bytes.data(), bytes.data(), bytes.size()) != 0) {
+            slot.bytes.assign(bytes);
+            slot.text = toQString(bytes);
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr std::size_t kPlaces = 16;
+    struct Slot {
+        std::string bytes;
+        QString text;
+    };
+    std::array<Slot, kPlaces> m_slots;
+};
+
+thread_local RecentTexts t_scoreLessons;
+thread_local RecentTexts t_detailLessons;
+thread_local RecentTexts t_analysisLessons;
+
 // Adds an entry of an object read in order to its map. Where the object repeats a key (`repeats`,
 // from repeatsKey), the key keeps its first place and takes the later value; otherwise no entry
 // needs looking for.
@@ -66,7 +97,7 @@ template <class V> void addEntry(OrderedMap<V> &map, bool repeats, QString &&key
 // The leaf readers give what the records' value readers give for the JSON value of the element;
 // values other than texts go through those readers.
 
-std::string_view stringOf(const Element &value) { return value.get_string().value_unsafe(); }
+VESTREL_HOT_INLINE std::string_view stringOf(const Element &value) { return value.get_string().value_unsafe(); }
 
 std::optional<QString> textForm(const Element *value)
 {
@@ -78,7 +109,7 @@ std::optional<QString> textForm(const Element *value)
     return jsonio::textForm(&leaf);
 }
 
-QString text(const Element *value, const QString &fallback = QString())
+VESTREL_HOT_INLINE QString text(const Element *value, const QString &fallback = QString())
 {
     if (value != nullptr && value->type() == element_type::STRING)
         return toQString(stringOf(*value));
@@ -154,7 +185,7 @@ int int32Or(const Element *value, int fallback) { return int32Of<int>(value, fal
 
 // A strict reader's value: none for a value it refuses (the record's reader then fails on the
 // row), an empty optional for a missing one.
-std::optional<std::optional<QString>> strictText(const Element *value)
+VESTREL_HOT_INLINE std::optional<std::optional<QString>> strictText(const Element *value)
 {
     if (isMissing(value))
         return std::optional<QString>();
@@ -163,7 +194,7 @@ std::optional<std::optional<QString>> strictText(const Element *value)
     return std::optional<QString>(toQString(stringOf(*value)));
 }
 
-std::optional<bool> strictBool(const Element *value, bool &out)
+VESTREL_HOT_INLINE std::optional<bool> strictBool(const Element *value, bool &out)
 {
     if (isMissing(value))
         return out = false;
@@ -191,7 +222,7 @@ template <class Info> auto enumValue(const Element *value)
     return Info::fromJson(&leaf);
 }
 
-std::optional<Object> objectOf(const Element *value)
+VESTREL_HOT_INLINE std::optional<Object> objectOf(const Element *value)
 {
     if (value == nullptr || value->type() != element_type::OBJECT)
         return std::nullopt;
@@ -210,6 +241,7 @@ std::optional<QList<TopicIssue>> markedTopics(const Element *topics)
     if (topics->type() != element_type::ARRAY)
         return std::nullopt;
     const simdjson::dom::array items = topics->get_array().value_unsafe();
+    out.reserve(qsizetype(items.size()));
     for (const Element item : items) {
         const auto object = objectOf(item);
         if (!object)
@@ -258,12 +290,14 @@ std::optional<NetRecord> netRecord(const NetRecordRow &column)
             return std::nullopt;
         out.scores.reserve(qsizetype(scores->size()));
         const bool repeats = repeatsKey(*scores);
+        std::size_t place = 0;
         for (const auto score : *scores)
-            addEntry(out.scores, repeats, toQString(score.key), toDouble(&score.value, 0));
+            addEntry(out.scores, repeats, t_scoreLessons.at(place++, score.key), toDouble(&score.value, 0));
     }
     if (const auto details = objectOf(column[6])) {
         out.details.reserve(qsizetype(details->size()));
         const bool repeats = repeatsKey(*details);
+        std::size_t place = 0;
         for (const auto lesson : *details) {
             const auto counts = objectOf(lesson.value);
             if (!counts)
@@ -275,7 +309,7 @@ std::optional<NetRecord> netRecord(const NetRecordRow &column)
             result.wrong = int32Or(count[2], 0);
             result.blank = int32Or(count[1], 0);
             result.net = toDouble(count[0], 0);
-            addEntry(out.details, repeats, toQString(lesson.key), std::move(result));
+            addEntry(out.details, repeats, t_detailLessons.at(place++, lesson.key), std::move(result));
         }
     }
     out.note = text(column[7]);
@@ -289,12 +323,18 @@ std::optional<ExamAnalysisRecord> examAnalysis(const ExamAnalysisRow &column)
         if (column[5]->type() != element_type::ARRAY)
             return std::nullopt;
         const simdjson::dom::array lessons = column[5]->get_array().value_unsafe();
+        out.lessons.reserve(qsizetype(lessons.size()));
+        std::size_t place = 0;
         for (const Element item : lessons) {
             const auto lesson = objectOf(item);
             if (!lesson)
                 return std::nullopt;
             const Members<"lessonName", "selectedTopics"> members(*lesson);
-            const auto name = strictText(members[0]);
+            const Element *lessonName = members[0];
+            const auto name = lessonName != nullptr && lessonName->type() == element_type::STRING
+                                  ? std::optional<std::optional<QString>>(t_analysisLessons.at(place, stringOf(*lessonName)))
+                                  : strictText(lessonName);
+            ++place;
             auto topics = markedTopics(members[1]);
             if (!name || !topics)
                 return std::nullopt;

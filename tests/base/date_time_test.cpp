@@ -52,6 +52,13 @@ private slots:
             << QStringLiteral("290000-12-31T23:59:59.999999Z") << QStringLiteral("+290000-12-31T23:59:59.999999Z");
         QTest::newRow("the first year a text may name") << QStringLiteral("-290000-01-01T00:00:00Z")
                                                         << QStringLiteral("-290000-01-01T00:00:00.000Z");
+        QTest::newRow("the backend's local form without a fraction")
+            << QStringLiteral("2026-02-28T23:59:59") << QStringLiteral("2026-02-28T23:59:59.000");
+        QTest::newRow("a fraction after a comma") << QStringLiteral("2026-03-01T09:30:05,5") << QStringLiteral("2026-03-01T09:30:05.500");
+        QTest::newRow("a fraction of one digit ending in a zone")
+            << QStringLiteral("2026-03-01T09:30:05.5Z") << QStringLiteral("2026-03-01T09:30:05.500Z");
+        QTest::newRow("the hour 24 is the next midnight") << QStringLiteral("2026-03-01T24:00:00") << QStringLiteral("2026-03-02T00:00:00.000");
+        QTest::newRow("29 February of a leap year") << QStringLiteral("2028-02-29T10:00:00") << QStringLiteral("2028-02-29T10:00:00.000");
     }
     void readsTheFormsBackendsReturn()
     {
@@ -74,6 +81,12 @@ private slots:
         QTest::newRow("29 February of a century that is no leap year") << QStringLiteral("2100-02-29");
         QTest::newRow("trailing text") << QStringLiteral("2026-03-01T09:30:00abc");
         QTest::newRow("minute 60") << QStringLiteral("2026-03-01T09:60");
+        QTest::newRow("second 60") << QStringLiteral("2026-03-01T09:30:60");
+        QTest::newRow("hour 25") << QStringLiteral("2026-03-01T25:00:00");
+        QTest::newRow("a fraction point without digits") << QStringLiteral("2026-03-01T09:30:05.");
+        QTest::newRow("a letter among the fraction's digits") << QStringLiteral("2026-03-01T09:30:05.1x2");
+        QTest::newRow("a letter in the year") << QStringLiteral("20x6-03-01T09:30:05");
+        QTest::newRow("30 February with a time") << QStringLiteral("2026-02-30T10:00:00");
         QTest::newRow("a six-digit year the type cannot hold") << QStringLiteral("894000-02-02T20");
         QTest::newRow("a year just past the last one") << QStringLiteral("290001-01-01");
         QTest::newRow("an offset that carries the instant past the last year")
@@ -148,6 +161,10 @@ private slots:
             << DateTime::fromParts(2016, 3, 27, 3, 0) << QDateTime(QDate(2016, 3, 27), QTime(1, 0), Qt::UTC);
         QTest::newRow("the minute before the change")
             << DateTime::fromParts(2016, 3, 27, 2, 59) << QDateTime(QDate(2016, 3, 27), QTime(0, 59), Qt::UTC);
+        QTest::newRow("read from the backend's text, inside the skipped hour")
+            << *DateTime::parse(QStringLiteral("2011-03-28T03:30:00")) << QDateTime(QDate(2011, 3, 28), QTime(1, 30), Qt::UTC);
+        QTest::newRow("read from the backend's text, a day later")
+            << *DateTime::parse(QStringLiteral("2011-03-29T03:30:00")) << QDateTime(QDate(2011, 3, 29), QTime(0, 30), Qt::UTC);
     }
 
     void skippedLocalTimesLandAfterTheChange()

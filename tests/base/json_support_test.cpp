@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <thread>
+
 #include <limits>
 
 #include <functional>
@@ -392,13 +394,41 @@ private slots:
             QVERIFY(toQString(id).constData() != toQString(id).constData());
             QVERIFY(toQString(longText).constData() != toQString(longText).constData());
             {
-                // A scope inside another has a table of its own; leaving it brings the outer one back.
+                // A scope inside another has a table of its own, which finds the same kept text;
+                // leaving it brings the outer one back.
                 const SharedTexts inner;
-                QVERIFY(toQString(lesson).constData() != first.constData());
+                QCOMPARE(toQString(lesson).constData(), first.constData());
+                QVERIFY(toQString(id).constData() != toQString(id).constData());
             }
             QCOMPARE(toQString(lesson).constData(), first.constData());
         }
         QVERIFY(toQString(lesson).constData() != toQString(lesson).constData());
+    }
+
+    // A shared text outlives the reading that made it, and later readings, on any thread, give
+    // the same text; changing a copy changes nothing else.
+    void sharedTextsOutliveTheirReading()
+    {
+        const std::string title = "Deneme sınavı";
+        QString kept;
+        {
+            const SharedTexts sharing;
+            kept = toQString(title);
+        }
+        QCOMPARE(kept, QStringLiteral("Deneme sınavı"));
+        QString fromAnotherThread;
+        std::thread reader([&] {
+            const SharedTexts sharing;
+            fromAnotherThread = toQString(title);
+        });
+        reader.join();
+        QCOMPARE(fromAnotherThread.constData(), kept.constData());
+        QString changed = fromAnotherThread;
+        changed.append(u'!');
+        changed[0] = u'd';
+        QCOMPARE(changed, QStringLiteral("deneme sınavı!"));
+        QCOMPARE(kept, QStringLiteral("Deneme sınavı"));
+        QCOMPARE(fromAnotherThread, kept);
     }
 
     // Whatever its length up to the longest shared one, a text read again from another buffer is the
