@@ -4,6 +4,7 @@
 
 #include "backend/backend_errors.h"
 #include "backend/worker_task.h"
+#include "base/json_stream.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -305,7 +306,13 @@ QCoro::Task<BackendClient::HttpResult> BackendClient::send(Method method, QNetwo
         if (available <= 0)
             return;
         if (handedOut()) {
-            takePiece(reply->read(available));
+            // With the room its reader needs to read it where it lies.
+            QByteArray piece;
+            piece.reserve(qsizetype(available) + qsizetype(jsonio::kListPieceRoom));
+            piece.resize(qsizetype(available));
+            const qint64 read = reply->read(piece.data(), available);
+            piece.resize(qsizetype(std::max<qint64>(read, 0)));
+            takePiece(std::move(piece));
             return;
         }
         const qsizetype at = answer->size();

@@ -114,11 +114,11 @@ private:
                     return;
                 }
             }
-            for (const QByteArray &piece : pieces) {
+            for (QByteArray &piece : pieces) {
                 if (shared->error)
                     break;
                 try {
-                    shared->consumer.append(piece);
+                    shared->consumer.append(std::move(piece));
                 } catch (...) {
                     shared->error = std::current_exception();
                 }

@@ -4,6 +4,7 @@
 // values first. Only sources of vestrel_core include this: they are built with simdjson's own
 // settings, which the layout of its types depends on.
 
+#include "base/json_stream.h"
 #include "base/json_support.h"
 
 #include <simdjson.h>
@@ -48,6 +49,11 @@ public:
 
     // The next piece of the text.
     void append(std::string_view piece);
+    // The same, read where it lies: the stream may write to the piece's `length` bytes while the
+    // call lasts, and read `room` bytes from `piece` on; a piece with less room than
+    // kListPieceRoom past its end is read as append() reads it. Nothing of it is used after the
+    // call, which copies only the element the piece leaves unfinished.
+    void appendInPlace(char *piece, std::size_t length, std::size_t room);
     // The end of the text: hands out the last elements. False when the text is malformed or no list.
     bool finish();
 

@@ -133,6 +133,11 @@ constexpr std::size_t kStepBytes = kRunBytes / 4;
 constexpr std::size_t kKeptParserBytes = 4 * kRunBytes;
 // Where the rows' openings give no cut for this long, the structure scan finds one.
 constexpr std::size_t kScanAfterBytes = 8 * kRunBytes;
+// A piece read in place joins the held text this much at a time until a cut falls inside it.
+constexpr std::size_t kJoinStepBytes = 2 * 1024;
+// How many guesses of the last cut in a piece read in place are tried before its rest is held.
+constexpr int kLastCutGuesses = 8;
+static_assert(kListPieceRoom >= simdjson::SIMDJSON_PADDING, "a piece read in place has room for simdjson's padding");
 constexpr std::size_t kNone = std::string_view::npos;
 
 simdjson::dom::parser &threadParser()
@@ -188,7 +193,10 @@ std::optional<std::vector<Json>> plainItems(std::string_view text)
 
 // The text not yet handed out is held as "[" followed by the elements after the last cut; a run
 // ends at a comma between two elements, which is replaced by "]" while simdjson parses the run in
-// place, and then becomes the "[" of the next run. A cut is first guessed where the next element
+// place, and then becomes the "[" of the next run. The held text lies in a buffer of the stream's,
+// or, while a piece given for reading in place is read, in that piece itself: the piece's bytes
+// join the held text only until a cut falls inside them, and only what follows its last cut is
+// kept when the call ends, so that most of a long answer is never copied. A cut is first guessed where the next element
 // opens the way the first did (its first key and what follows), which is cheap; a guess that falls
 // inside an element makes a run simdjson refuses, and the cut is then found by scanning the
 // structure (strings, escapes, brackets). Whether a cut falls between elements is never trusted to
@@ -201,10 +209,15 @@ struct ListStream::State {
     std::function<void(Json &&)> takeJson;
     IntegerZero zero = IntegerZero::keptSign;
     Mode mode = Mode::opening;
-    // Streaming: the held text, with room for simdjson's padding after `size` bytes. Whole (a text
-    // that opens otherwise than a list does): all of it, for the plain parser at the end.
+    // Streaming: the held text is the `size` bytes at `text`, in `buffer` or in a piece read in
+    // place; `room` bytes may be read from `text` on, at least simdjson's padding past the held
+    // text. Whole (a text that opens otherwise than a list does): all of it, for the plain parser
+    // at the end, in `buffer`.
     std::vector<char> buffer;
+    char *text = nullptr;
     std::size_t size = 0;
+    std::size_t room = 0;
+    bool inPiece = false;
     // Whether a run was handed out: the rest must then hold an element.
     bool cutBefore = false;
     // The opening of the first element, as far as it tells rows apart from what is inside them;
@@ -220,16 +233,40 @@ struct ListStream::State {
     bool escaped = false;
     std::size_t lastComma = kNone;
 
-    std::string_view held() const { return {buffer.data(), size}; }
+    std::string_view held() const { return {text, size}; }
 
     void fail() { mode = Mode::failed; }
 
-    void add(std::string_view text)
+    // Appends to the held text, which is in the buffer; a held text that cuts have left further on
+    // moves to the buffer's front when the buffer has no room after it.
+    void add(std::string_view more)
     {
-        if (buffer.size() < size + text.size() + simdjson::SIMDJSON_PADDING)
-            buffer.resize(std::max(buffer.size() * 2, size + text.size() + simdjson::SIMDJSON_PADDING));
-        std::memcpy(buffer.data() + size, text.data(), text.size());
-        size += text.size();
+        std::size_t start = text == nullptr ? 0 : std::size_t(text - buffer.data());
+        if (start + size + more.size() + simdjson::SIMDJSON_PADDING > buffer.size()) {
+            if (start > 0)
+                std::memmove(buffer.data(), text, size);
+            start = 0;
+            if (size + more.size() + simdjson::SIMDJSON_PADDING > buffer.size())
+                buffer.resize(std::max(buffer.size() * 2, size + more.size() + simdjson::SIMDJSON_PADDING));
+        }
+        text = buffer.data() + start;
+        std::memcpy(text + size, more.data(), more.size());
+        size += more.size();
+        room = buffer.size() - start;
+    }
+
+    // The held text, read in a piece so far, goes to the buffer: the piece is the caller's only
+    // while the call lasts.
+    void keepHeld()
+    {
+        if (!inPiece)
+            return;
+        if (buffer.size() < size + simdjson::SIMDJSON_PADDING)
+            buffer.resize(std::max(buffer.size(), size + simdjson::SIMDJSON_PADDING));
+        std::memcpy(buffer.data(), text, size);
+        text = buffer.data();
+        room = buffer.size();
+        inPiece = false;
     }
 
     void open(std::string_view text)
@@ -276,33 +313,60 @@ struct ListStream::State {
         return true;
     }
 
+    // The comma before an element that opens as the first one did at `at`, where an element
+    // ends before it; none where the opening follows no such comma.
+    std::size_t commaBefore(std::size_t at) const
+    {
+        const std::string_view held = this->held();
+        std::size_t before = at;
+        while (before > 0 && isJsonSpace(held[before - 1]))
+            --before;
+        if (before == 0 || held[before - 1] != ',')
+            return kNone;
+        const std::size_t comma = before - 1;
+        while (before > 1 && isJsonSpace(held[before - 2]))
+            --before;
+        return before > 1 && held[before - 2] == '}' ? comma : kNone;
+    }
+
     // A comma before an element that opens as the first one did, at least a run's length in.
     std::size_t guessCut()
     {
-        const std::string_view text = held();
-        std::size_t at = text.find(opening, std::max(searchFrom, kRunBytes));
-        while (at != kNone) {
-            std::size_t before = at;
-            while (before > 0 && isJsonSpace(text[before - 1]))
-                --before;
-            if (before > 0 && text[before - 1] == ',') {
-                std::size_t comma = before - 1;
-                while (before > 1 && isJsonSpace(text[before - 2]))
-                    --before;
-                if (before > 1 && text[before - 2] == '}')
-                    return comma;
-            }
-            at = text.find(opening, at + 1);
-        }
+        const std::string_view held = this->held();
+        for (std::size_t at = held.find(opening, std::max(searchFrom, kRunBytes)); at != kNone;
+             at = held.find(opening, at + 1))
+            if (const std::size_t comma = commaBefore(at); comma != kNone)
+                return comma;
         // Continue after what was looked through once the text has grown.
-        searchFrom = std::max(kRunBytes, text.size() - std::min(text.size(), opening.size()));
+        searchFrom = std::max(kRunBytes, held.size() - std::min(held.size(), opening.size()));
+        return kNone;
+    }
+
+    // The same from `from` on, however short the run before it.
+    std::size_t guessCutFrom(std::size_t from) const
+    {
+        const std::string_view held = this->held();
+        for (std::size_t at = held.find(opening, from + 1); at != kNone; at = held.find(opening, at + 1))
+            if (const std::size_t comma = commaBefore(at); comma != kNone && comma >= from)
+                return comma;
+        return kNone;
+    }
+
+    // The last such comma before `limit`.
+    std::size_t guessLastCut(std::size_t limit) const
+    {
+        const std::string_view held = this->held();
+        for (std::size_t at = limit == 0 ? kNone : held.rfind(opening, limit - 1); at != kNone && at > 0;
+             at = held.rfind(opening, at - 1))
+            if (const std::size_t comma = commaBefore(at); comma != kNone && comma < limit)
+                return comma;
         return kNone;
     }
 
     // The last comma between elements of the held text, found by its structure.
     std::size_t scanCut()
     {
-        const char *const data = buffer.data();
+        const char *const data = text;
         const char *p = data + scanned;
         const char *const end = data + size;
         if (escaped && p < end) {
@@ -381,24 +445,24 @@ struct ListStream::State {
     // that holds no element where one must be, fails the reading.
     bool readRun(std::size_t length, bool mayBeMisplaced, bool mustHoldElement)
     {
-        const std::string_view text(buffer.data(), length);
-        if (zero == IntegerZero::aZero || !mayHoldNegativeZero(text)) {
+        const std::string_view run(text, length);
+        if (zero == IntegerZero::aZero || !mayHoldNegativeZero(run)) {
             simdjson::dom::parser spare;
             simdjson::dom::parser &parser = length <= kKeptParserBytes ? threadParser() : spare;
             element root;
-            if (parser.parse(buffer.data(), length, false).get(root) == simdjson::SUCCESS &&
+            if (parser.parse(text, length, false).get(root) == simdjson::SUCCESS &&
                 root.type() == element_type::ARRAY) {
                 const simdjson::dom::array items = root.get_array().value_unsafe();
                 if (mustHoldElement && items.begin() == items.end())
                     fail();
                 else
-                    handOut(root, text);
+                    handOut(root, run);
                 return true;
             }
             if (mayBeMisplaced)
                 return false;
         }
-        auto items = plainItems(text);
+        auto items = plainItems(run);
         if (!items && mayBeMisplaced)
             return false;
         if (!items || (mustHoldElement && items->empty())) {
@@ -413,15 +477,16 @@ struct ListStream::State {
     // Reads the run before the comma at `comma`; false when a guessed cut turned out misplaced.
     bool cutAt(std::size_t comma, bool guessed)
     {
-        buffer[comma] = ']';
+        text[comma] = ']';
         const bool read = readRun(comma + 1, guessed, true);
-        buffer[comma] = ',';
+        text[comma] = ',';
         if (!read || mode == Mode::failed)
             return read;
-        // The comma becomes the next run's opening bracket.
-        buffer[comma] = '[';
-        std::memmove(buffer.data(), buffer.data() + comma, size - comma);
+        // The comma becomes the next run's opening bracket, where the held text now starts.
+        text[comma] = '[';
+        text += comma;
         size -= comma;
+        room -= comma;
         cutBefore = true;
         searchFrom = 0;
         if (scanned > comma) {
@@ -467,6 +532,64 @@ struct ListStream::State {
                 return;
             cutAt(comma, false);
         }
+    }
+
+    // Reads a piece where it lies (ListStream::appendInPlace).
+    void appendInPlace(char *piece, std::size_t length, std::size_t pieceRoom)
+    {
+        if (mode != Mode::streaming || inPiece || !openingKnown || opening.empty() ||
+            pieceRoom < length + simdjson::SIMDJSON_PADDING) {
+            append({piece, length});
+            return;
+        }
+        // The held text's unfinished element goes on in the piece: the piece's bytes join the held
+        // text until a cut falls among them, and from that cut on the held text is the piece's.
+        const std::size_t joinAt = size;
+        std::size_t taken = 0;
+        std::size_t from = joinAt;
+        while (!inPiece && taken < length && mode == Mode::streaming) {
+            const std::size_t step = std::min(kJoinStepBytes, length - taken);
+            add({piece + taken, step});
+            taken += step;
+            for (std::size_t comma = guessCutFrom(from); comma != kNone; comma = guessCutFrom(from)) {
+                if (!cutAt(comma, true)) {
+                    if (mode != Mode::streaming)
+                        return;
+                    from = comma + 1;
+                    continue;
+                }
+                // The cut left the held text starting at that comma, now "[": in the piece too.
+                const std::size_t at = comma - joinAt;
+                piece[at] = '[';
+                text = piece + at;
+                size = length - at;
+                room = pieceRoom - at;
+                inPiece = true;
+                break;
+            }
+            if (!inPiece) {
+                from = std::max(from, size - std::min(size, opening.size() + 1));
+                // An element longer than a run: the piece is read the plain way.
+                if (taken >= kRunBytes)
+                    break;
+            }
+        }
+        if (!inPiece) {
+            if (taken < length && mode != Mode::failed)
+                append({piece + taken, length - taken});
+            return;
+        }
+        readRuns();
+        // Of the piece only what follows its last whole element is kept.
+        std::size_t limit = size;
+        for (int guess = 0; guess < kLastCutGuesses && mode == Mode::streaming; ++guess) {
+            const std::size_t comma = guessLastCut(limit);
+            if (comma == kNone || comma == 0 || cutAt(comma, true))
+                break;
+            limit = comma;
+        }
+        if (mode == Mode::streaming)
+            keepHeld();
     }
 
     void append(std::string_view piece)
@@ -534,6 +657,16 @@ void ListStream::append(std::string_view piece)
     }
 }
 
+void ListStream::appendInPlace(char *piece, std::size_t length, std::size_t room)
+{
+    try {
+        m_state->appendInPlace(piece, length, room);
+    } catch (...) {
+        m_state->fail();
+        throw;
+    }
+}
+
 bool ListStream::finish()
 {
     try {
@@ -580,6 +713,11 @@ ListItemStream::ListItemStream(std::function<void(Json &&)> take)
 ListItemStream::~ListItemStream() = default;
 
 void ListItemStream::append(std::string_view piece) { m_stream->append(piece); }
+
+void ListItemStream::appendInPlace(char *piece, std::size_t length, std::size_t room)
+{
+    m_stream->appendInPlace(piece, length, room);
+}
 
 bool ListItemStream::finish() { return m_stream->finish(); }
 

@@ -2,6 +2,7 @@
 
 #include "base/json_support.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -9,6 +10,10 @@
 namespace jsonio {
 
 class ListStream;
+
+// What a piece of a list's text needs of room past its end to be read where it lies
+// (ListStream::appendInPlace): those who receive long answers in pieces make them with it.
+inline constexpr std::size_t kListPieceRoom = 64;
 
 // A JSON list whose text comes in pieces, read as jsonio::ListStream reads it (json_dom.h): each
 // element handed to `take` as parse() builds it, as soon as the pieces hold it whole. Whether the
@@ -23,6 +28,8 @@ public:
 
     // The next piece of the text.
     void append(std::string_view piece);
+    // The same, read where it lies, as ListStream::appendInPlace reads it.
+    void appendInPlace(char *piece, std::size_t length, std::size_t room);
     // The end of the text: hands out the last elements. False when the text is malformed or no list.
     bool finish();
 

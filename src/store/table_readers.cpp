@@ -300,10 +300,14 @@ ChildTableStream::~ChildTableStream() = default;
 ChildTableStream::ChildTableStream(ChildTableStream &&) noexcept = default;
 ChildTableStream &ChildTableStream::operator=(ChildTableStream &&) noexcept = default;
 
-void ChildTableStream::append(const QByteArray &piece)
+void ChildTableStream::append(QByteArray piece)
 {
     const SharedTexts sharing(m_state->texts);
-    m_state->stream.append(std::string_view(piece.constData(), std::size_t(piece.size())));
+    // Read where it lies: the piece is this stream's alone once it is detached, which it is when
+    // handed over as it came.
+    const std::size_t length = std::size_t(piece.size());
+    const std::size_t room = length + std::size_t(piece.data_ptr().freeSpaceAtEnd());
+    m_state->stream.appendInPlace(piece.data(), length, room);
 }
 
 StudentChildren ChildTableStream::finish()

@@ -74,7 +74,8 @@ public:
     ChildTableStream(ChildTableStream &&) noexcept;
     ChildTableStream &operator=(ChildTableStream &&) noexcept;
 
-    void append(const QByteArray &piece);
+    // Read where it lies when it comes with room for that (jsonio::kListPieceRoom past its end).
+    void append(QByteArray piece);
     // The answer has ended: what its rows give, in the table's part of the result.
     StudentChildren finish();
 

@@ -316,16 +316,29 @@ private slots:
         QFETCH(int, pieceBytes);
         const std::string input = text.toStdString();
         const Json expected = jsonio::parse(input);
-        std::vector<Json> items;
-        jsonio::ListItemStream stream([&items](Json &&item) { items.push_back(std::move(item)); });
-        for (std::size_t at = 0; at < input.size(); at += std::size_t(pieceBytes))
-            stream.append(std::string_view(input).substr(at, std::size_t(pieceBytes)));
-        QVERIFY(stream.finish());
-        QCOMPARE(qsizetype(items.size()), qsizetype(expected.size()));
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (items[i] != expected[i] || items[i].dump() != expected[i].dump())
-                QFAIL(qPrintable(QStringLiteral("element %1: %2").arg(i).arg(QString::fromStdString(items[i].dump()))));
-            QCOMPARE(int(items[i].type()), int(expected[i].type()));
+        // Read from pieces that are copied, and from pieces read where they lie, which are
+        // overwritten once read: nothing of a piece may be used after its call.
+        for (const bool inPlace : {false, true}) {
+            std::vector<Json> items;
+            jsonio::ListItemStream stream([&items](Json &&item) { items.push_back(std::move(item)); });
+            for (std::size_t at = 0; at < input.size(); at += std::size_t(pieceBytes)) {
+                const std::string_view piece = std::string_view(input).substr(at, std::size_t(pieceBytes));
+                if (!inPlace) {
+                    stream.append(piece);
+                    continue;
+                }
+                std::vector<char> room(piece.size() + jsonio::kListPieceRoom, '"');
+                std::copy(piece.begin(), piece.end(), room.begin());
+                stream.appendInPlace(room.data(), piece.size(), room.size());
+                std::fill(room.begin(), room.end(), '{');
+            }
+            QVERIFY(stream.finish());
+            QCOMPARE(qsizetype(items.size()), qsizetype(expected.size()));
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (items[i] != expected[i] || items[i].dump() != expected[i].dump())
+                    QFAIL(qPrintable(QStringLiteral("element %1: %2").arg(i).arg(QString::fromStdString(items[i].dump()))));
+                QCOMPARE(int(items[i].type()), int(expected[i].type()));
+            }
         }
     }
 
@@ -360,11 +373,21 @@ private slots:
         QFETCH(QString, text);
         const std::string input = text.toStdString();
         QVERIFY(!jsonio::parseListFast(input).has_value());
-        for (const std::size_t bytes : {std::size_t(1), std::size_t(5000), input.size() + 1}) {
-            jsonio::ListItemStream stream([](Json &&) {});
-            for (std::size_t at = 0; at < input.size(); at += bytes)
-                stream.append(std::string_view(input).substr(at, bytes));
-            QVERIFY(!stream.finish());
+        for (const bool inPlace : {false, true}) {
+            for (const std::size_t bytes : {std::size_t(1), std::size_t(5000), std::size_t(100000), input.size() + 1}) {
+                jsonio::ListItemStream stream([](Json &&) {});
+                for (std::size_t at = 0; at < input.size(); at += bytes) {
+                    const std::string_view piece = std::string_view(input).substr(at, bytes);
+                    if (!inPlace) {
+                        stream.append(piece);
+                        continue;
+                    }
+                    std::vector<char> room(piece.begin(), piece.end());
+                    room.resize(piece.size() + jsonio::kListPieceRoom, ' ');
+                    stream.appendInPlace(room.data(), piece.size(), room.size());
+                }
+                QVERIFY(!stream.finish());
+            }
         }
     }
 

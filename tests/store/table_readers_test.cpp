@@ -2,6 +2,7 @@
 
 #include "backend/backend_errors.h"
 #include "base/app_error.h"
+#include "base/json_stream.h"
 #include "store/backend_rows.h"
 #include "support/random_records.h"
 #include "support/test_support.h"
@@ -534,13 +535,19 @@ private slots:
     void childTablesReadInPiecesGiveTheSameStudents_data()
     {
         QTest::addColumn<int>("pieceBytes");
-        QTest::newRow("pieces of one byte") << 1;
-        QTest::newRow("pieces of 777 bytes") << 777;
-        QTest::newRow("pieces of 50 kB") << 50000;
+        QTest::addColumn<bool>("withRoom");
+        QTest::newRow("pieces of one byte") << 1 << false;
+        QTest::newRow("pieces of 777 bytes") << 777 << false;
+        QTest::newRow("pieces of 50 kB") << 50000 << false;
+        // As the backend client hands them over: read where they lie.
+        QTest::newRow("pieces of 777 bytes with room") << 777 << true;
+        QTest::newRow("pieces of 50 kB with room") << 50000 << true;
+        QTest::newRow("pieces of 300 kB with room") << 300000 << true;
     }
     void childTablesReadInPiecesGiveTheSameStudents()
     {
         QFETCH(int, pieceBytes);
+        QFETCH(bool, withRoom);
         const FixedClock clock(at(2026, 3, 15, 12));
         const Answers given = randomStudentAnswers(20261217, 40);
         tablereaders::StudentRows rows = tablereaders::studentRows(bytes(given.students));
@@ -555,8 +562,14 @@ private slots:
         };
         for (const auto &[table, answer] : answers) {
             tablereaders::ChildTableStream stream(table, ids, clock);
-            for (std::size_t at = 0; at < answer->size(); at += std::size_t(pieceBytes))
-                stream.append(bytes(answer->substr(at, std::size_t(pieceBytes))));
+            for (std::size_t at = 0; at < answer->size(); at += std::size_t(pieceBytes)) {
+                const std::string piece = answer->substr(at, std::size_t(pieceBytes));
+                QByteArray given;
+                if (withRoom)
+                    given.reserve(qsizetype(piece.size() + jsonio::kListPieceRoom));
+                given.append(piece.data(), qsizetype(piece.size()));
+                stream.append(std::move(given));
+            }
             children.merge(stream.finish());
         }
         const QList<CoachStudent> loaded = tablereaders::students(std::move(rows), std::move(children), clock);
