@@ -82,6 +82,9 @@ private:
 // throw DataFormatError when a present value has the wrong JSON type. Null counts as missing.
 namespace jsonio {
 
+// Writes a record's JSON text straight (json_writers.h).
+class TextWriter;
+
 // The member value of an object, or nullptr when the object is no object or lacks the key.
 const Json *find(const Json &object, std::string_view key);
 inline bool isMissing(const Json *value) { return value == nullptr || value->is_null(); }
