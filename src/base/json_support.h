@@ -150,9 +150,6 @@ Json textObject(const OrderedMap<QString> &map);
 
 // The compact text of a value, the form the store compares.
 std::string dump(const Json &value);
-// Appends the text as dump() writes it as a JSON string: in quotes, UTF-8, escaped alike.
-void appendQuoted(std::string &out, QStringView text);
-void appendQuoted(std::string &out, std::string_view utf8Ascii);
 // Writes a finite real at `out` as dump() writes it (the shortest digits that read back, "45.0" for a
 // whole number) and returns the end; room for realTextRoom characters must be there.
 inline constexpr std::size_t realTextRoom = 32;
