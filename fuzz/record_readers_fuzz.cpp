@@ -1,9 +1,12 @@
 // Every record reader over outside JSON: no reader may crash, hang or fail with anything but
 // DataFormatError, and a record's own JSON form reads back to the same text (the store compares
 // those texts to find what changed, so a form that drifts would be rewritten at every save, or
-// worse, read back as another value).
+// worse, read back as another value). A record that writes its text straight writes that very
+// text, byte for byte.
 
 #include "fuzz_support.h"
+
+#include "base/json_writers.h"
 
 #include "models/coach_appointment.h"
 #include "models/coach_note.h"
@@ -16,6 +19,8 @@
 #include "models/user_study_profile.h"
 #include "models/weekly_study_plan.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,12 +28,21 @@ namespace {
 template <class Reader> void readAndReadBack(const Json &input, const char *record, Reader reader)
 {
     Json written;
+    std::optional<std::string> straight;
     try {
-        written = reader(input).toJson();
+        const auto value = reader(input);
+        written = value.toJson();
+        if constexpr (requires(jsonio::TextWriter &out) { value.writeJson(out); }) {
+            jsonio::TextWriter out;
+            value.writeJson(out);
+            straight = out.take();
+        }
     } catch (const DataFormatError &) {
         return;
     }
     const std::string text = jsonio::dump(written);
+    if (straight && *straight != text)
+        fuzzing::fail(record, "its text written straight is not its form's:\n" + text + "\n" + *straight);
     std::string again;
     try {
         again = jsonio::dump(reader(written).toJson());

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdio>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -482,7 +481,27 @@ std::optional<DateTime> DateTime::parse(std::string_view s)
     return value;
 }
 
-std::string DateTime::toIsoStd() const
+namespace {
+
+// The number in decimal, at least `width` digits with leading zeros (as printf's "%0*d").
+char *writeDigits(char *out, int number, int width)
+{
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    for (int pad = width - count; pad > 0; --pad)
+        *out++ = '0';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+} // namespace
+
+char *DateTime::writeIso(char *out) const
 {
     const std::int64_t days = floorDiv(m_wall, kMicrosPerDay);
     std::int64_t rest = floorMod(m_wall, kMicrosPerDay);
@@ -494,21 +513,35 @@ std::string DateTime::toIsoStd() const
     const int sec = int(rest % 60);
     const int min = int((rest / 60) % 60);
     const int hour = int(rest / 3600);
-    char buffer[64];
-    int n;
-    if (y >= 0 && y <= 9999)
-        n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", y, mo, d, hour, min, sec, ms);
-    else
-        n = std::snprintf(buffer, sizeof buffer, "%c%06d-%02d-%02dT%02d:%02d:%02d.%03d", y < 0 ? '-' : '+',
-                          y < 0 ? -y : y, mo, d, hour, min, sec, ms);
-    std::string out(buffer, std::size_t(n));
-    if (us != 0) {
-        std::snprintf(buffer, sizeof buffer, "%03d", us);
-        out += buffer;
+    if (y >= 0 && y <= 9999) {
+        out = writeDigits(out, y, 4);
+    } else {
+        *out++ = y < 0 ? '-' : '+';
+        out = writeDigits(out, y < 0 ? -y : y, 6);
     }
+    *out++ = '-';
+    out = writeDigits(out, mo, 2);
+    *out++ = '-';
+    out = writeDigits(out, d, 2);
+    *out++ = 'T';
+    out = writeDigits(out, hour, 2);
+    *out++ = ':';
+    out = writeDigits(out, min, 2);
+    *out++ = ':';
+    out = writeDigits(out, sec, 2);
+    *out++ = '.';
+    out = writeDigits(out, ms, 3);
+    if (us != 0)
+        out = writeDigits(out, us, 3);
     if (m_utc)
-        out += 'Z';
+        *out++ = 'Z';
     return out;
+}
+
+std::string DateTime::toIsoStd() const
+{
+    char buffer[kIsoTextRoom];
+    return std::string(buffer, std::size_t(writeIso(buffer) - buffer));
 }
 
 std::int64_t DateTime::epochMicros() const { return m_utc ? m_wall : localWallToInstant(m_wall); }

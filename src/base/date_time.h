@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,10 @@ public:
     static std::optional<DateTime> parse(const QString &text) { return parse(std::string_view(text.toStdString())); }
 
     std::string toIsoStd() const;
+    // Writes toIsoStd()'s text at `out` and returns its end; room for kIsoTextRoom characters must
+    // be there.
+    static constexpr std::size_t kIsoTextRoom = 32;
+    char *writeIso(char *out) const;
     QString toIso() const { return QString::fromStdString(toIsoStd()); }
 
     bool isUtc() const { return m_utc; }

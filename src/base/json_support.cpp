@@ -495,97 +495,10 @@ Json textObject(const OrderedMap<QString> &map)
 
 std::string dump(const Json &value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-namespace {
-
-// One character as dump() escapes it: the short escapes, \u00xx for the other controls, the
-// character itself otherwise.
-void appendEscapedAscii(std::string &out, char c)
-{
-    switch (c) {
-    case '"':
-        out += "\\\"";
-        return;
-    case '\\':
-        out += "\\\\";
-        return;
-    case '\b':
-        out += "\\b";
-        return;
-    case '\f':
-        out += "\\f";
-        return;
-    case '\n':
-        out += "\\n";
-        return;
-    case '\r':
-        out += "\\r";
-        return;
-    case '\t':
-        out += "\\t";
-        return;
-    default:
-        break;
-    }
-    if (static_cast<unsigned char>(c) < 0x20) {
-        static constexpr char hex[] = "0123456789abcdef";
-        out += "\\u00";
-        out += hex[(c >> 4) & 0xf];
-        out += hex[c & 0xf];
-        return;
-    }
-    out += c;
-}
-
-} // namespace
-
-void appendQuoted(std::string &out, QStringView text)
-{
-    // Written into room made beforehand: at most six bytes for a unit ("\\u001f").
-    const std::size_t start = out.size();
-    out.resize(start + 2 + 6 * std::size_t(text.size()));
-    char *p = out.data() + start;
-    *p++ = '"';
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit < 0x80) {
-            if (unit >= 0x20 && unit != u'"' && unit != u'\\') {
-                *p++ = char(unit);
-                continue;
-            }
-            std::string escaped;
-            appendEscapedAscii(escaped, char(unit));
-            for (const char e : escaped)
-                *p++ = e;
-        } else if (unit < 0x800) {
-            *p++ = char(0xc0 | (unit >> 6));
-            *p++ = char(0x80 | (unit & 0x3f));
-        } else if (unit < 0xd800 || unit > 0xdfff) {
-            *p++ = char(0xe0 | (unit >> 12));
-            *p++ = char(0x80 | ((unit >> 6) & 0x3f));
-            *p++ = char(0x80 | (unit & 0x3f));
-        } else {
-            // Surrogates, paired or not: the whole text the way dump() takes its UTF-8 form.
-            out.resize(start);
-            out += dump(Json(text.toString().toStdString()));
-            return;
-        }
-    }
-    *p++ = '"';
-    out.resize(std::size_t(p - out.data()));
-}
-
 char *writeFiniteReal(char *out, double number)
 {
     // The library's own number writer, the one its dump() calls for every finite real.
     return nlohmann::detail::to_chars(out, out + realTextRoom, number);
-}
-
-void appendQuoted(std::string &out, std::string_view utf8Ascii)
-{
-    out += '"';
-    for (const char c : utf8Ascii)
-        appendEscapedAscii(out, c);
-    out += '"';
 }
 
 Json parse(std::string_view text)

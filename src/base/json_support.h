@@ -84,6 +84,9 @@ private:
 // throw DataFormatError when a present value has the wrong JSON type. Null counts as missing.
 namespace jsonio {
 
+// Writes a record's JSON text straight (json_writers.h).
+class TextWriter;
+
 // The member value of an object, or nullptr when the object is no object or lacks the key.
 const Json *find(const Json &object, std::string_view key);
 inline bool isMissing(const Json *value) { return value == nullptr || value->is_null(); }
@@ -149,9 +152,6 @@ Json textObject(const OrderedMap<QString> &map);
 
 // The compact text of a value, the form the store compares.
 std::string dump(const Json &value);
-// Appends the text as dump() writes it as a JSON string: in quotes, UTF-8, escaped alike.
-void appendQuoted(std::string &out, QStringView text);
-void appendQuoted(std::string &out, std::string_view utf8Ascii);
 // Writes a finite real at `out` as dump() writes it (the shortest digits that read back, "45.0" for a
 // whole number) and returns the end; room for realTextRoom characters must be there.
 inline constexpr std::size_t realTextRoom = 32;

@@ -3,6 +3,8 @@
 #include "base/enum_text.h"
 #include "models/record_json.h"
 
+#include "base/json_writers.h"
+
 namespace {
 
 constexpr auto kId = "id";
@@ -15,6 +17,33 @@ constexpr auto kRepeat = "repeat";
 constexpr auto kCompletedAt = "completedAt";
 constexpr auto kCreatedAt = "createdAt";
 constexpr auto kUpdatedAt = "updatedAt";
+
+// The JSON form, written into either writer of json_writers.h.
+template <class Writer> void writeNote(const CoachNote &note, Writer &out)
+{
+    out.beginObject();
+    out.key(kId);
+    out.text(note.id);
+    out.key(kTitle);
+    out.text(note.title);
+    out.key(kDescription);
+    out.text(note.description);
+    out.key(kCategory);
+    out.text(CoachNoteCategoryInfo::name(note.category));
+    out.key(kPriority);
+    out.text(CoachNotePriorityInfo::name(note.priority));
+    out.key(kReminderAt);
+    out.date(note.reminderAt);
+    out.key(kRepeat);
+    out.text(CoachNoteRepeatInfo::name(note.repeat));
+    out.key(kCompletedAt);
+    out.date(note.completedAt);
+    out.key(kCreatedAt);
+    out.date(note.createdAt);
+    out.key(kUpdatedAt);
+    out.date(note.updatedAt);
+    out.endObject();
+}
 
 } // namespace
 
@@ -38,20 +67,12 @@ CoachNote CoachNote::fromJson(const Json &json, const Clock &clock)
 
 Json CoachNote::toJson() const
 {
-    using namespace jsonio;
-    Json out = Json::object();
-    out[kId] = value(id);
-    out[kTitle] = value(title);
-    out[kDescription] = value(description);
-    out[kCategory] = value(CoachNoteCategoryInfo::name(category));
-    out[kPriority] = value(CoachNotePriorityInfo::name(priority));
-    out[kReminderAt] = date(reminderAt);
-    out[kRepeat] = value(CoachNoteRepeatInfo::name(repeat));
-    out[kCompletedAt] = date(completedAt);
-    out[kCreatedAt] = date(createdAt);
-    out[kUpdatedAt] = date(updatedAt);
-    return out;
+    jsonio::TreeWriter out;
+    writeNote(*this, out);
+    return out.take();
 }
+
+void CoachNote::writeJson(jsonio::TextWriter &out) const { writeNote(*this, out); }
 
 CoachNote CoachNote::copyWith(const Changes &changes, const Clock &clock) const
 {

@@ -82,6 +82,8 @@ struct CoachNote {
     // Lenient; the clock is read once, for a missing id (its microseconds) and missing times.
     static CoachNote fromJson(const Json &json, const Clock &clock = Clock::system());
     Json toJson() const;
+    // The text of toJson() as jsonio::dump() writes it, written straight.
+    void writeJson(jsonio::TextWriter &out) const;
 
     // A reminder cannot be removed here; id, texts, enumerations and creation time are kept.
     CoachNote copyWith(const Changes &changes, const Clock &clock = Clock::system()) const;

@@ -1,6 +1,7 @@
 #include "models/coach_student.h"
 
 #include "models/record_json.h"
+#include "base/json_writers.h"
 #include "catalog/exam_config_service.h"
 #include "catalog/exam_curriculum_service.h"
 #include "catalog/exam_topic_service.h"
@@ -76,12 +77,77 @@ OrderedMap<double> finiteNets(const OrderedMap<double> &nets)
     return out;
 }
 
-template <class T> Json listJson(const QList<T> &items)
+template <class Writer, class T> void writeRecords(Writer &out, const QList<T> &records)
 {
-    Json out = Json::array();
-    for (const T &item : items)
-        out.push_back(item.toJson());
-    return out;
+    jsonio::writeList(out, records, [](auto &writer, const T &record) { writer.record(record); });
+}
+
+// The JSON form, written into either writer of json_writers.h.
+template <class Writer> void writeStudent(const CoachStudent &student, Writer &out)
+{
+    out.beginObject();
+    out.key(kId);
+    out.text(student.id);
+    out.key(kName);
+    out.text(student.name);
+    out.key(kExamType);
+    out.text(student.examType);
+    out.key(kExamYear);
+    out.integer(student.examYear);
+    out.key(kCurriculumVersion);
+    out.text(student.curriculumKey());
+    out.key(kSelectedField);
+    out.text(student.selectedField);
+    out.key(kGrade);
+    out.text(student.grade);
+    out.key(kNote);
+    out.text(student.note);
+    out.key(kTargetNet);
+    jsonio::finiteReal(out, student.targetNet);
+    out.key(kTytTargetNet);
+    jsonio::finiteReal(out, student.tytTargetNet);
+    out.key(kAytTargetNet);
+    jsonio::finiteReal(out, student.aytTargetNet);
+    out.key(kDailyStudyHours);
+    jsonio::finiteReal(out, student.dailyStudyHours);
+    // Blank entries would be dropped on reading; leaving them out keeps the text stable.
+    out.key(kAvailableTimes);
+    out.beginArray();
+    bool anyTime = false;
+    for (const QString &time : student.availableTimes) {
+        if (time.trimmed().isEmpty())
+            continue;
+        out.text(time);
+        anyTime = true;
+    }
+    if (!anyTime)
+        for (const QString &time : defaultAvailableTimes())
+            out.text(time);
+    out.endArray();
+    out.key(kStudyStyle);
+    out.text(student.studyStyle);
+    out.key(kSmartAnalysisNets);
+    out.object(student.smartAnalysisNets, [](auto &writer, double net) { jsonio::finiteReal(writer, net); });
+    out.key(kTopicStatuses);
+    out.object(student.topicStatuses, [](auto &writer, const QString &status) { writer.text(status); });
+    out.key(kNetRecords);
+    writeRecords(out, student.netRecords);
+    out.key(kExamAnalyses);
+    writeRecords(out, student.examAnalyses);
+    out.key(kManualBlocks);
+    writeRecords(out, student.manualBlocks);
+    out.key(kCoachNotes);
+    writeRecords(out, student.coachNotes);
+    out.key(kGeneratedPlan);
+    if (student.generatedPlan)
+        out.record(*student.generatedPlan);
+    else
+        out.null();
+    out.key(kCreatedAt);
+    out.date(student.createdAt);
+    out.key(kUpdatedAt);
+    out.date(student.updatedAt);
+    out.endObject();
 }
 
 } // namespace
@@ -142,37 +208,18 @@ CoachStudent CoachStudent::fromJson(const Json &json, const Clock &clock)
 
 Json CoachStudent::toJson() const
 {
-    using namespace jsonio;
-    Json out = Json::object();
-    out[kId] = value(id);
-    out[kName] = value(name);
-    out[kExamType] = value(examType);
-    out[kExamYear] = examYear ? Json(*examYear) : Json(nullptr);
-    out[kCurriculumVersion] = value(curriculumKey());
-    out[kSelectedField] = value(selectedField);
-    out[kGrade] = value(grade);
-    out[kNote] = value(note);
-    out[kTargetNet] = finiteReal(targetNet);
-    out[kTytTargetNet] = finiteReal(tytTargetNet);
-    out[kAytTargetNet] = finiteReal(aytTargetNet);
-    out[kDailyStudyHours] = finiteReal(dailyStudyHours);
-    // Blank entries would be dropped on reading; leaving them out keeps the text stable.
-    QStringList times;
-    for (const QString &time : availableTimes)
-        if (!time.trimmed().isEmpty())
-            times.append(time);
-    out[kAvailableTimes] = stringArray(times.isEmpty() ? defaultAvailableTimes() : times);
-    out[kStudyStyle] = value(studyStyle);
-    out[kSmartAnalysisNets] = finiteRealObject(smartAnalysisNets);
-    out[kTopicStatuses] = textObject(topicStatuses);
-    out[kNetRecords] = listJson(netRecords);
-    out[kExamAnalyses] = listJson(examAnalyses);
-    out[kManualBlocks] = listJson(manualBlocks);
-    out[kCoachNotes] = listJson(coachNotes);
-    out[kGeneratedPlan] = generatedPlan ? generatedPlan->toJson() : Json(nullptr);
-    out[kCreatedAt] = date(createdAt);
-    out[kUpdatedAt] = date(updatedAt);
-    return out;
+    jsonio::TreeWriter out;
+    writeStudent(*this, out);
+    return out.take();
+}
+
+void CoachStudent::writeJson(jsonio::TextWriter &out) const { writeStudent(*this, out); }
+
+std::string CoachStudent::toJsonText() const
+{
+    jsonio::TextWriter out(64 * 1024);
+    writeJson(out);
+    return out.take();
 }
 
 CoachStudent CoachStudent::copyWith(const Changes &changes, const Clock &clock) const

@@ -86,6 +86,9 @@ struct CoachStudent {
     static CoachStudent fromJson(const Json &json, const Clock &clock = Clock::system());
     // Writes "curriculumVersion" from the exam type and year; it is never read back.
     Json toJson() const;
+    // The text of toJson() as jsonio::dump() writes it, written straight.
+    void writeJson(jsonio::TextWriter &out) const;
+    std::string toJsonText() const;
 
     // The given fields replaced; id, part targets and creation time kept; the update time is the
     // clock's time, also when nothing else changed.

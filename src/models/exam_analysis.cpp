@@ -2,6 +2,8 @@
 
 #include "models/record_json.h"
 
+#include "base/json_writers.h"
+
 namespace {
 
 constexpr auto kTopicName = "topicName";
@@ -38,6 +40,56 @@ bool isKept(const LessonAnalysis &lesson)
     return false;
 }
 
+// The JSON forms, written into either writer of json_writers.h. Only what a reader keeps is written
+// (marked topics, named lessons with one), so that what is written reads back the same.
+template <class Writer> void writeTopic(const TopicIssue &topic, Writer &out)
+{
+    out.beginObject();
+    out.key(kTopicName);
+    out.text(topic.topicName);
+    out.key(kWrong);
+    out.boolean(topic.wrong);
+    out.key(kBlank);
+    out.boolean(topic.blank);
+    out.key(kStruggled);
+    out.boolean(topic.struggled);
+    out.endObject();
+}
+
+template <class Writer> void writeLesson(const LessonAnalysis &lesson, Writer &out)
+{
+    out.beginObject();
+    out.key(kLessonName);
+    out.text(lesson.lessonName);
+    out.key(kSelectedTopics);
+    out.beginArray();
+    for (const TopicIssue &topic : lesson.selectedTopics)
+        if (topic.isMarked())
+            out.record(topic);
+    out.endArray();
+    out.endObject();
+}
+
+template <class Writer> void writeAnalysis(const ExamAnalysisRecord &analysis, Writer &out)
+{
+    out.beginObject();
+    out.key(kId);
+    out.text(analysis.id);
+    out.key(kExamType);
+    out.text(analysis.examType);
+    out.key(kField);
+    out.text(analysis.field);
+    out.key(kCreatedAt);
+    out.date(analysis.createdAt);
+    out.key(kLessons);
+    out.beginArray();
+    for (const LessonAnalysis &lesson : analysis.lessons)
+        if (isKept(lesson))
+            out.record(lesson);
+    out.endArray();
+    out.endObject();
+}
+
 } // namespace
 
 QString examDisplayNameFor(const QString &examType, const std::optional<QString> &field)
@@ -60,13 +112,12 @@ TopicIssue TopicIssue::fromJson(const Json &json)
 
 Json TopicIssue::toJson() const
 {
-    Json out = Json::object();
-    out[kTopicName] = jsonio::value(topicName);
-    out[kWrong] = wrong;
-    out[kBlank] = blank;
-    out[kStruggled] = struggled;
-    return out;
+    jsonio::TreeWriter out;
+    writeTopic(*this, out);
+    return out.take();
 }
+
+void TopicIssue::writeJson(jsonio::TextWriter &out) const { writeTopic(*this, out); }
 
 TopicIssue TopicIssue::copyWith(const Changes &changes) const
 {
@@ -91,15 +142,12 @@ LessonAnalysis LessonAnalysis::fromJson(const Json &json)
 
 Json LessonAnalysis::toJson() const
 {
-    Json topics = Json::array();
-    for (const TopicIssue &topic : selectedTopics)
-        if (topic.isMarked())
-            topics.push_back(topic.toJson());
-    Json out = Json::object();
-    out[kLessonName] = jsonio::value(lessonName);
-    out[kSelectedTopics] = std::move(topics);
-    return out;
+    jsonio::TreeWriter out;
+    writeLesson(*this, out);
+    return out.take();
 }
+
+void LessonAnalysis::writeJson(jsonio::TextWriter &out) const { writeLesson(*this, out); }
 
 ExamAnalysisRecord ExamAnalysisRecord::fromJson(const Json &json, const Clock &clock)
 {
@@ -128,17 +176,26 @@ ExamAnalysisRecord ExamAnalysisRecord::fromJson(const Json &json, const Clock &c
 
 Json ExamAnalysisRecord::toJson() const
 {
-    using namespace jsonio;
-    Json lessonList = Json::array();
-    for (const LessonAnalysis &lesson : lessons)
-        if (isKept(lesson))
-            lessonList.push_back(lesson.toJson());
-    Json out = Json::object();
-    out[kId] = value(id);
-    out[kExamType] = value(examType);
-    out[kField] = value(field);
-    out[kCreatedAt] = date(createdAt);
-    out[kLessons] = std::move(lessonList);
+    jsonio::TreeWriter out;
+    writeAnalysis(*this, out);
+    return out.take();
+}
+
+void ExamAnalysisRecord::writeJson(jsonio::TextWriter &out) const { writeAnalysis(*this, out); }
+
+ExamAnalysisRecord::WrittenTopics ExamAnalysisRecord::writtenTopics() const
+{
+    WrittenTopics out;
+    for (const LessonAnalysis &lesson : lessons) {
+        if (!isKept(lesson))
+            continue;
+        for (const TopicIssue &topic : lesson.selectedTopics) {
+            if (!topic.isMarked())
+                continue;
+            ++out.topics;
+            out.issues += int(topic.wrong) + int(topic.blank) + int(topic.struggled);
+        }
+    }
     return out;
 }
 

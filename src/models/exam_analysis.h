@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 struct TopicIssueChanges {
@@ -26,6 +27,8 @@ struct TopicIssue {
     // Strict: a present value of another JSON type than its form allows throws DataFormatError.
     static TopicIssue fromJson(const Json &json);
     Json toJson() const;
+    // The text of toJson() as jsonio::dump() writes it, written straight.
+    void writeJson(jsonio::TextWriter &out) const;
     // New wrong and blank flags; the name and the struggled flag are kept.
     TopicIssue copyWith(const Changes &changes) const;
 
@@ -44,6 +47,8 @@ struct LessonAnalysis {
     static LessonAnalysis fromJson(const Json &json);
     // Writes only the topics a reader keeps, so that what is written reads back the same.
     Json toJson() const;
+    // The text of toJson() as jsonio::dump() writes it, written straight.
+    void writeJson(jsonio::TextWriter &out) const;
 
     bool operator==(const LessonAnalysis &) const = default;
 };
@@ -62,6 +67,16 @@ struct ExamAnalysisRecord {
     static ExamAnalysisRecord fromJson(const Json &json, const Clock &clock = Clock::system());
     // Writes the lessons a reader keeps: named lessons with at least one marked topic.
     Json toJson() const;
+    // The text of toJson() as jsonio::dump() writes it, written straight.
+    void writeJson(jsonio::TextWriter &out) const;
+
+    // The topics toJson() writes (the marked topics of the lessons it keeps) and their set flags,
+    // one for each.
+    struct WrittenTopics {
+        std::int64_t topics = 0;
+        std::int64_t issues = 0;
+    };
+    WrittenTopics writtenTopics() const;
 
     // One for every set flag over all topics.
     int totalIssueCount() const;

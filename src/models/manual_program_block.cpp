@@ -2,6 +2,8 @@
 
 #include "models/record_json.h"
 
+#include "base/json_writers.h"
+
 #include <QStringList>
 
 namespace {
@@ -26,6 +28,34 @@ int wholeOr(const QString &text, int fallback)
     return int(*number);
 }
 
+// The JSON form, written into either writer of json_writers.h.
+template <class Writer> void writeBlock(const ManualProgramBlock &block, Writer &out)
+{
+    out.beginObject();
+    out.key(kId);
+    out.text(block.id);
+    out.key(kDayName);
+    out.text(block.dayName);
+    out.key(kStartTime);
+    out.text(block.startTime);
+    out.key(kDurationMinutes);
+    out.integer(block.durationMinutes);
+    out.key(kLessonName);
+    out.text(block.lessonName);
+    out.key(kTopicName);
+    out.text(block.topicName);
+    out.key(kStudyType);
+    out.text(block.studyType);
+    // A target of zero or less means none; writing it would read back as none.
+    if (block.questionTarget && *block.questionTarget > 0) {
+        out.key(kQuestionTarget);
+        out.integer(*block.questionTarget);
+    }
+    out.key(kNote);
+    out.text(block.note);
+    out.endObject();
+}
+
 } // namespace
 
 ManualProgramBlock ManualProgramBlock::fromJson(const Json &json, const Clock &clock)
@@ -48,21 +78,12 @@ ManualProgramBlock ManualProgramBlock::fromJson(const Json &json, const Clock &c
 
 Json ManualProgramBlock::toJson() const
 {
-    using namespace jsonio;
-    Json out = Json::object();
-    out[kId] = value(id);
-    out[kDayName] = value(dayName);
-    out[kStartTime] = value(startTime);
-    out[kDurationMinutes] = durationMinutes;
-    out[kLessonName] = value(lessonName);
-    out[kTopicName] = value(topicName);
-    out[kStudyType] = value(studyType);
-    // A target of zero or less means none; writing it would read back as none.
-    if (questionTarget && *questionTarget > 0)
-        out[kQuestionTarget] = *questionTarget;
-    out[kNote] = value(note);
-    return out;
+    jsonio::TreeWriter out;
+    writeBlock(*this, out);
+    return out.take();
 }
+
+void ManualProgramBlock::writeJson(jsonio::TextWriter &out) const { writeBlock(*this, out); }
 
 QString ManualProgramBlock::endTime() const
 {

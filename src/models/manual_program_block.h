@@ -23,6 +23,8 @@ struct ManualProgramBlock {
     // "targetQuestions". A missing id is the clock's microseconds.
     static ManualProgramBlock fromJson(const Json &json, const Clock &clock = Clock::system());
     Json toJson() const;
+    // The text of toJson() as jsonio::dump() writes it, written straight.
+    void writeJson(jsonio::TextWriter &out) const;
 
     // The start plus the minutes on a 24-hour clock ("23:30" and 60 minutes end at "00:30"); an
     // unreadable start counts as 09:00.

@@ -3,6 +3,8 @@
 #include "models/exam_analysis.h"
 #include "models/record_json.h"
 
+#include "base/json_writers.h"
+
 #include <algorithm>
 
 namespace {
@@ -33,6 +35,41 @@ OrderedMap<NetLessonResult> readDetails(const Json *value)
     return out;
 }
 
+// The JSON forms, written into either writer of json_writers.h.
+template <class Writer> void writeLessonResult(const NetLessonResult &result, Writer &out)
+{
+    out.beginObject();
+    out.key(kCorrect);
+    out.integer(result.correct);
+    out.key(kWrong);
+    out.integer(result.wrong);
+    out.key(kBlank);
+    out.integer(result.blank);
+    out.key(kNet);
+    jsonio::finiteReal(out, result.net);
+    out.endObject();
+}
+
+template <class Writer> void writeNetRecord(const NetRecord &record, Writer &out)
+{
+    out.beginObject();
+    out.key(kId);
+    out.text(record.id);
+    out.key(kExamType);
+    out.text(record.examType);
+    out.key(kField);
+    out.text(record.field);
+    out.key(kDate);
+    out.date(record.date);
+    out.key(kScores);
+    out.object(record.scores, [](auto &writer, double net) { jsonio::finiteReal(writer, net); });
+    out.key(kDetails);
+    out.object(record.details, [](auto &writer, const NetLessonResult &result) { writer.record(result); });
+    out.key(kNote);
+    out.text(record.note);
+    out.endObject();
+}
+
 } // namespace
 
 NetLessonResult NetLessonResult::fromJson(const Json &json)
@@ -48,13 +85,12 @@ NetLessonResult NetLessonResult::fromJson(const Json &json)
 
 Json NetLessonResult::toJson() const
 {
-    Json out = Json::object();
-    out[kCorrect] = correct;
-    out[kWrong] = wrong;
-    out[kBlank] = blank;
-    out[kNet] = jsonio::finiteReal(net);
-    return out;
+    jsonio::TreeWriter out;
+    writeLessonResult(*this, out);
+    return out.take();
 }
+
+void NetLessonResult::writeJson(jsonio::TextWriter &out) const { writeLessonResult(*this, out); }
 
 NetRecord NetRecord::fromJson(const Json &json, const Clock &clock)
 {
@@ -75,17 +111,12 @@ NetRecord NetRecord::fromJson(const Json &json, const Clock &clock)
 
 Json NetRecord::toJson() const
 {
-    using namespace jsonio;
-    Json out = Json::object();
-    out[kId] = value(id);
-    out[kExamType] = value(examType);
-    out[kField] = value(field);
-    out[kDate] = jsonio::date(date);
-    out[kScores] = finiteRealObject(scores);
-    out[kDetails] = objectOf(details, [](const NetLessonResult &result) { return result.toJson(); });
-    out[kNote] = value(note);
-    return out;
+    jsonio::TreeWriter out;
+    writeNetRecord(*this, out);
+    return out.take();
 }
+
+void NetRecord::writeJson(jsonio::TextWriter &out) const { writeNetRecord(*this, out); }
 
 double NetRecord::totalNet() const
 {

@@ -21,6 +21,8 @@ struct NetLessonResult {
     // texts with a decimal comma; anything else 0.
     static NetLessonResult fromJson(const Json &json);
     Json toJson() const;
+    // The text of toJson() as jsonio::dump() writes it, written straight.
+    void writeJson(jsonio::TextWriter &out) const;
 
     bool operator==(const NetLessonResult &) const = default;
 };
@@ -41,6 +43,8 @@ struct NetRecord {
     // clock (one reading).
     static NetRecord fromJson(const Json &json, const Clock &clock = Clock::system());
     Json toJson() const;
+    // The text of toJson() as jsonio::dump() writes it, written straight.
+    void writeJson(jsonio::TextWriter &out) const;
 
     // The sum of the nets by lesson.
     double totalNet() const;

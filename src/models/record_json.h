@@ -53,6 +53,18 @@ template <class V, class Write> Json objectOf(const OrderedMap<V> &map, Write wr
         out[toStd(key)] = write(item);
     return out;
 }
+// The same into a writer of json_writers.h.
+template <class Writer> void finiteReal(Writer &out, double number)
+{
+    out.real(finiteOr(number, 0));
+}
+template <class Writer> void finiteReal(Writer &out, const std::optional<double> &number)
+{
+    if (number)
+        out.real(finiteOr(*number, 0));
+    else
+        out.null();
+}
 inline Json finiteRealObject(const OrderedMap<double> &map)
 {
     return objectOf(map, [](double number) { return finiteReal(number); });

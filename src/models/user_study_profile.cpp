@@ -2,6 +2,8 @@
 
 #include "models/record_json.h"
 
+#include "base/json_writers.h"
+
 namespace {
 
 constexpr auto kExamType = "examType";
@@ -36,6 +38,35 @@ OrderedMap<bool> trueFlags(const Json *value)
     return out;
 }
 
+// The JSON form, written into either writer of json_writers.h.
+template <class Writer> void writeProfile(const UserStudyProfile &profile, Writer &out)
+{
+    out.beginObject();
+    out.key(kExamType);
+    out.text(profile.examType);
+    out.key(kSelectedField);
+    out.text(profile.selectedField);
+    out.key(kTargetNet);
+    jsonio::finiteReal(out, profile.targetNet);
+    out.key(kTytTargetNet);
+    jsonio::finiteReal(out, profile.tytTargetNet);
+    out.key(kAytTargetNet);
+    jsonio::finiteReal(out, profile.aytTargetNet);
+    out.key(kCurrentNets);
+    out.object(profile.currentNets, [](auto &writer, double net) { jsonio::finiteReal(writer, net); });
+    out.key(kDailyStudyHours);
+    jsonio::finiteReal(out, profile.dailyStudyHours);
+    out.key(kAvailableTimes);
+    jsonio::writeList(out, profile.availableTimes,
+                      [](auto &writer, const QString &time) { writer.text(time); });
+    out.key(kStudyStyle);
+    out.text(profile.studyStyle);
+    out.key(kLessonTopicsCompleted);
+    out.object(profile.lessonTopicsCompleted,
+               [](auto &writer, bool completed) { writer.boolean(completed); });
+    out.endObject();
+}
+
 } // namespace
 
 UserStudyProfile UserStudyProfile::fromJson(const Json &json)
@@ -57,20 +88,12 @@ UserStudyProfile UserStudyProfile::fromJson(const Json &json)
 
 Json UserStudyProfile::toJson() const
 {
-    using namespace jsonio;
-    Json out = Json::object();
-    out[kExamType] = value(examType);
-    out[kSelectedField] = value(selectedField);
-    out[kTargetNet] = finiteReal(targetNet);
-    out[kTytTargetNet] = finiteReal(tytTargetNet);
-    out[kAytTargetNet] = finiteReal(aytTargetNet);
-    out[kCurrentNets] = finiteRealObject(currentNets);
-    out[kDailyStudyHours] = finiteReal(dailyStudyHours);
-    out[kAvailableTimes] = stringArray(availableTimes);
-    out[kStudyStyle] = value(studyStyle);
-    out[kLessonTopicsCompleted] = boolObject(lessonTopicsCompleted);
-    return out;
+    jsonio::TreeWriter out;
+    writeProfile(*this, out);
+    return out.take();
 }
+
+void UserStudyProfile::writeJson(jsonio::TextWriter &out) const { writeProfile(*this, out); }
 
 UserStudyProfile UserStudyProfile::copyWith(const Changes &changes) const
 {

@@ -32,6 +32,8 @@ struct UserStudyProfile {
     // when "currentNets" is missing.
     static UserStudyProfile fromJson(const Json &json);
     Json toJson() const;
+    // The text of toJson() as jsonio::dump() writes it, written straight.
+    void writeJson(jsonio::TextWriter &out) const;
     // The given values replace the current ones; field, part targets, nets and completion stay.
     UserStudyProfile copyWith(const Changes &changes) const;
 

@@ -2,6 +2,8 @@
 
 #include "models/record_json.h"
 
+#include "base/json_writers.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,10 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -279,51 +277,17 @@ WeeklyStudyPlan WeeklyStudyPlan::fromJson(const Json &json, const Clock &clock)
 
 namespace {
 
-// The ASCII units that a JSON string holds as they are: no control, quote or backslash.
-constexpr std::array<bool, 128> kPlainAscii = [] {
-    std::array<bool, 128> plain{};
-    for (std::size_t c = 0x20; c < 0x80; ++c)
-        plain[c] = c != '"' && c != '\\';
-    return plain;
-}();
-
-// Copies the run of plain ASCII units at the start, eight at a time where the processor allows it.
-inline void copyPlainAscii(const char16_t *&unitAt, const char16_t *end, char *&p)
-{
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i below = _mm_set1_epi16(0x20);
-    const __m128i above = _mm_set1_epi16(0x7f);
-    const __m128i quote = _mm_set1_epi16('"');
-    const __m128i backslash = _mm_set1_epi16('\\');
-    while (end - unitAt >= 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(unitAt));
-        // Signed: units from 0x8000 on count as below 0x20.
-        __m128i special = _mm_or_si128(_mm_cmplt_epi16(units, below), _mm_cmpgt_epi16(units, above));
-        special = _mm_or_si128(
-            special, _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)));
-        if (_mm_movemask_epi8(special) != 0)
-            return;
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(p), _mm_packus_epi16(units, units));
-        unitAt += 8;
-        p += 8;
-    }
-#else
-    (void)unitAt;
-    (void)end;
-    (void)p;
-#endif
-}
-
 // How a text's units are written: as they are, or as the slugs of a block's id.
-struct Unchanged {
+struct Unchanged : jsonio::UnchangedUnits {
     static constexpr int kind = 0;
-    char16_t operator()(char16_t c) const { return c; }
 };
 struct TopicSlug {
+    static constexpr bool unchanged = false;
     static constexpr int kind = 1;
     char16_t operator()(char16_t c) const { return topicSlugUnit(c); }
 };
 struct TitleSlug {
+    static constexpr bool unchanged = false;
     static constexpr int kind = 2;
     char16_t operator()(char16_t c) const { return titleSlugUnit(c); }
 };
@@ -337,8 +301,7 @@ public:
         const QChar *data = nullptr;
         qsizetype size = 0;
         int kind = 0;
-        std::size_t at = 0;
-        std::size_t length = 0;
+        jsonio::TextSpan span;
     };
 
     // The entry of the text, or the free entry to keep it in; none when the memo is full.
@@ -355,9 +318,9 @@ public:
         }
         return nullptr;
     }
-    void keep(Body &body, const QChar *data, qsizetype size, int kind, std::size_t at, std::size_t length)
+    void keep(Body &body, const QChar *data, qsizetype size, int kind, jsonio::TextSpan span)
     {
-        body = {data, size, kind, at, length};
+        body = {data, size, kind, span};
         ++m_kept;
     }
 
@@ -368,119 +331,50 @@ private:
     int m_kept = 0;
 };
 
-// The plan's JSON text, written at a cursor into room made beforehand, the same text dump() gives
-// the plan's JSON tree.
+// The plan's JSON text, the same text dump() gives the plan's JSON tree, written into a text
+// writer; the texts the plan repeats are written once and then copied.
 class PlanTextWriter {
 public:
-    explicit PlanTextWriter(std::size_t expected)
-    {
-        m_out.resize(expected);
-        m_p = m_out.data();
-        m_end = m_p + m_out.size();
-    }
+    explicit PlanTextWriter(jsonio::TextWriter &out) : m_out(out) {}
 
-    template <std::size_t N> void literal(const char (&text)[N])
+    jsonio::TextWriter &out() { return m_out; }
+
+    void text(QStringView text)
     {
-        room(N - 1);
-        std::memcpy(m_p, text, N - 1);
-        m_p += N - 1;
-    }
-    void character(char c)
-    {
-        room(1);
-        *m_p++ = c;
-    }
-    void boolean(bool value)
-    {
-        if (value)
-            literal("true");
-        else
-            literal("false");
-    }
-    void integer(long long number)
-    {
-        room(24);
-        m_p = std::to_chars(m_p, m_p + 24, number).ptr;
-    }
-    // A real as the records write it: 0.0 for a value that is not finite, null for none.
-    void real(const std::optional<double> &number)
-    {
-        if (!number) {
-            literal("null");
-            return;
-        }
-        room(jsonio::realTextRoom);
-        m_p = jsonio::writeFiniteReal(m_p, finiteOr(*number, 0));
-    }
-    void quoted(QStringView text)
-    {
-        character('"');
+        m_out.beginValue();
+        m_out.character('"');
         if (!body(text, Unchanged{})) {
-            --m_p;
-            fallback(text);
+            m_out.rewind(m_out.position() - 1);
+            m_out.quotedByLibrary(text);
             return;
         }
-        character('"');
-    }
-    void quoted(const QString &text) { quoted(QStringView(text)); }
-    void quoted(const std::optional<QString> &text)
-    {
-        if (text)
-            quoted(*text);
-        else
-            literal("null");
+        m_out.character('"');
     }
     // The body of a JSON string (no quotes) of the text with each unit passed through map; false,
-    // with nothing written, for a text that holds surrogates, which only the JSON library writes as
-    // it does.
-    // Where a body was written: its first byte and its length.
-    struct Span {
-        std::size_t at = 0;
-        std::size_t length = 0;
-    };
-    template <class Map> bool body(QStringView text, Map map, Span *written = nullptr)
+    // with nothing written, for a text that holds surrogates. `written`, when given, is where it
+    // was written.
+    template <class Map> bool body(QStringView text, Map map, jsonio::TextSpan *written = nullptr)
     {
-        const std::size_t at = position();
+        const std::size_t at = m_out.position();
         if (!bodyAt(text, map))
             return false;
         if (written)
-            *written = {at, position() - at};
+            *written = {at, m_out.position() - at};
         return true;
     }
-    // A body written before, again and in quotes.
-    void quotedCopy(const Span &span)
+    // A body written before, again and as a text value.
+    void quotedCopy(const jsonio::TextSpan &span)
     {
-        room(span.length + 2);
-        *m_p++ = '"';
-        std::memcpy(m_p, m_out.data() + span.at, span.length);
-        m_p += span.length;
-        *m_p++ = '"';
+        m_out.beginValue();
+        m_out.character('"');
+        m_out.copy(span);
+        m_out.character('"');
     }
-    // Text written elsewhere, as it stands.
-    void raw(std::string_view text)
-    {
-        room(text.size());
-        std::memcpy(m_p, text.data(), text.size());
-        m_p += text.size();
-    }
-    void fallback(QStringView text)
-    {
-        std::string quotedText;
-        jsonio::appendQuoted(quotedText, text);
-        raw(quotedText);
-    }
-
-    std::size_t position() const { return std::size_t(m_p - m_out.data()); }
     // Back to an earlier position; the bodies written since are no longer there to be copied.
     void rewind(std::size_t position)
     {
-        m_p = m_out.data() + position;
+        m_out.rewind(position);
         m_written = WrittenBodies();
-    }
-    std::string take()
-    {
-        m_out.resize(position());
-        return std::move(m_out);
     }
 
 private:
@@ -488,82 +382,29 @@ private:
     {
         // Short texts (clock texts) are written faster than they are looked up.
         if (text.size() < 8)
-            return encode(text, map);
+            return m_out.body(text, map);
         WrittenBodies::Body *known = m_written.find(text.data(), text.size(), Map::kind);
         if (known && known->data != nullptr) {
-            room(known->length);
-            std::memcpy(m_p, m_out.data() + known->at, known->length);
-            m_p += known->length;
+            m_out.copy(known->span);
             return true;
         }
-        const std::size_t at = position();
-        if (!encode(text, map))
+        const std::size_t at = m_out.position();
+        if (!m_out.body(text, map))
             return false;
         if (known)
-            m_written.keep(*known, text.data(), text.size(), Map::kind, at, position() - at);
+            m_written.keep(*known, text.data(), text.size(), Map::kind, {at, m_out.position() - at});
         return true;
     }
 
-    template <class Map> bool encode(QStringView text, Map map)
-    {
-        room(6 * std::size_t(text.size()));
-        char *p = m_p;
-        const char16_t *unitAt = text.utf16();
-        const char16_t *const end = unitAt + text.size();
-        if constexpr (Map::kind == Unchanged::kind)
-            copyPlainAscii(unitAt, end, p);
-        for (; unitAt < end; ++unitAt) {
-            const char16_t unit = map(*unitAt);
-            if (unit < 0x80) {
-                if (kPlainAscii[unit]) {
-                    *p++ = char(unit);
-                    continue;
-                }
-                // A quote, a backslash or a control, as appendQuoted escapes it.
-                const QChar mapped(unit);
-                std::string one;
-                jsonio::appendQuoted(one, QStringView(&mapped, 1));
-                for (std::size_t i = 1; i + 1 < one.size(); ++i)
-                    *p++ = one[i];
-            } else if (unit < 0x800) {
-                *p++ = char(0xc0 | (unit >> 6));
-                *p++ = char(0x80 | (unit & 0x3f));
-            } else if (unit < 0xd800 || unit > 0xdfff) {
-                *p++ = char(0xe0 | (unit >> 12));
-                *p++ = char(0x80 | ((unit >> 6) & 0x3f));
-                *p++ = char(0x80 | (unit & 0x3f));
-            } else {
-                return false;
-            }
-        }
-        m_p = p;
-        return true;
-    }
-
-    Q_ALWAYS_INLINE void room(std::size_t size)
-    {
-        if (std::size_t(m_end - m_p) < size) [[unlikely]]
-            grow(size);
-    }
-    Q_NEVER_INLINE void grow(std::size_t size)
-    {
-        const std::size_t used = position();
-        m_out.resize(std::max(2 * m_out.size(), used + size));
-        m_p = m_out.data() + used;
-        m_end = m_out.data() + m_out.size();
-    }
-
-    std::string m_out;
-    char *m_p = nullptr;
-    char *m_end = nullptr;
+    jsonio::TextWriter &m_out;
     WrittenBodies m_written;
 };
 
 // Where the bodies of a block's texts stand in its id, to be copied from there into their own keys.
 struct IdParts {
-    PlanTextWriter::Span startTime;
-    PlanTextWriter::Span endTime;
-    PlanTextWriter::Span studyType;
+    jsonio::TextSpan startTime;
+    jsonio::TextSpan endTime;
+    jsonio::TextSpan studyType;
 };
 
 // The body of StudyPlanBlock::id, written from its parts; false for parts with surrogates.
@@ -571,137 +412,115 @@ bool writeIdBody(PlanTextWriter &out, const StudyPlanBlock &block, IdParts &part
 {
     if (!out.body(block.startTime, Unchanged{}, &parts.startTime))
         return false;
-    out.character('-');
+    out.out().character('-');
     if (!out.body(block.endTime, Unchanged{}, &parts.endTime))
         return false;
-    out.character('-');
+    out.out().character('-');
     if (!out.body(block.title, TitleSlug{}))
         return false;
-    out.character('-');
+    out.out().character('-');
     if (!out.body(block.studyType, Unchanged{}, &parts.studyType))
         return false;
-    out.character('-');
+    out.out().character('-');
     return out.body(block.topicName, TopicSlug{});
 }
 
-void writeBlock(PlanTextWriter &out, const StudyPlanBlock &block)
+void writeBlock(PlanTextWriter &plan, const StudyPlanBlock &block)
 {
-    out.literal("{\"id\":");
+    jsonio::TextWriter &out = plan.out();
+    out.beginObject();
+    out.key(kId);
+    out.beginValue();
     const std::size_t idStart = out.position();
     out.character('"');
     IdParts parts;
-    const bool plainId = writeIdBody(out, block, parts);
+    const bool plainId = writeIdBody(plan, block, parts);
     if (plainId) {
         out.character('"');
     } else {
-        out.rewind(idStart);
-        out.fallback(block.id());
+        plan.rewind(idStart);
+        out.quotedByLibrary(block.id());
     }
     // The texts the id holds unchanged are copied from it.
-    const auto quotedPart = [&out, plainId](const QString &text, const PlanTextWriter::Span &part) {
+    const auto textPart = [&plan, plainId](const QString &text, const jsonio::TextSpan &part) {
         if (plainId)
-            out.quotedCopy(part);
+            plan.quotedCopy(part);
         else
-            out.quoted(text);
+            plan.text(text);
     };
-    out.literal(",\"startTime\":");
-    quotedPart(block.startTime, parts.startTime);
-    out.literal(",\"endTime\":");
-    quotedPart(block.endTime, parts.endTime);
-    out.literal(",\"title\":");
-    out.quoted(block.title);
-    out.literal(",\"studyType\":");
-    quotedPart(block.studyType, parts.studyType);
-    out.literal(",\"topicName\":");
-    out.quoted(block.topicName);
-    out.literal(",\"durationMinutes\":");
+    out.key(kStartTime);
+    textPart(block.startTime, parts.startTime);
+    out.key(kEndTime);
+    textPart(block.endTime, parts.endTime);
+    out.key(kTitle);
+    plan.text(block.title);
+    out.key(kStudyType);
+    textPart(block.studyType, parts.studyType);
+    out.key(kTopicName);
+    plan.text(block.topicName);
+    out.key(kDurationMinutes);
     out.integer(block.durationMinutes);
     if (block.questionTarget && *block.questionTarget > 0) {
-        out.literal(",\"questionTarget\":");
+        out.key(kQuestionTarget);
         out.integer(*block.questionTarget);
     }
-    out.literal(",\"isBreak\":");
+    out.key(kIsBreak);
     out.boolean(block.isBreak);
-    out.character('}');
-}
-
-bool hasSurrogate(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
-}
-
-// An object of the entries in their order, as the records' object writers make it. Keys with
-// surrogates could meet in one UTF-8 key; such a map goes through the JSON tree.
-template <class Entries, class Write, class Tree>
-void writeObject(PlanTextWriter &out, const Entries &entries, Write write, Tree tree)
-{
-    for (const auto &entry : entries)
-        if (hasSurrogate(entry.first)) {
-            out.raw(jsonio::dump(tree()));
-            return;
-        }
-    out.character('{');
-    bool first = true;
-    for (const auto &[key, value] : entries) {
-        if (!first)
-            out.character(',');
-        first = false;
-        out.quoted(key);
-        out.character(':');
-        write(value);
-    }
-    out.character('}');
-}
-
-// UserStudyProfile::toJson, written straight.
-void writeProfile(PlanTextWriter &out, const UserStudyProfile &profile)
-{
-    out.literal("{\"examType\":");
-    out.quoted(profile.examType);
-    out.literal(",\"selectedField\":");
-    out.quoted(profile.selectedField);
-    out.literal(",\"targetNet\":");
-    out.real(profile.targetNet);
-    out.literal(",\"tytTargetNet\":");
-    out.real(profile.tytTargetNet);
-    out.literal(",\"aytTargetNet\":");
-    out.real(profile.aytTargetNet);
-    out.literal(",\"currentNets\":");
-    writeObject(
-        out, profile.currentNets, [&out](double net) { out.real(net); },
-        [&profile] { return jsonio::finiteRealObject(profile.currentNets); });
-    out.literal(",\"dailyStudyHours\":");
-    out.real(profile.dailyStudyHours);
-    out.literal(",\"availableTimes\":[");
-    for (qsizetype i = 0; i < profile.availableTimes.size(); ++i) {
-        if (i > 0)
-            out.character(',');
-        out.quoted(profile.availableTimes[i]);
-    }
-    out.literal("],\"studyStyle\":");
-    out.quoted(profile.studyStyle);
-    out.literal(",\"lessonTopicsCompleted\":");
-    writeObject(
-        out, profile.lessonTopicsCompleted, [&out](bool completed) { out.boolean(completed); },
-        [&profile] { return jsonio::boolObject(profile.lessonTopicsCompleted); });
-    out.character('}');
-}
-
-void writeDate(PlanTextWriter &out, const std::optional<DateTime> &when)
-{
-    if (when) {
-        std::string quotedText;
-        jsonio::appendQuoted(quotedText, std::string_view(when->toIsoStd()));
-        out.raw(quotedText);
-    } else {
-        out.literal("null");
-    }
+    out.endObject();
 }
 
 } // namespace
 
 // Plans are written many times over (every generated plan, every saved student): the text is
 // written straight from the values, in the same form and order as toJson() and dump() give it.
+void WeeklyStudyPlan::writeJson(jsonio::TextWriter &out) const
+{
+    PlanTextWriter plan(out);
+    out.beginObject();
+    out.key(kId);
+    plan.text(id);
+    out.key(kExamType);
+    plan.text(profile.examType);
+    out.key(kSelectedField);
+    if (profile.selectedField)
+        plan.text(*profile.selectedField);
+    else
+        out.null();
+    out.key(kProfile);
+    out.record(profile);
+    out.key(kDays);
+    out.beginArray();
+    for (const DailyStudyPlan &day : days) {
+        out.beginObject();
+        out.key(kDayName);
+        plan.text(day.dayName);
+        out.key(kBlocks);
+        out.beginArray();
+        for (const StudyPlanBlock &block : day.blocks)
+            writeBlock(plan, block);
+        out.endArray();
+        out.endObject();
+    }
+    out.endArray();
+    out.key(kWhyText);
+    plan.text(whyText);
+    out.key(kWhyThisProgram);
+    plan.text(whyText);
+    out.key(kCreatedAt);
+    out.date(createdAt);
+    out.key(kGeneralExam);
+    out.boolean(generalExamMayExceedDailyLimit);
+    out.key(kQualityScore);
+    jsonio::finiteReal(out, qualityScore);
+    out.key(kCoachEdited);
+    out.boolean(coachEdited);
+    out.key(kCoachEditedAt);
+    out.date(coachEditedAt);
+    out.key(kWeeklyMinutes);
+    out.object(weeklyMinutesOf(*this), [](auto &writer, int minutes) { writer.integer(minutes); });
+    out.endObject();
+}
+
 std::string WeeklyStudyPlan::toJsonText() const
 {
     // About the text's length (two bytes for each text unit written twice, mostly ASCII): room
@@ -714,48 +533,8 @@ std::string WeeklyStudyPlan::toJsonText() const
                           std::size_t(block.startTime.size() + block.endTime.size() + block.title.size() +
                                       block.studyType.size() + block.topicName.size()) /
                           2;
-    PlanTextWriter out(expected);
-    out.literal("{\"id\":");
-    out.quoted(id);
-    out.literal(",\"examType\":");
-    out.quoted(profile.examType);
-    out.literal(",\"selectedField\":");
-    out.quoted(profile.selectedField);
-    out.literal(",\"profile\":");
-    writeProfile(out, profile);
-    out.literal(",\"days\":[");
-    for (qsizetype d = 0; d < days.size(); ++d) {
-        if (d > 0)
-            out.character(',');
-        out.literal("{\"dayName\":");
-        out.quoted(days[d].dayName);
-        out.literal(",\"blocks\":[");
-        for (qsizetype b = 0; b < days[d].blocks.size(); ++b) {
-            if (b > 0)
-                out.character(',');
-            writeBlock(out, days[d].blocks[b]);
-        }
-        out.literal("]}");
-    }
-    out.literal("],\"whyText\":");
-    out.quoted(whyText);
-    out.literal(",\"whyThisProgram\":");
-    out.quoted(whyText);
-    out.literal(",\"createdAt\":");
-    writeDate(out, createdAt);
-    out.literal(",\"generalExamMayExceedDailyLimit\":");
-    out.boolean(generalExamMayExceedDailyLimit);
-    out.literal(",\"qualityScore\":");
-    out.real(qualityScore);
-    out.literal(",\"coachEdited\":");
-    out.boolean(coachEdited);
-    out.literal(",\"coachEditedAt\":");
-    writeDate(out, coachEditedAt);
-    out.literal(",\"weeklyMinutesByLesson\":");
-    writeObject(
-        out, weeklyMinutesOf(*this), [&out](int minutes) { out.integer(minutes); },
-        [this] { return jsonio::intObject(calculateWeeklyMinutesByLesson(*this)); });
-    out.character('}');
+    jsonio::TextWriter out(expected);
+    writeJson(out);
     return out.take();
 }
 

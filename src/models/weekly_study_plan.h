@@ -97,7 +97,8 @@ struct WeeklyStudyPlan {
     // type than its form allows. A missing id or creation time comes from the clock.
     static WeeklyStudyPlan fromJson(const Json &json, const Clock &clock = Clock::system());
     Json toJson() const;
-    // The compact text of toJson(), byte for byte.
+    // The compact text of toJson(), byte for byte, written straight.
+    void writeJson(jsonio::TextWriter &out) const;
     std::string toJsonText() const;
 
     // New days or coach-edit marks; everything else (id, profile, texts, score, times) is kept.

@@ -1,5 +1,7 @@
 #include "store/backend_rows.h"
 
+#include "backend/backend_client.h"
+#include "base/json_writers.h"
 #include "models/coach_student.h"
 
 #include <QHash>
@@ -127,68 +129,269 @@ template <std::size_t N> Json recordOf(Json &row, const Column (&columns)[N])
 
 // --- Writers -------------------------------------------------------------------------------------
 
-Json studentRow(const Json &student, const QString &coachId)
+namespace {
+
+// The columns the writers of a student's programme and topic rows fill; the programme row's id is
+// its student's.
+constexpr Column kWeeklyProgramColumns[] = {
+    {"id", "id"},       {"student_id", "id"},      {"program_type", nullptr},
+    {"title", nullptr}, {"program_data", nullptr}, {"is_active", nullptr},
+};
+constexpr Column kTopicProgressColumns[] = {
+    {"student_id", nullptr}, {"lesson_name", nullptr}, {"topic_name", nullptr}, {"status", nullptr},
+};
+
+// Where the writers below take a record's values from, each into a writer of json_writers.h:
+// the record's JSON form as a tree ...
+class TreeForm {
+public:
+    explicit TreeForm(const Json &form) : m_form(form) {}
+
+    // The value of the key as it stands in the form, null where the form has none.
+    template <class Writer> void write(Writer &out, const char *key) const
+    {
+        const Json *found = jsonio::find(m_form, key);
+        if (found != nullptr)
+            out.json(*found);
+        else
+            out.null();
+    }
+    bool isObject(const char *key) const
+    {
+        const Json *found = jsonio::find(m_form, key);
+        return found != nullptr && found->is_object();
+    }
+    // Whether the value is a list, and one with items.
+    bool isList(const char *key) const { return listOf(m_form, key) != nullptr; }
+    bool isFilledList(const char *key) const
+    {
+        const Json *list = listOf(m_form, key);
+        return list != nullptr && !list->empty();
+    }
+
+private:
+    const Json &m_form;
+};
+
+// ... or the text of that form, where a value is the text of its member.
+class TextForm {
+public:
+    // `object` is one of the objects of the text's outline.
+    TextForm(std::string_view text, const jsonio::TextOutline::Object &object)
+        : m_text(text), m_object(object)
+    {
+    }
+
+    void write(jsonio::TextWriter &out, const char *key) const
+    {
+        if (const auto value = member(key))
+            out.valueText(*value);
+        else
+            out.null();
+    }
+    bool isObject(const char *key) const { return startsWith(key, '{'); }
+    bool isList(const char *key) const { return startsWith(key, '['); }
+    bool isFilledList(const char *key) const
+    {
+        const auto value = member(key);
+        return value && value->size() > 2 && value->front() == '[';
+    }
+
+private:
+    std::optional<std::string_view> member(const char *key) const
+    {
+        const auto span = jsonio::TextOutline::member(m_object, key);
+        if (!span)
+            return std::nullopt;
+        return m_text.substr(span->at, span->length);
+    }
+    bool startsWith(const char *key, char first) const
+    {
+        const auto value = member(key);
+        return value && !value->empty() && value->front() == first;
+    }
+
+    std::string_view m_text;
+    const jsonio::TextOutline::Object &m_object;
+};
+
+// ... or none, for a row whose every column its writer fills.
+struct NoValues {
+    template <class Writer> void write(Writer &, const char *) const {}
+};
+
+// The row of a record: every column in the table's order, a keyed column holding its key's value
+// in the record's form (null where the form has none), the others written by fill(column).
+template <class Writer, class Form, std::size_t N, class Fill>
+void writeRow(Writer &out, const Form &record, const Column (&columns)[N], Fill fill)
 {
-    Json row = rowOf(student, kStudentColumns);
-    row["coach_id"] = jsonio::value(coachId);
-    return row;
+    out.beginObject();
+    for (const Column &column : columns) {
+        out.key(column.column);
+        if (column.key != nullptr)
+            record.write(out, column.key);
+        else
+            fill(std::string_view(column.column));
+    }
+    out.endObject();
 }
 
-Json netRecordRow(const QString &studentId, const Json &record)
+template <class Writer, class Form>
+void writeStudentRow(Writer &out, const Form &student, const QString &coachId)
+{
+    writeRow(out, student, kStudentColumns, [&](std::string_view) { out.text(coachId); });
+}
+
+// `total` is the sum of the record's nets.
+template <class Writer, class Form>
+void writeNetRecordRow(Writer &out, const QString &studentId, const Form &record, double total)
+{
+    writeRow(out, record, kNetRecordColumns, [&](std::string_view column) {
+        if (column == "student_id")
+            out.text(studentId);
+        else
+            out.real(total);
+    });
+}
+
+template <class Writer, class Form>
+void writeAnalysisRow(Writer &out, const QString &studentId, const Form &analysis,
+                      const ExamAnalysisRecord::WrittenTopics &topics)
+{
+    writeRow(out, analysis, kAnalysisColumns, [&](std::string_view column) {
+        if (column == "student_id")
+            out.text(studentId);
+        else if (column == "selected_topic_count")
+            out.integer(topics.topics);
+        else
+            out.integer(topics.issues);
+    });
+}
+
+template <class Writer, class Form>
+void writeCoachNoteRow(Writer &out, const QString &studentId, const Form &note)
+{
+    writeRow(out, note, kCoachNoteColumns, [&](std::string_view) { out.text(studentId); });
+}
+
+// A topic status key splits at its first "::"; a key without one is a topic of "Genel".
+template <class Writer>
+void writeTopicProgressRow(Writer &out, const QString &studentId, QStringView topicKey, const QString &status)
+{
+    const qsizetype at = topicKey.indexOf(u"::");
+    writeRow(out, NoValues(), kTopicProgressColumns, [&](std::string_view column) {
+        if (column == "student_id")
+            out.text(studentId);
+        else if (column == "lesson_name")
+            out.text(at < 0 ? QStringView(u"Genel") : topicKey.left(at));
+        else if (column == "topic_name")
+            out.text(at < 0 ? topicKey : topicKey.mid(at + 2));
+        else
+            out.text(topicStatusToCloud(status));
+    });
+}
+
+// The programme row of a student that has a plan or a manual block: its `program_data` holds both,
+// the plan as null when it has none.
+template <class Form> bool hasProgram(const Form &student)
+{
+    return student.isObject("generatedPlan") || student.isFilledList("manualBlocks");
+}
+
+template <class Writer, class Form> void writeWeeklyProgramRow(Writer &out, const Form &student)
+{
+    writeRow(out, student, kWeeklyProgramColumns, [&](std::string_view column) {
+        if (column == "program_type") {
+            out.text(student.isFilledList("manualBlocks") ? QStringView(u"manual") : QStringView(u"smart"));
+        } else if (column == "title") {
+            out.text(QStringView(u"Haftalık Ders Programı"));
+        } else if (column == "program_data") {
+            out.beginObject();
+            out.key("generatedPlan");
+            if (student.isObject("generatedPlan"))
+                student.write(out, "generatedPlan");
+            else
+                out.null();
+            out.key("manualBlocks");
+            if (student.isList("manualBlocks")) {
+                student.write(out, "manualBlocks");
+            } else {
+                out.beginArray();
+                out.endArray();
+            }
+            out.endObject();
+        } else {
+            out.boolean(true);
+        }
+    });
+}
+
+// The sum of the nets of a record's form.
+double totalOf(const Json &record)
 {
     double total = 0;
     if (const Json *scores = jsonio::find(record, "scores"); scores != nullptr && scores->is_object())
         for (const auto &[lesson, net] : scores->items())
             if (net.is_number())
                 total += net.get<double>();
-
-    Json row = rowOf(record, kNetRecordColumns);
-    row["student_id"] = jsonio::value(studentId);
-    row["total_net"] = jsonio::real(total);
-    return row;
+    return total;
 }
 
-Json examAnalysisRow(const QString &studentId, const Json &analysis)
+// The topics and set flags of the lessons of an analysis's form.
+ExamAnalysisRecord::WrittenTopics topicsOf(const Json &analysis)
 {
-    std::int64_t topicCount = 0;
-    std::int64_t issueCount = 0;
+    ExamAnalysisRecord::WrittenTopics out;
     if (const Json *lessons = listOf(analysis, "lessons")) {
         for (const Json &lesson : *lessons) {
             const Json *topics = listOf(lesson, "selectedTopics");
             if (topics == nullptr)
                 continue;
             for (const Json &topic : *topics) {
-                ++topicCount;
-                issueCount += int(isSetFlag(topic, "wrong")) + int(isSetFlag(topic, "blank"))
+                ++out.topics;
+                out.issues += int(isSetFlag(topic, "wrong")) + int(isSetFlag(topic, "blank"))
                     + int(isSetFlag(topic, "struggled"));
             }
         }
     }
+    return out;
+}
 
-    Json row = rowOf(analysis, kAnalysisColumns);
-    row["student_id"] = jsonio::value(studentId);
-    row["selected_topic_count"] = jsonio::integer(topicCount);
-    row["total_issue_count"] = jsonio::integer(issueCount);
-    return row;
+template <class Write> Json treeOf(Write write)
+{
+    jsonio::TreeWriter out;
+    write(out);
+    return out.take();
+}
+
+} // namespace
+
+Json studentRow(const Json &student, const QString &coachId)
+{
+    return treeOf([&](jsonio::TreeWriter &out) { writeStudentRow(out, TreeForm(student), coachId); });
+}
+
+Json netRecordRow(const QString &studentId, const Json &record)
+{
+    return treeOf([&](jsonio::TreeWriter &out) {
+        writeNetRecordRow(out, studentId, TreeForm(record), totalOf(record));
+    });
+}
+
+Json examAnalysisRow(const QString &studentId, const Json &analysis)
+{
+    return treeOf([&](jsonio::TreeWriter &out) {
+        writeAnalysisRow(out, studentId, TreeForm(analysis), topicsOf(analysis));
+    });
 }
 
 Json coachNoteRow(const QString &studentId, const Json &note)
 {
-    Json row = rowOf(note, kCoachNoteColumns);
-    row["student_id"] = jsonio::value(studentId);
-    return row;
+    return treeOf([&](jsonio::TreeWriter &out) { writeCoachNoteRow(out, studentId, TreeForm(note)); });
 }
 
 Json topicProgressRow(const QString &studentId, const QString &topicKey, const QString &status)
 {
-    static const QString separator = u"::"_s;
-    const qsizetype at = topicKey.indexOf(separator);
-    Json row = Json::object();
-    row["student_id"] = jsonio::value(studentId);
-    row["lesson_name"] = jsonio::value(at < 0 ? u"Genel"_s : topicKey.left(at));
-    row["topic_name"] = jsonio::value(at < 0 ? topicKey : topicKey.mid(at + separator.size()));
-    row["status"] = jsonio::value(topicStatusToCloud(status));
-    return row;
+    return treeOf([&](jsonio::TreeWriter &out) { writeTopicProgressRow(out, studentId, topicKey, status); });
 }
 
 std::vector<Json> topicProgressRows(const Json &student)
@@ -206,25 +409,183 @@ std::vector<Json> topicProgressRows(const Json &student)
 
 std::optional<Json> weeklyProgramRow(const Json &student)
 {
-    const Json plan = valueOf(student, "generatedPlan");
-    const Json *blocks = listOf(student, "manualBlocks");
-    const bool hasBlocks = blocks != nullptr && !blocks->empty();
-    if (!plan.is_object() && !hasBlocks)
+    const TreeForm form(student);
+    if (!hasProgram(form))
         return std::nullopt;
+    return treeOf([&](jsonio::TreeWriter &out) { writeWeeklyProgramRow(out, form); });
+}
 
-    Json data = Json::object();
-    data["generatedPlan"] = plan.is_object() ? plan : Json(nullptr);
-    data["manualBlocks"] = blocks != nullptr ? *blocks : Json::array();
+// --- Request bodies ------------------------------------------------------------------------------
 
-    const Json studentId = valueOf(student, "id");
-    Json row = Json::object();
-    row["id"] = studentId;
-    row["student_id"] = studentId;
-    row["program_type"] = hasBlocks ? "manual" : "smart";
-    row["title"] = jsonio::value(u"Haftalık Ders Programı"_s);
-    row["program_data"] = std::move(data);
-    row["is_active"] = true;
-    return row;
+namespace {
+
+// The outline of a student's text: the student, and each record of its three record lists.
+constexpr std::uint32_t kStudentDepth = 1u << 1;
+constexpr std::uint32_t kRecordDepth = 1u << 3;
+
+template <std::size_t N> std::vector<QString> columnNames(const Column (&columns)[N])
+{
+    std::vector<QString> out;
+    for (const Column &column : columns)
+        out.push_back(QString::fromLatin1(column.column));
+    return out;
+}
+
+// The records of one of a student's lists, as the outline of its text holds them, in order.
+std::vector<const jsonio::TextOutline::Object *> recordsIn(const StudentText &form, std::string_view list)
+{
+    std::vector<const jsonio::TextOutline::Object *> out;
+    for (const jsonio::TextOutline::Object &object : form.outline.objects())
+        if (object.depth == 3 && object.within == list)
+            out.push_back(&object);
+    return out;
+}
+
+TextForm studentForm(const StudentText &form)
+{
+    return TextForm(form.text, form.outline.objects().front());
+}
+
+// The sum of a record's nets as its form holds them: one for each key of the form's scores, which
+// differ from the record's own keys only where texts with lone surrogates meet in one.
+double writtenTotal(const NetRecord &record)
+{
+    double total = 0;
+    for (const auto &[lesson, net] : record.scores) {
+        if (jsonio::hasSurrogate(lesson))
+            return totalOf(record.toJson());
+        total += finiteOr(net, 0);
+    }
+    return total;
+}
+
+// Rows for every record of one list of each student.
+template <class Write>
+std::size_t writeRecordRows(const std::vector<WrittenStudent> &students, std::string_view list, Write write)
+{
+    std::size_t rows = 0;
+    for (const WrittenStudent &student : students) {
+        const auto records = recordsIn(*student.form, list);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            write(student, i, TextForm(student.form->text, *records[i]));
+        rows += records.size();
+    }
+    return rows;
+}
+
+std::size_t writeTopicRows(jsonio::TextWriter &out, const WrittenStudent &student)
+{
+    const OrderedMap<QString> &statuses = student.values->topicStatuses;
+    // Keys with lone surrogates may meet in one key of the form: its rows are the form's own.
+    if (std::any_of(statuses.begin(), statuses.end(),
+                    [](const auto &entry) { return jsonio::hasSurrogate(entry.first); })) {
+        Json form = Json::object();
+        form["id"] = jsonio::value(student.id);
+        form["topicStatuses"] = jsonio::textObject(statuses);
+        const std::vector<Json> rows = topicProgressRows(form);
+        for (const Json &row : rows)
+            out.json(row);
+        return rows.size();
+    }
+    for (const auto &[key, status] : statuses)
+        writeTopicProgressRow(out, student.id, key, status);
+    return std::size_t(statuses.size());
+}
+
+// About the length of a table's body for the students, from the lengths of the parts of their
+// texts the rows take and the columns the writers add, so that the body is written without moving.
+std::size_t expectedLength(std::string_view table, const std::vector<WrittenStudent> &students)
+{
+    constexpr std::size_t kPerRow = 128;
+    const auto listLength = [](const WrittenStudent &student, const char *list) {
+        const auto span = jsonio::TextOutline::member(student.form->outline.objects().front(), list);
+        return span ? span->length : 0;
+    };
+    std::size_t out = 1024;
+    for (const WrittenStudent &student : students) {
+        const CoachStudent &values = *student.values;
+        if (table == kStudents) {
+            out += student.form->text.size() + kPerRow;
+            for (const char *list : {"netRecords", "examAnalyses", "manualBlocks", "coachNotes"})
+                out -= std::min(out, listLength(student, list));
+        } else if (table == kNetRecords) {
+            out += listLength(student, "netRecords") + kPerRow * std::size_t(values.netRecords.size());
+        } else if (table == kExamAnalyses) {
+            out += listLength(student, "examAnalyses") + kPerRow * std::size_t(values.examAnalyses.size());
+        } else if (table == kCoachNotes) {
+            out += listLength(student, "coachNotes") + kPerRow * std::size_t(values.coachNotes.size());
+        } else if (table == kTopicProgress) {
+            out += listLength(student, "topicStatuses") + kPerRow * std::size_t(values.topicStatuses.size());
+        } else {
+            out += listLength(student, "generatedPlan") + listLength(student, "manualBlocks") + kPerRow;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+StudentText studentText(const CoachStudent &student, std::size_t expected)
+{
+    StudentText out;
+    jsonio::TextWriter writer(expected);
+    writer.noteObjects(out.outline, kStudentDepth | kRecordDepth);
+    student.writeJson(writer);
+    out.text = writer.take();
+    return out;
+}
+
+PreparedRows rowsBody(const char *table, const std::vector<WrittenStudent> &students, const QString &coachId)
+{
+    const std::string_view name(table);
+    jsonio::TextWriter out(expectedLength(name, students));
+    out.beginArray();
+    std::size_t rows = 0;
+    PreparedRows body;
+    if (name == kStudents) {
+        for (const WrittenStudent &student : students)
+            writeStudentRow(out, studentForm(*student.form), coachId);
+        rows = students.size();
+        body.columns = columnNames(kStudentColumns);
+    } else if (name == kNetRecords) {
+        const auto row = [&](const WrittenStudent &student, std::size_t i, const TextForm &record) {
+            writeNetRecordRow(out, student.id, record, writtenTotal(student.values->netRecords.at(qsizetype(i))));
+        };
+        rows = writeRecordRows(students, "netRecords", row);
+        body.columns = columnNames(kNetRecordColumns);
+    } else if (name == kExamAnalyses) {
+        const auto row = [&](const WrittenStudent &student, std::size_t i, const TextForm &analysis) {
+            const ExamAnalysisRecord &values = student.values->examAnalyses.at(qsizetype(i));
+            writeAnalysisRow(out, student.id, analysis, values.writtenTopics());
+        };
+        rows = writeRecordRows(students, "examAnalyses", row);
+        body.columns = columnNames(kAnalysisColumns);
+    } else if (name == kCoachNotes) {
+        const auto row = [&](const WrittenStudent &student, std::size_t, const TextForm &note) {
+            writeCoachNoteRow(out, student.id, note);
+        };
+        rows = writeRecordRows(students, "coachNotes", row);
+        body.columns = columnNames(kCoachNoteColumns);
+    } else if (name == kTopicProgress) {
+        for (const WrittenStudent &student : students)
+            rows += writeTopicRows(out, student);
+        body.columns = columnNames(kTopicProgressColumns);
+    } else {
+        for (const WrittenStudent &student : students) {
+            const TextForm form = studentForm(*student.form);
+            if (!hasProgram(form))
+                continue;
+            writeWeeklyProgramRow(out, form);
+            ++rows;
+        }
+        body.columns = columnNames(kWeeklyProgramColumns);
+    }
+    out.endArray();
+    // As PreparedRows::of gives an empty list: nothing to send.
+    if (rows == 0)
+        return PreparedRows{QByteArray(), {}, true};
+    body.body = out.takeBytes();
+    return body;
 }
 
 Json appointmentRow(const Json &appointment) { return rowOf(appointment, kAppointmentColumns); }

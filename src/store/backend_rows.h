@@ -7,13 +7,18 @@
 #include "base/clock.h"
 #include "base/date_time.h"
 #include "base/json_support.h"
+#include "base/json_writers.h"
 #include "base/ordered_map.h"
 
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
+
+struct CoachStudent;
+struct PreparedRows;
 
 // The row form of every backend table. Writers build one row from a record's JSON form (so a value
 // is written exactly as the record encodes it); readers turn one row back into the record's JSON
@@ -58,6 +63,33 @@ Json resourceProgressRow(const Json &progress);
 Json resourceProgressRow(const StudentResourceProgress &progress);
 // The `preference_workspaces` row of one student's workspace (its JSON form).
 Json preferenceWorkspaceRow(const QString &rowId, const QString &studentId, const Json &workspace, const DateTime &now);
+
+// --- Request bodies ------------------------------------------------------------------------------
+// The rows of changed students are written as text straight from the text of each student's JSON
+// form: a row's value taken from the form is the text of that value in the form. The bodies are
+// byte for byte what PreparedRows::of gives the lists of the rows the writers above make from the
+// students' forms.
+
+// A student's JSON form as text, the same as jsonio::dump(student.toJson()), with where its members
+// and those of the records in its lists stand. `expected` is about the text's length.
+struct StudentText {
+    std::string text;
+    jsonio::TextOutline outline;
+};
+StudentText studentText(const CoachStudent &student, std::size_t expected = 64 * 1024);
+
+// A student whose rows go out: its UUID, the text of its JSON form, which holds every id as it is
+// written, and its values, which give what the form's text does not (the sums and counts of its
+// records) and whose ids are not read.
+struct WrittenStudent {
+    QString id;
+    const StudentText *form = nullptr;
+    const CoachStudent *values = nullptr;
+};
+
+// The body of one table's rows of the students: the students table, or one of its five child
+// tables with the rows of every student in order. An empty list when they have none.
+PreparedRows rowsBody(const char *table, const std::vector<WrittenStudent> &students, const QString &coachId);
 
 // Topic status vocabulary of `topic_progress`: "completed", "studying", "not_started". "Tekrar" has
 // no value of its own and is written as "studying"; the `students` row keeps it as text, and

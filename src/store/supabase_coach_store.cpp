@@ -241,23 +241,31 @@ struct StoreIdentifiers {
         return out;
     }
 
-    // The student's JSON form under its UUID, its records under theirs. Touches nothing of the
-    // store, so that it runs on a worker thread.
-    static Json normalizedStudent(const CoachStudent &student, const StudentUuids &ids)
+    // The text of the student's JSON form under its UUID, its records under theirs. Touches nothing
+    // of the store, so that it runs on a worker thread. `expected` is about the text's length.
+    static backendrows::StudentText normalizedStudent(const CoachStudent &student, const StudentUuids &ids,
+                                                      std::size_t expected)
     {
-        Json json = student.toJson();
-        json["id"] = jsonio::value(ids.student);
-        // The lists hold one object per record, in the student's order.
-        for (std::size_t list = 0; list < std::size(kStudentLists); ++list) {
-            const auto records = json.find(kStudentLists[list]);
-            if (records == json.end() || !records->is_array())
-                continue;
-            const QStringList &uuids = ids.records[list];
-            auto &items = records->get_ref<Json::array_t &>();
-            for (std::size_t i = 0; i < items.size() && qsizetype(i) < uuids.size(); ++i)
-                items[i]["id"] = jsonio::value(uuids[qsizetype(i)]);
-        }
-        return json;
+        // Loaded students have their UUIDs already: a copy is made only where an id differs.
+        std::optional<CoachStudent> renamed;
+        const auto renamedStudent = [&]() -> CoachStudent & {
+            if (!renamed)
+                renamed = student;
+            return *renamed;
+        };
+        if (student.id != ids.student)
+            renamedStudent().id = ids.student;
+        const auto give = [&](auto list, std::size_t index) {
+            const QStringList &uuids = ids.records[index];
+            const auto &records = student.*list;
+            for (qsizetype i = 0; i < records.size() && i < uuids.size(); ++i)
+                if (records[i].id != uuids[i])
+                    (renamedStudent().*list)[i].id = uuids[i];
+        };
+        give(&CoachStudent::netRecords, 0);
+        give(&CoachStudent::examAnalyses, 1);
+        give(&CoachStudent::coachNotes, 2);
+        return backendrows::studentText(renamed ? *renamed : student, expected);
     }
 
     // The other collections take the same two steps: the identifiers each record is written
@@ -605,44 +613,24 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
         }
     }
 
-    // A student to write: its UUID, its normalised JSON form and that form's text.
+    // A student to write: its UUID and the text of its normalised JSON form.
     struct PendingStudent {
         CoachStudent student;
         QString id;
-        Json form;
-        std::string text;
+        backendrows::StudentText form;
     };
 
     using Round = std::vector<PendingStudent>;
 
-    // The rows of one child table for every student of a round, ready to go out. Reads only the
+    // The body of one table's rows for every student of a round, ready to go out. Reads only the
     // round, which nothing changes while a round is written, so it runs on a worker thread.
-    static PreparedRows childRows(const Round &round, const char *table)
+    static PreparedRows roundRows(const Round &round, const char *table, const QString &coachId)
     {
-        Json rows = Json::array();
-        const auto records = [&](const char *listName, Json (*write)(const QString &, const Json &)) {
-            for (const PendingStudent &pending : round)
-                if (const Json *list = jsonio::find(pending.form, listName); list != nullptr && list->is_array())
-                    for (const Json &record : *list)
-                        rows.push_back(write(pending.id, record));
-        };
-        const std::string_view name(table);
-        if (name == backendrows::kNetRecords) {
-            records("netRecords", backendrows::netRecordRow);
-        } else if (name == backendrows::kExamAnalyses) {
-            records("examAnalyses", backendrows::examAnalysisRow);
-        } else if (name == backendrows::kCoachNotes) {
-            records("coachNotes", backendrows::coachNoteRow);
-        } else if (name == backendrows::kTopicProgress) {
-            for (const PendingStudent &pending : round)
-                for (Json &row : backendrows::topicProgressRows(pending.form))
-                    rows.push_back(std::move(row));
-        } else {
-            for (const PendingStudent &pending : round)
-                if (auto program = backendrows::weeklyProgramRow(pending.form))
-                    rows.push_back(std::move(*program));
-        }
-        return PreparedRows::of(rows);
+        std::vector<backendrows::WrittenStudent> students;
+        students.reserve(round.size());
+        for (const PendingStudent &pending : round)
+            students.push_back({pending.id, &pending.form, &pending.student});
+        return backendrows::rowsBody(table, students, coachId);
     }
 
     // Writes one round of students. Their rows go in one upsert; then the deletes of all their rows
@@ -661,17 +649,16 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
             studentIds.append(pending.id);
         }
         auto studentRowsMade = onWorkerThread([written, coachId = self->coachId] {
-            Json rows = Json::array();
-            for (const PendingStudent &pending : *written)
-                rows.push_back(backendrows::studentRow(pending.form, coachId));
-            return PreparedRows::of(rows);
+            return roundRows(*written, backendrows::kStudents, coachId);
         });
         PreparedRows studentRows = co_await studentRowsMade;
 
         // The child rows are made while the students' rows and the deletes run.
         std::vector<QCoro::Task<PreparedRows>> bodies;
         for (const char *table : kChildTables)
-            bodies.push_back(onWorkerThread([written, table] { return childRows(*written, table); }));
+            bodies.push_back(onWorkerThread([written, table, coachId = self->coachId] {
+                return roundRows(*written, table, coachId);
+            }));
 
         BackendClient &client = self->backend();
         std::exception_ptr failure;
@@ -711,7 +698,7 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
             std::rethrow_exception(failure);
         for (PendingStudent &pending : *round)
             self->savedStudents.insert(pending.id, SavedStudent{std::make_shared<const CoachStudent>(std::move(pending.student)),
-                                                                std::move(pending.text)});
+                                                                std::move(pending.form.text)});
     }
 
     // A student that may have changed, with what comparing it needs.
@@ -724,23 +711,24 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
     };
     struct Compared {
         bool unchanged = false;
-        Json form;
-        std::string text;
+        backendrows::StudentText form;
         // The held value's text, when it had to be made.
         std::optional<std::string> savedText;
     };
 
-    // The student's normalised form and its text, and whether that is the text the backend holds.
+    // The text of the student's normalised form, and whether that is the text the backend holds.
     static Compared compare(const Candidate &candidate)
     {
         Compared out;
-        out.form = normalizedStudent(candidate.student, candidate.ids);
-        out.text = jsonio::dump(out.form);
-        if (candidate.saved) {
-            if (!candidate.savedText)
-                out.savedText = jsonio::dump(candidate.saved->toJson());
-            out.unchanged = (candidate.savedText ? *candidate.savedText : *out.savedText) == out.text;
+        const std::string *savedText = candidate.savedText ? &*candidate.savedText : nullptr;
+        if (candidate.saved && !savedText) {
+            out.savedText = candidate.saved->toJsonText();
+            savedText = &*out.savedText;
         }
+        // A changed student's text is mostly as long as its last one.
+        const std::size_t expected = savedText ? savedText->size() + savedText->size() / 8 + 1024 : 64 * 1024;
+        out.form = normalizedStudent(candidate.student, candidate.ids, expected);
+        out.unchanged = savedText && *savedText == out.form.text;
         return out;
     }
 
@@ -812,7 +800,7 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
                         continue;
                     }
                 }
-                pending.push_back(PendingStudent{candidate.student, id, std::move(result.form), std::move(result.text)});
+                pending.push_back(PendingStudent{candidate.student, id, std::move(result.form)});
             }
         }
 

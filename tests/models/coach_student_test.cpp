@@ -1,5 +1,6 @@
 #include "models/coach_student.h"
 #include "models/record_json.h"
+#include "base/json_writers.h"
 #include "catalog/exam_topic_service.h"
 #include "support/random_records.h"
 #include "support/record_test_support.h"
@@ -35,6 +36,64 @@ NetRecord record(const QString &id, const QString &examType, std::optional<QStri
     out.date = date;
     out.scores = std::move(scores);
     return out;
+}
+
+template <class Record> std::string textOf(const Record &record)
+{
+    jsonio::TextWriter out;
+    record.writeJson(out);
+    return out.take();
+}
+
+// Where the text a record writes straight differs from the dump of its JSON form, if it does: the
+// record's name and the two texts from a little before the first byte that differs.
+template <class Record> QString differenceOf(const char *name, const Record &record)
+{
+    const std::string text = textOf(record);
+    const std::string dumped = jsonio::dump(record.toJson());
+    if (text == dumped)
+        return QString();
+    std::size_t at = 0;
+    while (at < text.size() && at < dumped.size() && text[at] == dumped[at])
+        ++at;
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return QString::fromLatin1(name) + u": "_s + QString::fromStdString(text.substr(from, 100)) +
+           u"\n  dump: "_s + QString::fromStdString(dumped.substr(from, 100));
+}
+
+// Every record of the student, the student too, written straight and through its JSON form.
+QString firstDifferenceOfTexts(const CoachStudent &student)
+{
+    QStringList found;
+    const auto check = [&found](const char *name, const auto &record) {
+        if (const QString difference = differenceOf(name, record); !difference.isEmpty())
+            found.append(difference);
+    };
+    check("student", student);
+    for (const NetRecord &net : student.netRecords) {
+        check("net record", net);
+        for (const auto &[lesson, result] : net.details)
+            check("lesson result", result);
+    }
+    for (const ExamAnalysisRecord &analysis : student.examAnalyses) {
+        check("analysis", analysis);
+        for (const LessonAnalysis &lesson : analysis.lessons) {
+            check("analysed lesson", lesson);
+            for (const TopicIssue &topic : lesson.selectedTopics)
+                check("topic issue", topic);
+        }
+    }
+    for (const ManualProgramBlock &block : student.manualBlocks)
+        check("manual block", block);
+    for (const CoachNote &note : student.coachNotes)
+        check("note", note);
+    if (student.generatedPlan) {
+        check("plan", *student.generatedPlan);
+        check("plan profile", student.generatedPlan->profile);
+    }
+    if (student.toJsonText() != jsonio::dump(student.toJson()))
+        found.append(u"toJsonText"_s);
+    return found.join(u'\n');
 }
 
 } // namespace
@@ -362,6 +421,34 @@ private slots:
             const auto rounds = record_testing::twoRounds(written, readWrite);
             QCOMPARE(rounds.first, testing_support::dump(written));
             QCOMPARE(rounds.second, rounds.first);
+        }
+    }
+
+    // The store compares these texts with the texts it holds: they must be the very texts of the
+    // JSON forms, byte for byte.
+    void textWrittenStraightIsTheDumpOfTheJsonForm_data()
+    {
+        QTest::addColumn<int>("index");
+        const auto students = record_testing::awkwardStudents();
+        for (std::size_t i = 0; i < students.size(); ++i)
+            QTest::newRow(students[i].name) << int(i);
+    }
+    void textWrittenStraightIsTheDumpOfTheJsonForm()
+    {
+        QFETCH(int, index);
+        const CoachStudent student = record_testing::awkwardStudents().at(std::size_t(index)).student;
+        const QString difference = firstDifferenceOfTexts(student);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void anyStudentsTextWrittenStraightIsTheDumpOfItsJsonForm()
+    {
+        SeededRandom random(20260511);
+        for (int i = 0; i < 500; ++i) {
+            const CoachStudent student = record_testing::randomStudent(random);
+            const QString difference = firstDifferenceOfTexts(student);
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(u"student "_s + QString::number(i) + u": "_s + difference));
         }
     }
 

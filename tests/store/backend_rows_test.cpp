@@ -1,5 +1,8 @@
 #include "store/backend_rows.h"
 
+#include "backend/backend_client.h"
+#include "models/coach_student.h"
+#include "support/random_records.h"
 #include "support/test_support.h"
 
 #include <QTest>
@@ -28,6 +31,63 @@ const char *const kStudent = R"({
   "netRecords": [], "examAnalyses": [], "manualBlocks": [], "coachNotes": [], "generatedPlan": null,
   "createdAt": "2026-01-02T10:00:00.000", "updatedAt": "2026-03-04T11:00:00.000"})";
 
+// The tables a save of students writes, in the order their bodies go out.
+const char *const kSavedTables[] = {backendrows::kStudents,      backendrows::kNetRecords,
+                                    backendrows::kExamAnalyses,  backendrows::kCoachNotes,
+                                    backendrows::kTopicProgress, backendrows::kWeeklyPrograms};
+
+// The body of a table's rows for the students as the rows of their JSON forms give it.
+PreparedRows rowsOfForms(const char *table, const QList<CoachStudent> &students, const QString &coachId)
+{
+    const std::string_view name(table);
+    Json rows = Json::array();
+    for (const CoachStudent &student : students) {
+        const Json form = student.toJson();
+        const auto records = [&](const char *list, Json (*write)(const QString &, const Json &)) {
+            for (const Json &record : form[list])
+                rows.push_back(write(student.id, record));
+        };
+        if (name == backendrows::kStudents)
+            rows.push_back(backendrows::studentRow(form, coachId));
+        else if (name == backendrows::kNetRecords)
+            records("netRecords", backendrows::netRecordRow);
+        else if (name == backendrows::kExamAnalyses)
+            records("examAnalyses", backendrows::examAnalysisRow);
+        else if (name == backendrows::kCoachNotes)
+            records("coachNotes", backendrows::coachNoteRow);
+        else if (name == backendrows::kTopicProgress)
+            for (Json &row : backendrows::topicProgressRows(form))
+                rows.push_back(std::move(row));
+        else if (auto program = backendrows::weeklyProgramRow(form))
+            rows.push_back(std::move(*program));
+    }
+    return PreparedRows::of(rows);
+}
+
+// The first table whose body written from the students' texts is not that of their forms' rows.
+QString firstDifferentBody(const QList<CoachStudent> &students)
+{
+    const QString coachId = u"c0a8e0e2-1b2c-4d5e-8f90-a1b2c3d4e5f6"_s;
+    std::vector<backendrows::StudentText> texts;
+    texts.reserve(std::size_t(students.size()));
+    std::vector<backendrows::WrittenStudent> written;
+    for (const CoachStudent &student : students) {
+        texts.push_back(backendrows::studentText(student, 16));
+        if (texts.back().text != jsonio::dump(student.toJson()))
+            return u"the text of "_s + student.name;
+    }
+    for (qsizetype i = 0; i < students.size(); ++i)
+        written.push_back({students[i].id, &texts[std::size_t(i)], &students[i]});
+    for (const char *table : kSavedTables) {
+        const PreparedRows body = backendrows::rowsBody(table, written, coachId);
+        const PreparedRows expected = rowsOfForms(table, students, coachId);
+        if (body.empty != expected.empty || body.columns != expected.columns || body.body != expected.body)
+            return QString::fromLatin1(table) + u"\n  "_s + QString::fromUtf8(body.body.left(600)) + u"\n  "_s
+                + QString::fromUtf8(expected.body.left(600));
+    }
+    return QString();
+}
+
 } // namespace
 
 class BackendRowsTest : public QObject {
@@ -50,6 +110,49 @@ private slots:
         // The student row keeps every status as its text, "Tekrar" included.
         QCOMPARE(toQString(row["topic_statuses"]["TYT Matematik::Türev"].get<std::string>()), u"Tekrar"_s);
         QCOMPARE(dump(row["updated_at"]), u"\"2026-03-04T11:00:00.000\""_s);
+    }
+
+    // The bodies of a save are written from the students' texts; they must be what the rows of the
+    // students' forms give, byte for byte, for the backend to end as it would with those.
+    void bodiesWrittenFromTextsAreThoseOfTheFormsRows_data()
+    {
+        QTest::addColumn<int>("index");
+        const auto students = record_testing::awkwardStudents();
+        for (std::size_t i = 0; i < students.size(); ++i)
+            QTest::newRow(students[i].name) << int(i);
+    }
+    void bodiesWrittenFromTextsAreThoseOfTheFormsRows()
+    {
+        QFETCH(int, index);
+        const QString difference =
+            firstDifferentBody({record_testing::awkwardStudents().at(std::size_t(index)).student});
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void bodiesOfManyStudentsHoldEachStudentsRowsInOrder()
+    {
+        QList<CoachStudent> students;
+        for (const auto &named : record_testing::awkwardStudents())
+            students.append(named.student);
+        SeededRandom random(20260512);
+        for (int i = 0; i < 200; ++i)
+            students.append(record_testing::randomStudent(random));
+        const QString difference = firstDifferentBody(students);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void studentsWithoutRowsOfATableGiveAnEmptyBody()
+    {
+        const CoachStudent bare;
+        const backendrows::StudentText text = backendrows::studentText(bare);
+        const std::vector<backendrows::WrittenStudent> written = {{bare.id, &text, &bare}};
+        for (const char *table :
+             {backendrows::kNetRecords, backendrows::kExamAnalyses, backendrows::kCoachNotes,
+              backendrows::kTopicProgress, backendrows::kWeeklyPrograms}) {
+            const PreparedRows body = backendrows::rowsBody(table, written, u"c"_s);
+            QVERIFY2(body.empty && body.body.isEmpty() && body.columns.empty(), table);
+        }
+        QVERIFY(backendrows::rowsBody(backendrows::kStudents, {}, u"c"_s).empty);
     }
 
     void topicKeysSplitAtTheFirstSeparator()
