@@ -40,6 +40,17 @@ void layOutPending()
     }
 }
 
+// Whether the widget or one of the widgets around it was hidden on purpose (a page being replaced
+// and deleted a part at a time, a view the panel switched away from): its parts would be made for
+// nothing, or for parts already gone. Showing that widget again shows this one with it.
+bool hiddenOnPurpose(const QWidget *widget)
+{
+    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget())
+        if (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return true;
+    return false;
+}
+
 } // namespace
 
 StagedBuild::StagedBuild(QWidget *owner) : QObject(owner), m_owner(owner)
@@ -117,7 +128,7 @@ bool StagedBuild::runTurn()
         m_scheduled = false;
         return false;
     }
-    if (m_owner->isHidden() && m_owner->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+    if (hiddenOnPurpose(m_owner)) {
         m_scheduled = false;
         m_owner->installEventFilter(this);
         return false;

@@ -19,8 +19,8 @@ class QWidget;
 // refreshBuilt, which is what the widget's own refresh calls. So data handed in while the widget is
 // still being built reaches the parts made so far at once and the later parts when they are made.
 //
-// Deleting the widget ends the building, and a widget hidden on purpose (a page the panel is
-// replacing) waits until it is shown again.
+// Deleting the widget ends the building, and a widget hidden on purpose, or inside one that is (a
+// page the panel is replacing and deletes a part at a time), waits until it is shown again.
 class StagedBuild final : public QObject {
     Q_OBJECT
 

@@ -1,3 +1,4 @@
+#include "widgets/gradual_delete.h"
 #include "widgets/layout_support.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/staged_build.h"
@@ -222,6 +223,76 @@ private slots:
         page->show();
         QTRY_VERIFY(!page->build->isBuilding());
         QCOMPARE(page->made.size(), 3);
+    }
+
+    // A part of a page is built by a widget deep inside it (the weekly grid builds the programme
+    // page's later parts): hiding the page on purpose holds that build as well.
+    void aBuildInsideAPageHiddenOnPurposeWaitsUntilThePageShows_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("a build of a widget the page holds") << 1;
+        QTest::newRow("a build of a widget two levels down") << 2;
+    }
+    void aBuildInsideAPageHiddenOnPurposeWaitsUntilThePageShows()
+    {
+        QFETCH(int, depth);
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        auto *page = new QWidget(&host);
+        layout->addWidget(page);
+        QWidget *owner = page;
+        for (int i = 0; i < depth; ++i) {
+            auto *inner = new QWidget(owner);
+            (new QVBoxLayout(owner))->addWidget(inner);
+            owner = inner;
+        }
+        auto *build = new StagedBuild(owner);
+        QList<int> made;
+        for (int i = 0; i < 3; ++i)
+            build->add([&made, i] { made.append(i); });
+        page->hide();
+        host.show();
+        QTest::qWait(50);
+        QVERIFY(made.isEmpty());
+        page->show();
+        QTRY_VERIFY(!build->isBuilding());
+        QCOMPARE(made, (QList<int>{0, 1, 2}));
+    }
+
+    // The panel hides a page it replaced and deletes it a part per turn, the later parts first: a
+    // build inside it that went on would reach parts already gone.
+    void aPageDeletedAPartAtATimeMakesNoFurtherParts()
+    {
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        auto *page = new QWidget(&host);
+        layout->addWidget(page);
+        auto *grid = new QWidget(page);
+        auto *below = new QLabel(page);
+        auto *column = new QVBoxLayout(page);
+        column->addWidget(grid);
+        column->addWidget(below);
+        auto *build = new StagedBuild(grid);
+        build->setOneStageATurn(true);
+        const QPointer<QLabel> shownBelow(below);
+        int made = 0;
+        bool reachedAGonePart = false;
+        for (int i = 0; i < 8; ++i)
+            build->add([&, i] {
+                ++made;
+                if (!shownBelow)
+                    reachedAGonePart = true;
+                else
+                    shownBelow->setText(QString::number(i));
+            });
+        host.show();
+        QTRY_VERIFY(made > 0);
+        const int madeBefore = made;
+        const QPointer<QWidget> alive(page);
+        deleteGradually(page);
+        QTRY_VERIFY(!alive);
+        QVERIFY(!reachedAGonePart);
+        QCOMPARE(made, madeBefore);
     }
 
     // Parts added below grow their containers, each container within the next; what stands above
