@@ -3,6 +3,9 @@
 #include "theme/app_style.h"
 
 #include <QApplication>
+
+#include <map>
+#include <tuple>
 #include <QStyleFactory>
 
 using namespace Qt::StringLiterals;
@@ -222,6 +225,32 @@ QStringList appFontFamilies()
 {
     return {u"Segoe UI"_s,    u"Noto Sans"_s, u"Cantarell"_s, u"Ubuntu"_s,
             u"DejaVu Sans"_s, u"Arial"_s,     u"sans-serif"_s};
+}
+
+QFont appFontAt(double size, bool inPoints, QFont::Weight weight)
+{
+    struct Kept {
+        QFont base;
+        std::map<std::tuple<double, bool, int>, QFont> fonts;
+    };
+    static Kept kept;
+    // Made from the application's font of the moment, as a font made on the spot is.
+    if (const QFont now = QGuiApplication::font(); !(now == kept.base) || now.resolveMask() != kept.base.resolveMask()) {
+        kept.base = now;
+        kept.fonts.clear();
+    }
+    const std::tuple<double, bool, int> key{size, inPoints, int(weight)};
+    if (const auto found = kept.fonts.find(key); found != kept.fonts.end())
+        return found->second;
+    QFont font;
+    font.setFamilies(appFontFamilies());
+    if (inPoints)
+        font.setPointSizeF(size);
+    else
+        font.setPixelSize(int(size));
+    font.setWeight(weight);
+    kept.fonts.emplace(key, font);
+    return font;
 }
 
 AppTheme buildAppTheme()

@@ -58,5 +58,10 @@ const AppColors &appColors();
 // The font family list: "Segoe UI" first, then families found on other desktops.
 QStringList appFontFamilies();
 
+// The app's font families in `weight` at `size` (points when `inPoints`, else pixels), the same
+// value for every caller until the application's font changes: a chart paints dozens of texts,
+// and a font made anew for each looks its glyphs up anew.
+QFont appFontAt(double size, bool inPoints, QFont::Weight weight);
+
 // Installs the theme on the application: Fusion style, palette, font and style sheet.
 void applyAppTheme(QApplication &app, const AppTheme &theme);

@@ -23,11 +23,7 @@ double clampLow(double value, double low, double high)
 
 QFont chartFont(QFont::Weight weight)
 {
-    QFont font;
-    font.setFamilies(appFontFamilies());
-    font.setPixelSize(11);
-    font.setWeight(weight);
-    return font;
+    return appFontAt(11, false, weight);
 }
 
 QColor withOpacity(QColor color, double opacity)

@@ -81,11 +81,7 @@ QList<std::pair<double, double>> dashes(double startX, double endX)
 
 QFont trendChartFont(QFont::Weight weight)
 {
-    QFont font;
-    font.setFamilies(appFontFamilies());
-    font.setPointSizeF(9);
-    font.setWeight(weight);
-    return font;
+    return appFontAt(9, true, weight);
 }
 
 double chartTextWidth(const QString &text)
