@@ -8,6 +8,7 @@
 #include "widgets/attention_badge.h"
 #include "widgets/background_turns.h"
 #include "widgets/elided_label.h"
+#include "widgets/layout_support.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsDropShadowEffect>
@@ -467,6 +468,7 @@ StudentSidebar::StudentSidebar(StudentSidebarCallbacks callbacks, QWidget *paren
     m_search->setPlaceholderText(u"Öğrenci ara"_s);
     m_search->addAction(appIcon(AppIcon::Search, colors.mutedText), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
+    relayOutOnFocusChange(m_search);
     m_layout->addWidget(m_search);
 
     auto *header = new QHBoxLayout;
