@@ -11,7 +11,10 @@
 // paints the panel into <folder>/<kind>-<n>.png after each of the first three actions of a kind,
 // its pages made to the end, for comparing what it shows before and after a change.
 // VESTREL_BENCH_TRACE=1 prints every gap longer than VESTREL_BENCH_TRACE_MS (a frame unless told)
-// with its action and its times on the monotonic clock (for perf record -k CLOCK_MONOTONIC);
+// with its action and its times on the monotonic clock (for perf record -k CLOCK_MONOTONIC), and
+// under it what the UI thread handled in it: each event the event loop delivered that took more
+// than 0.3 ms of processor time (a background turn is a timer's, a redraw of the panel a meta call
+// to it, a paint an update request), by type and receiver;
 // VESTREL_BENCH_PAINTS and VESTREL_BENCH_STALE are described where they are read.
 
 #include "pages/panel/coach_panel_page.h"
@@ -72,6 +75,8 @@ public:
             m_longestBusy = std::max(m_longestBusy, cpu - m_lastCpu);
             if (m_trace && now - m_last > m_traceAboveNs)
                 m_trace(double(now - m_last) / 1e6, cpu - m_lastCpu);
+            if (m_beat)
+                m_beat();
             m_last = now;
             m_lastCpu = cpu;
         });
@@ -88,6 +93,8 @@ public:
     }
     // VESTREL_BENCH_TRACE=1: told of every gap above a frame, for finding what held the thread.
     std::function<void(double, double)> m_trace;
+    // Told of every beat (the trace keeps what it may still print).
+    std::function<void()> m_beat;
     qint64 m_traceAboveNs = 16'000'000;
     // Also counts a stretch that is still going on.
     double longestMs() const { return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6; }
@@ -172,6 +179,57 @@ QRect stalePixels(QWidget &window, int &count)
     return box;
 }
 
+// VESTREL_BENCH_TRACE: the events the event loop delivered on the UI thread since the heartbeat's
+// last beat that took more than 0.3 ms, with the processor time each took and when it ended on
+// the monotonic clock.
+class TracingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    struct Handled {
+        double end;
+        int type;
+        QByteArray receiver;
+        double ms;
+    };
+    bool recording = false;
+    std::vector<Handled> handled;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        // Only what the loop itself delivers: an event sent while another is handled is a part of it.
+        if (!recording || m_depth > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        // Taken first: the receiver may be gone when the event is handled.
+        QByteArray name = QByteArray(receiver->metaObject()->className()) + ':' + receiver->objectName().toUtf8();
+        const int type = int(event->type());
+        const double cpu = threadCpuMs();
+        ++m_depth;
+        const bool result = QApplication::notify(receiver, event);
+        --m_depth;
+        if (const double ms = threadCpuMs() - cpu; ms > 0.3)
+            handled.push_back({monotonicSeconds(), type, std::move(name), ms});
+        return result;
+    }
+    // What was handled since the last beat, the gap being traced.
+    void printHandled() const
+    {
+        for (const Handled &item : handled)
+            std::fprintf(stderr, "      event %d to %s: %.2f ms, ended %.6f\n", item.type, item.receiver.constData(),
+                         item.ms, item.end);
+    }
+
+    static double monotonicSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    }
+
+private:
+    int m_depth = 0;
+};
+
 // The kind of action being measured, for the trace.
 std::string g_currentKind = "first load";
 
@@ -204,7 +262,7 @@ int main(int argc, char **argv)
     });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TracingApplication app(argc, argv);
     // The app's theme, as the app sets it at start: its style sheet styles every widget the panel makes.
     applyAppTheme(app, buildAppTheme());
     Coach &coach = seededCoach();
@@ -219,12 +277,11 @@ int main(int argc, char **argv)
     // VESTREL_BENCH_TRACE_MS: the shortest gap traced (a frame unless told).
     if (const int traceMs = qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE_MS"); traceMs > 0)
         heartbeat.m_traceAboveNs = qint64(traceMs) * 1'000'000;
-    if (qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE") == 1)
-        heartbeat.m_trace = [&page](double ms, double busy) {
+    if (qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE") == 1) {
+        app.recording = true;
+        heartbeat.m_trace = [&page, &app](double ms, double busy) {
             // Ends on the monotonic clock, for matching a profiler's samples (perf record -k monotonic).
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            const double end = double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+            const double end = TracingApplication::monotonicSeconds();
             std::fprintf(stderr, "  gap %.1f ms, %.1f ms busy, %.6f to %.6f [%s] (panel %s, loading %d, tiles %lld)\n", ms,
                          busy, end - ms / 1e3, end, g_currentKind.c_str(),
                          page ? "made" : "none",
@@ -234,7 +291,11 @@ int main(int argc, char **argv)
                              auto *sidebar = page ? page->findChild<StudentSidebar *>() : nullptr;
                              return sidebar ? (long long)sidebar->tiles().size() : -1LL;
                          }());
+            app.printHandled();
         };
+        // What a beat ends was traced with its gap or belonged to a short one.
+        heartbeat.m_beat = [&app] { app.handled.clear(); };
+    }
     settle(100);
 
     // The first load: the panel made as the gate makes it after sign-in, until its list is drawn.
