@@ -66,28 +66,6 @@ private:
 
 } // namespace
 
-namespace {
-
-class FocusRelayout final : public QObject {
-public:
-    explicit FocusRelayout(QWidget *field) : QObject(field) { field->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            static_cast<QWidget *>(watched)->updateGeometry();
-        return false;
-    }
-};
-
-} // namespace
-
-void relayOutOnFocusChange(QWidget *field)
-{
-    new FocusRelayout(field);
-}
-
 void repaintOnlyGrowthWithinEdge(QWidget *container, int edge)
 {
     if (container->testAttribute(Qt::WA_StaticContents))

@@ -21,11 +21,6 @@ void repaintOnlyGrowthWithinEdge(QWidget *container, int edge);
 // background or border and no filled background. False for any other widget, left as it is.
 bool repaintOnlyGrowthIfPlain(QWidget *widget);
 
-// For a field whose style sheet draws it otherwise while it has the focus (the theme's fields take
-// a thicker border): its size hint follows the focus, and so does the room its layout gives it,
-// whenever the focus comes or goes, not only at the next layout something else asks for.
-void relayOutOnFocusChange(QWidget *field);
-
 // A row layout on `owner` without margins.
 QHBoxLayout *bareRow(QWidget *owner, int spacing);
 // Makes a dialog whose body scrolls as tall as its content wants at the dialog's width, plus

@@ -8,7 +8,6 @@
 #include "widgets/attention_badge.h"
 #include "widgets/background_turns.h"
 #include "widgets/elided_label.h"
-#include "widgets/layout_support.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsDropShadowEffect>
@@ -468,7 +467,6 @@ StudentSidebar::StudentSidebar(StudentSidebarCallbacks callbacks, QWidget *paren
     m_search->setPlaceholderText(u"Öğrenci ara"_s);
     m_search->addAction(appIcon(AppIcon::Search, colors.mutedText), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
-    relayOutOnFocusChange(m_search);
     m_layout->addWidget(m_search);
 
     auto *header = new QHBoxLayout;
@@ -568,8 +566,12 @@ void StudentSidebar::applyDensity(bool shortWindow)
     m_layout->setContentsMargins(shortWindow ? 12 : 16, shortWindow ? 10 : 18, shortWindow ? 12 : 16,
                                  shortWindow ? 8 : 14);
     m_layout->setSpacing(shortWindow ? 6 : 10);
-    m_search->setStyleSheet(shortWindow ? u"QLineEdit#studentSearch { padding: 4px 8px; }"_s
-                                        : u"QLineEdit#studentSearch { padding: 7px 10px; }"_s);
+    // The focused border is a pixel thicker than the plain one; the padding gives that pixel back,
+    // so the field keeps its size and its text its place as the focus comes and goes.
+    m_search->setStyleSheet(shortWindow ? u"QLineEdit#studentSearch { padding: 4px 8px; }"
+                                          u" QLineEdit#studentSearch:focus { padding: 3px 7px; }"_s
+                                        : u"QLineEdit#studentSearch { padding: 7px 10px; }"
+                                          u" QLineEdit#studentSearch:focus { padding: 6px 9px; }"_s);
 }
 
 void StudentSidebar::setInputs(const StudentSidebarInputs &inputs)

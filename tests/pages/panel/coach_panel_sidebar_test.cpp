@@ -4,6 +4,7 @@
 #include "support/panel_fixtures.h"
 #include "support/ui_test_support.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +85,18 @@ private slots:
         QVERIFY2(viewport.contains(badge), qPrintable(u"badge %1,%2 %3x%4"_s.arg(badge.x()).arg(badge.y())
                                                           .arg(badge.width()).arg(badge.height())));
         QVERIFY(badge.right() < sidebar.width() - 1);
+
+        // The search keeps its size and place when it takes the focus and when it gives it back:
+        // the focused border is thicker and its padding thinner by as much.
+        QApplication::setActiveWindow(&sidebar);
+        sidebar.searchField()->setFocus();
+        QTRY_VERIFY(sidebar.searchField()->hasFocus());
+        QCOMPARE(sidebar.searchField()->sizeHint().height(), search.height());
+        QApplication::processEvents();
+        QCOMPARE(inSidebar(sidebar.searchField(), &sidebar), search);
+        sidebar.searchField()->clearFocus();
+        QApplication::processEvents();
+        QCOMPARE(inSidebar(sidebar.searchField(), &sidebar), search);
     }
 
     // The list draws what each tile's box and badge would draw on their own: the badge a red pill,
