@@ -304,10 +304,12 @@ void ChildTableStream::append(QByteArray piece)
 {
     const SharedTexts sharing(m_state->texts);
     // Read where it lies: the piece is this stream's alone once it is detached, which it is when
-    // handed over as it came.
+    // handed over as it came. A piece still shared is copied by the detach, and the copy's room is
+    // what counts.
     const std::size_t length = std::size_t(piece.size());
+    char *const bytes = piece.data();
     const std::size_t room = length + std::size_t(piece.data_ptr().freeSpaceAtEnd());
-    m_state->stream.appendInPlace(piece.data(), length, room);
+    m_state->stream.appendInPlace(bytes, length, room);
 }
 
 StudentChildren ChildTableStream::finish()

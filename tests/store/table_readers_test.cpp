@@ -536,18 +536,23 @@ private slots:
     {
         QTest::addColumn<int>("pieceBytes");
         QTest::addColumn<bool>("withRoom");
-        QTest::newRow("pieces of one byte") << 1 << false;
-        QTest::newRow("pieces of 777 bytes") << 777 << false;
-        QTest::newRow("pieces of 50 kB") << 50000 << false;
+        // A piece the caller still holds a copy of: the stream reads a copy of its own, and the
+        // caller's bytes stay as they were.
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("pieces of one byte") << 1 << false << false;
+        QTest::newRow("pieces of 777 bytes") << 777 << false << false;
+        QTest::newRow("pieces of 50 kB") << 50000 << false << false;
         // As the backend client hands them over: read where they lie.
-        QTest::newRow("pieces of 777 bytes with room") << 777 << true;
-        QTest::newRow("pieces of 50 kB with room") << 50000 << true;
-        QTest::newRow("pieces of 300 kB with room") << 300000 << true;
+        QTest::newRow("pieces of 777 bytes with room") << 777 << true << false;
+        QTest::newRow("pieces of 50 kB with room") << 50000 << true << false;
+        QTest::newRow("pieces of 300 kB with room") << 300000 << true << false;
+        QTest::newRow("pieces of 50 kB with room, still shared") << 50000 << true << true;
     }
     void childTablesReadInPiecesGiveTheSameStudents()
     {
         QFETCH(int, pieceBytes);
         QFETCH(bool, withRoom);
+        QFETCH(bool, shared);
         const FixedClock clock(at(2026, 3, 15, 12));
         const Answers given = randomStudentAnswers(20261217, 40);
         tablereaders::StudentRows rows = tablereaders::studentRows(bytes(given.students));
@@ -568,7 +573,13 @@ private slots:
                 if (withRoom)
                     given.reserve(qsizetype(piece.size() + jsonio::kListPieceRoom));
                 given.append(piece.data(), qsizetype(piece.size()));
-                stream.append(std::move(given));
+                if (shared) {
+                    const QByteArray kept = given;
+                    stream.append(kept);
+                    QCOMPARE(kept.toStdString(), piece);
+                } else {
+                    stream.append(std::move(given));
+                }
             }
             children.merge(stream.finish());
         }
