@@ -6,6 +6,8 @@
 #include "support/async_support.h"
 #include "widgets/snack_bar.h"
 
+#include <QTest>
+
 using namespace Qt::StringLiterals;
 using testing_support::await;
 
@@ -107,6 +109,9 @@ QStringList LivePanel::tileNames() const
 
 StudentTile *LivePanel::tile(const QString &name) const
 {
+    // The list makes its tiles a few at a time; on a slow machine a dialog the load opens can
+    // show before the last of them is made.
+    QTest::qWaitFor([this] { return !page->sidebar()->isFillingList(); }, 5000);
     for (StudentTile *tile : page->sidebar()->tiles())
         if (tile->nameText() == name)
             return tile;

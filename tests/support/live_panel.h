@@ -49,6 +49,7 @@ struct LivePanel {
     // The text of the visible snack bar, empty when none shows.
     QString snackText() const;
     QStringList tileNames() const;
+    // The tile of the student of that name once the list is made; none when it has no such tile.
     StudentTile *tile(const QString &name) const;
     StudentDialog *dialog() const;
     template <class T> T *find(const QString &name) const { return page->findChild<T *>(name); }

@@ -444,6 +444,7 @@ private slots:
         QTRY_VERIFY(!panel.dialog());
 
         StudentTile *tile = panel.tile(students[2].name);
+        QVERIFY(tile);
         QVERIFY(tile->warnsMissingYear());
         QCOMPARE(tile->examLineText(), u"LGS  ·  Sınav yılı seçilmedi"_s);
         QTest::mouseClick(tile, Qt::LeftButton);
