@@ -18,6 +18,8 @@ public:
     {
         // Armed again after each turn rather than repeating: a repeating timer falls due at once and
         // would run the next turn ahead of every other timer that waited during this one.
+        // Named for traces of what the UI thread spent its time on.
+        m_timer.setObjectName(QStringLiteral("backgroundTurns"));
         m_timer.setSingleShot(true);
         m_timer.setInterval(0);
         connect(&m_timer, &QTimer::timeout, this, &Scheduler::runTurn);
