@@ -608,7 +608,7 @@ bool StudentSidebar::reconcileTiles()
     // A new tile costs a millisecond or more (its style is worked out when it is first shown): they
     // are made a few at a time, each batch well inside a frame, the rest in the window's later
     // background turns.
-    constexpr qint64 kBudgetMs = background_turns::kTurnBudgetMs;
+    constexpr qint64 kBudgetNs = qint64(background_turns::kTurnBudgetMs) * 1'000'000;
     QElapsedTimer spent;
     spent.start();
 
@@ -635,13 +635,18 @@ bool StudentSidebar::reconcileTiles()
             tile = *found;
             available.erase(found);
         }
+        qint64 madeAt = -1;
         if (tile) {
             tile->setStudent(student, selected, attention);
         } else {
-            if (madeOne && (spent.elapsed() >= kBudgetMs || !background_turns::hasTime())) {
+            // The first tile of a turn is always made, so that the list fills; a further one only
+            // when one like the last still fits the turn.
+            if (madeOne && (spent.nsecsElapsed() + m_lastTileNs >= kBudgetNs ||
+                            !background_turns::hasTimeFor(m_lastTileNs))) {
                 complete = false;
                 continue;
             }
+            madeAt = spent.nsecsElapsed();
             tile = new StudentTile(student, selected, attention, [this](const QString &studentId) {
                 tapStudent(studentId);
             }, m_listBody);
@@ -650,6 +655,8 @@ bool StudentSidebar::reconcileTiles()
         }
         if (tile->isHidden() == shown)
             tile->setVisible(shown);
+        if (madeAt >= 0)
+            m_lastTileNs = spent.nsecsElapsed() - madeAt;
         ordered.append(tile);
     }
     for (StudentTile *tile : std::as_const(available)) {

@@ -178,5 +178,8 @@ private:
     QList<StudentTile *> m_shownTiles;
     StudentSidebarInputs m_inputs;
     bool m_fillPending = false;
+    // What making and showing the last new tile cost: a turn makes no tile it would end over
+    // its budget with.
+    qint64 m_lastTileNs = 0;
     std::optional<bool> m_shortWindow;
 };
