@@ -111,7 +111,8 @@ StudentTile *LivePanel::tile(const QString &name) const
 {
     // The list makes its tiles a few at a time; on a slow machine a dialog the load opens can
     // show before the last of them is made.
-    QTest::qWaitFor([this] { return !page->sidebar()->isFillingList(); }, 5000);
+    if (!QTest::qWaitFor([this] { return !page->sidebar()->isFillingList(); }, 5000))
+        qWarning("the student list was still being filled after 5 s");
     for (StudentTile *tile : page->sidebar()->tiles())
         if (tile->nameText() == name)
             return tile;
