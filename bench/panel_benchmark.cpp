@@ -52,13 +52,6 @@ using namespace bench;
 
 namespace {
 
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // Notes the longest gap between two beats of a 1 ms timer since the last reset, and the longest
 // processor time the UI thread spent within one gap: on a machine that runs many other programs a
 // gap also holds the time the thread waited for a processor, which the second figure leaves out.

@@ -8,16 +8,13 @@
 
 #include "backend/backend_client.h"
 #include "base/json_stream.h"
-#include "platform/platform.h"
 #include "store/backend_rows.h"
 #include "store/table_readers.h"
 #include "support/seeded_coach.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -29,12 +26,7 @@ namespace {
 // The size of the pieces the client hands its readers.
 constexpr qsizetype kPieceBytes = 512 * 1024;
 
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
+double threadCpuSeconds() { return threadCpuMs() / 1e3; }
 
 struct Answers {
     QByteArray students;
@@ -146,13 +138,4 @@ BENCHMARK(studentRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(childTable)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(assembly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-int main(int argc, char **argv)
-{
-    // As the app starts.
-    platform::keepFreedMemory();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarks(argc, argv); }

@@ -7,11 +7,9 @@
 // wall time, the table requests the backend counted, and for the first load the bytes of the
 // answers and the peak of the heap while loading.
 
-#include "platform/platform.h"
 #include "store/supabase_coach_store.h"
 #include "support/seeded_coach.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -208,13 +206,4 @@ BENCHMARK(firstLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(saveOneChangedStudent)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(saveAllChangedStudents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char **argv)
-{
-    // As the app starts.
-    platform::keepFreedMemory();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarks(argc, argv); }

@@ -1,10 +1,15 @@
 #include "support/live_bench.h"
 
+#include "platform/platform.h"
+
 #include "models/coach_appointment.h"
 #include "models/coach_resource.h"
 #include "store/supabase_coach_store.h"
 
+#include <QCoreApplication>
 #include <QUuid>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <ctime>
@@ -158,11 +163,27 @@ QList<CoachStudent> seedFile(testing_support::SignedInCoach &coach, const FileSh
     return students;
 }
 
-double processCpuMs()
+namespace {
+double cpuMs(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+} // namespace
+
+double processCpuMs() { return cpuMs(CLOCK_PROCESS_CPUTIME_ID); }
+double threadCpuMs() { return cpuMs(CLOCK_THREAD_CPUTIME_ID); }
+
+int runBenchmarks(int argc, char **argv)
+{
+    // As the app starts.
+    platform::keepFreedMemory();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench

@@ -42,7 +42,12 @@ QList<CoachStudent> fullStudents(const FileShape &shape);
 // Writes a whole file of the shape through the real store; returns its students.
 QList<CoachStudent> seedFile(testing_support::SignedInCoach &coach, const FileShape &shape);
 
-// The processor time this process has used, in milliseconds.
+// The processor time this process, and this thread, has used, in milliseconds.
 double processCpuMs();
+double threadCpuMs();
+
+// The main of a Google Benchmark program against the local backend: the process set up as the
+// app's is, then the benchmarks the command line names.
+int runBenchmarks(int argc, char **argv);
 
 } // namespace bench
