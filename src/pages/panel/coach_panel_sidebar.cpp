@@ -589,7 +589,9 @@ void StudentSidebar::setInputs(const StudentSidebarInputs &inputs)
     if (m_storageNote->text() != inputs.storageNote)
         m_storageNote->setText(inputs.storageNote);
     m_inputs = inputs;
-    if (!reconcileTiles() && !m_fillPending) {
+    // While the background turns are still filling the list, a redraw leaves the tiles still to
+    // come to them: made here, they would add a turn's budget to the redraw's own frame.
+    if (!reconcileTiles(!m_fillPending) && !m_fillPending) {
         m_fillPending = true;
         background_turns::post(this, [this] { return continueFilling(); });
     }
@@ -603,7 +605,7 @@ bool StudentSidebar::continueFilling()
     return m_fillPending;
 }
 
-bool StudentSidebar::reconcileTiles()
+bool StudentSidebar::reconcileTiles(bool makeTiles)
 {
     // A new tile costs a millisecond or more (its style is worked out when it is first shown): they
     // are made a few at a time, each batch well inside a frame, the rest in the window's later
@@ -641,8 +643,8 @@ bool StudentSidebar::reconcileTiles()
         } else {
             // The first tile of a turn is always made, so that the list fills; a further one only
             // when one like the last still fits the turn.
-            if (madeOne && (spent.nsecsElapsed() + m_lastTileNs >= kBudgetNs ||
-                            !background_turns::hasTimeFor(m_lastTileNs))) {
+            if (!makeTiles || (madeOne && (spent.nsecsElapsed() + m_lastTileNs >= kBudgetNs ||
+                                           !background_turns::hasTimeFor(m_lastTileNs)))) {
                 complete = false;
                 continue;
             }

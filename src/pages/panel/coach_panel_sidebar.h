@@ -150,8 +150,9 @@ public:
     QLineEdit *searchField() const { return m_search; }
 
 private:
-    // Brings the tiles in line with m_inputs; false when tiles remain to be made.
-    bool reconcileTiles();
+    // Brings the tiles in line with m_inputs; false when tiles remain to be made. Without
+    // `makeTiles` only the tiles made so far are brought in line.
+    bool reconcileTiles(bool makeTiles = true);
     // Says whether tiles remain to be made.
     bool continueFilling();
     // The tile's student as the last inputs hold it.

@@ -21,6 +21,20 @@ QRect inSidebar(const QWidget *widget, const QWidget *sidebar)
     return QRect(widget->mapTo(sidebar, QPoint(0, 0)), widget->size());
 }
 
+// `students` students, each shown and with `attention` items waiting, the first one selected.
+StudentSidebarInputs listOf(int students, int attention)
+{
+    StudentSidebarInputs inputs;
+    for (int i = 0; i < students; ++i) {
+        inputs.students.append(panel_fixtures::student(u"s%1"_s.arg(i), u"Öğrenci %1"_s.arg(i)));
+        inputs.attentionCounts.append(attention);
+        inputs.shown.append(true);
+    }
+    inputs.totalCount = students;
+    inputs.selectedStudentId = u"s0"_s;
+    return inputs;
+}
+
 } // namespace
 
 class CoachPanelSidebarTest : public QObject {
@@ -45,14 +59,7 @@ private slots:
         QFETCH(int, students);
 
         StudentSidebar sidebar({});
-        StudentSidebarInputs inputs;
-        for (int i = 0; i < students; ++i) {
-            inputs.students.append(panel_fixtures::student(u"s%1"_s.arg(i), u"Öğrenci %1"_s.arg(i)));
-            inputs.attentionCounts.append(12);
-            inputs.shown.append(true);
-        }
-        inputs.totalCount = students;
-        inputs.selectedStudentId = u"s0"_s;
+        StudentSidebarInputs inputs = listOf(students, 12);
         inputs.shortWindow = shortWindow;
         sidebar.setInputs(inputs);
         sidebar.resize(size);
@@ -97,6 +104,42 @@ private slots:
         sidebar.searchField()->clearFocus();
         QApplication::processEvents();
         QCOMPARE(inSidebar(sidebar.searchField(), &sidebar), search);
+    }
+
+    // A redraw that comes while the background turns are still making the tiles of a long list
+    // makes none itself (it would add a turn's work to its own frame), yet brings the tiles made
+    // so far in line with it; the turns then make the rest as the redraw wants them.
+    void aRedrawDuringTheFillLeavesTheNewTilesToTheTurns()
+    {
+        StudentSidebar sidebar({});
+        constexpr int kStudents = 200;
+        StudentSidebarInputs inputs = listOf(kStudents, 0);
+        sidebar.resize(286, 800);
+        sidebar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        sidebar.setInputs(inputs);
+        QVERIFY(sidebar.isFillingList());
+        const qsizetype made = sidebar.findChildren<StudentTile *>().size();
+        QVERIFY(made > 0 && made < kStudents);
+
+        inputs.selectedStudentId = u"s1"_s;
+        inputs.attentionCounts[1] = 3;
+        sidebar.setInputs(inputs);
+        QCOMPARE(sidebar.findChildren<StudentTile *>().size(), made);
+        QVERIFY(sidebar.isFillingList());
+        const auto tileOf = [&](const QString &id) -> StudentTile * {
+            for (StudentTile *tile : sidebar.findChildren<StudentTile *>())
+                if (tile->studentId() == id)
+                    return tile;
+            return nullptr;
+        };
+        QVERIFY(tileOf(u"s0"_s) && !tileOf(u"s0"_s)->isSelected());
+        QVERIFY(tileOf(u"s1"_s) && tileOf(u"s1"_s)->isSelected());
+
+        QTRY_VERIFY(!sidebar.isFillingList());
+        QCOMPARE(sidebar.tiles().size(), kStudents);
+        QCOMPARE(sidebar.tiles().at(1)->studentId(), u"s1"_s);
+        QVERIFY(sidebar.tiles().at(1)->isSelected());
     }
 
     // The list draws what each tile's box and badge would draw on their own: the badge a red pill,
