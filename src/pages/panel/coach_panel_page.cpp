@@ -239,6 +239,12 @@ void CoachPanelPage::buildFrameStage()
         m_content->addWidget(m_moduleRow);
         m_content->addWidget(m_calendarHost);
         m_content->addWidget(m_libraryHost);
+        m_frameStage = FrameStage::railEntries;
+        break;
+    }
+    case FrameStage::railEntries: {
+        if (m_rail->makeNextEntry())
+            break;
         m_frameStage = FrameStage::done;
         applyWindowSize();
         // The frame takes its look a few widgets at a time before it first shows.

@@ -90,7 +90,7 @@ private:
     enum class FirstShowing { parts, page, shows, shown };
     // The working frame is made in parts while the cloud is read, then polished a few widgets at a
     // time, in the window's background turns; it shows once it is ready.
-    enum class FrameStage { sidebar, topBar, moduleRow, done };
+    enum class FrameStage { sidebar, topBar, moduleRow, railEntries, done };
     // Says whether a part remains for a later turn.
     bool buildFrameTurn();
     void buildFrameStage();

@@ -154,25 +154,38 @@ ModuleRail::ModuleRail(std::function<void(CoachModule)> onSelect, QWidget *paren
     auto *body = new QWidget;
     body->setObjectName(u"moduleRailBody"_s);
     setWidget(body);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(10, 12, 10, 12);
-    column->setSpacing(3);
-    for (CoachModule module : CoachModuleInfo::values()) {
-        auto *entry = new ModuleRailEntry(module, body);
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(10, 12, 10, 12);
+    m_column->setSpacing(3);
+    m_column->addStretch(1);
+}
+
+bool ModuleRail::makeNextEntry()
+{
+    const QList<CoachModule> modules = CoachModuleInfo::values();
+    if (m_entries.size() < modules.size()) {
+        const CoachModule module = modules.at(m_entries.size());
+        auto *entry = new ModuleRailEntry(module, widget());
+        if (module == m_active)
+            entry->setActive(true);
+        entry->setAttentionCount(m_attentionCount);
+        // Above the stretch that holds the entries at the top.
+        m_column->insertWidget(int(m_entries.size()), entry);
+        if (widget()->isVisible())
+            entry->show();
         m_entries.append(entry);
-        column->addWidget(entry);
         connect(entry, &QAbstractButton::clicked, this, [this, module] {
             if (m_onSelect)
                 m_onSelect(module);
         });
     }
-    column->addStretch(1);
-    setInputs(CoachModule::overview, 0);
+    return m_entries.size() < modules.size();
 }
 
 void ModuleRail::setInputs(CoachModule activeModule, int attentionCount)
 {
     m_active = activeModule;
+    m_attentionCount = attentionCount;
     for (ModuleRailEntry *entry : std::as_const(m_entries)) {
         if (entry->isActive() != (entry->module() == activeModule))
             entry->setActive(entry->module() == activeModule);

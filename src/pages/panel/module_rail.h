@@ -46,18 +46,28 @@ private:
 
 // The vertical list of the eleven modules beside the module content, in rail order, the active one
 // raised. Selecting an entry runs the select operation with its module.
+class QVBoxLayout;
+
 class ModuleRail : public QScrollArea {
     Q_OBJECT
 
 public:
+    // Made without its entries: an entry costs most of a millisecond (its icon drawn, its look
+    // worked out), so the panel makes them one at a time in its background turns.
     explicit ModuleRail(std::function<void(CoachModule)> onSelect, QWidget *parent = nullptr);
 
+    // Makes the next entry, showing the inputs given so far; says whether entries remain.
+    bool makeNextEntry();
+
     void setInputs(CoachModule activeModule, int attentionCount);
+    // None for an entry not made yet.
     ModuleRailEntry *entry(CoachModule module) const;
     CoachModule activeModule() const { return m_active; }
 
 private:
     std::function<void(CoachModule)> m_onSelect;
+    QVBoxLayout *m_column = nullptr;
     QList<ModuleRailEntry *> m_entries;
     CoachModule m_active = CoachModule::overview;
+    int m_attentionCount = 0;
 };

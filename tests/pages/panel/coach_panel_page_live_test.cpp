@@ -208,7 +208,13 @@ private slots:
         ModuleRail rail([&selected](CoachModule module) { selected.append(module); });
         rail.resize(196, 700);
         rail.show();
+        // The rail makes its entries one at a time: those made before the inputs came and those
+        // made after show them alike.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(rail.makeNextEntry());
         rail.setInputs(CoachModule::topics, count);
+        while (rail.makeNextEntry()) {
+        }
         QStringList labels;
         for (CoachModule module : CoachModuleInfo::values()) {
             labels.append(rail.entry(module)->label());
