@@ -3,10 +3,10 @@
 #include "theme/app_style.h"
 
 #include <QApplication>
+#include <QStyleFactory>
 
 #include <map>
 #include <tuple>
-#include <QStyleFactory>
 
 using namespace Qt::StringLiterals;
 

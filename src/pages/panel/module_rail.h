@@ -10,6 +10,7 @@
 
 class AttentionBadge;
 class ElidedLabel;
+class QVBoxLayout;
 class QLabel;
 
 // One entry of the module rail: the module's symbol in a small square, its label on up to two
@@ -46,8 +47,6 @@ private:
 
 // The vertical list of the eleven modules beside the module content, in rail order, the active one
 // raised. Selecting an entry runs the select operation with its module.
-class QVBoxLayout;
-
 class ModuleRail : public QScrollArea {
     Q_OBJECT
 
