@@ -114,6 +114,7 @@ private slots:
         StudentSidebar sidebar({});
         constexpr int kStudents = 200;
         StudentSidebarInputs inputs = listOf(kStudents, 0);
+        inputs.selectedStudentId = u"s1"_s;
         sidebar.resize(286, 800);
         sidebar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
@@ -122,24 +123,21 @@ private slots:
         const qsizetype made = sidebar.findChildren<StudentTile *>().size();
         QVERIFY(made > 0 && made < kStudents);
 
-        inputs.selectedStudentId = u"s1"_s;
-        inputs.attentionCounts[1] = 3;
+        // The selection moves to the first student, whose tile is always among those made, however
+        // few the first turn made.
+        inputs.selectedStudentId = u"s0"_s;
+        inputs.attentionCounts[0] = 3;
         sidebar.setInputs(inputs);
         QCOMPARE(sidebar.findChildren<StudentTile *>().size(), made);
         QVERIFY(sidebar.isFillingList());
-        const auto tileOf = [&](const QString &id) -> StudentTile * {
-            for (StudentTile *tile : sidebar.findChildren<StudentTile *>())
-                if (tile->studentId() == id)
-                    return tile;
-            return nullptr;
-        };
-        QVERIFY(tileOf(u"s0"_s) && !tileOf(u"s0"_s)->isSelected());
-        QVERIFY(tileOf(u"s1"_s) && tileOf(u"s1"_s)->isSelected());
+        for (StudentTile *tile : sidebar.findChildren<StudentTile *>())
+            QCOMPARE(tile->isSelected(), tile->studentId() == u"s0"_s);
 
         QTRY_VERIFY(!sidebar.isFillingList());
         QCOMPARE(sidebar.tiles().size(), kStudents);
-        QCOMPARE(sidebar.tiles().at(1)->studentId(), u"s1"_s);
-        QVERIFY(sidebar.tiles().at(1)->isSelected());
+        QCOMPARE(sidebar.tiles().at(0)->studentId(), u"s0"_s);
+        QVERIFY(sidebar.tiles().at(0)->isSelected());
+        QVERIFY(!sidebar.tiles().at(1)->isSelected());
     }
 
     // The list draws what each tile's box and badge would draw on their own: the badge a red pill,
