@@ -248,10 +248,17 @@ QSize BrandMark::sizeHint() const
 void BrandMark::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // The clipped image and its rings cost a few milliseconds: drawn once for each size.
+    const QColor accent = appColors().primary;
+    m_drawing.draw(painter, this, rect(), (quint64(accent.rgba()) << 32) | quint64(m_size),
+                   [this, accent](QPainter &into) { paintMark(into, accent); });
+}
+
+void BrandMark::paintMark(QPainter &painter, const QColor &accent)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF circle((width() - m_size) / 2.0, 3, m_size, m_size);
-    QColor accent = appColors().primary;
 
     // The soft accent shadow: a few widening, fading rings under the circle.
     for (int i = 4; i >= 1; --i) {
@@ -262,24 +269,21 @@ void BrandMark::paintEvent(QPaintEvent *)
         painter.drawEllipse(circle.translated(0, 2 + i).adjusted(-i * 0.6, -i * 0.6, i * 0.6, i * 0.6));
     }
 
-    // Scaled once for the circle's size in device pixels, not at every paint.
     const QSize pixels = circle.size().toSize() * devicePixelRatioF();
-    if (m_image.size() != pixels) {
-        const QImage source = brandingImage(qMax(pixels.width(), pixels.height()));
-        m_image = source.isNull() ? QPixmap()
-                                  : QPixmap::fromImage(source.scaled(pixels, Qt::KeepAspectRatioByExpanding,
-                                                                     Qt::SmoothTransformation));
-    }
+    const QImage source = brandingImage(qMax(pixels.width(), pixels.height()));
+    const QPixmap image = source.isNull() ? QPixmap()
+                                          : QPixmap::fromImage(source.scaled(pixels, Qt::KeepAspectRatioByExpanding,
+                                                                             Qt::SmoothTransformation));
     QPainterPath clip;
     clip.addEllipse(circle);
     painter.save();
     painter.setClipPath(clip);
-    if (!m_image.isNull()) {
-        painter.drawPixmap(circle.toRect(), m_image);
+    if (!image.isNull()) {
+        painter.drawPixmap(circle.toRect(), image);
     } else {
         // Without the image (a build without the branding asset) the mark stays recognisable.
         painter.fillRect(circle, accent);
-        QFont font = painter.font();
+        QFont font = this->font();
         font.setPixelSize(int(m_size * 0.5));
         font.setWeight(QFont::Black);
         painter.setFont(font);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/coach_student.h"
+#include "widgets/painted_pixmap.h"
 
 #include <QFrame>
 #include <QHash>
@@ -38,9 +39,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintMark(QPainter &painter, const QColor &accent);
+
     int m_size = 0;
-    // The branding image at the circle's size in device pixels.
-    QPixmap m_image;
+    PaintedPixmap m_drawing;
 };
 
 // One student of the sidebar's list: initials, name, exam line and the attention badge on the top

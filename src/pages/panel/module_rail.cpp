@@ -116,6 +116,12 @@ void ModuleRailEntry::paintEvent(QPaintEvent *)
     if (!m_active && !underMouse() && !hasFocus())
         return;
     QPainter painter(this);
+    // The rounded, shaded box is drawn once for each size and state, then copied.
+    m_box.draw(painter, this, rect(), m_active ? 1 : 2, [this](QPainter &into) { paintBox(into); });
+}
+
+void ModuleRailEntry::paintBox(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const AppColors &colors = appColors();
     const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -2.5);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/coach_module.h"
+#include "widgets/painted_pixmap.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -37,9 +38,11 @@ protected:
 
 private:
     void refreshIcon();
+    void paintBox(QPainter &painter) const;
 
     CoachModule m_module;
     bool m_active = false;
+    PaintedPixmap m_box;
     QLabel *m_icon = nullptr;
     ElidedLabel *m_label = nullptr;
     AttentionBadge *m_badge = nullptr;
