@@ -10,6 +10,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,30 +24,6 @@ using namespace exam_analysis_ui;
 namespace {
 
 constexpr int kTopicRowBreak = 620;
-
-// One toggle chip of a topic row.
-QPushButton *issueChip(const QString &text, const char *name, QWidget *parent)
-{
-    auto *chip = new QPushButton(text, parent);
-    chip->setObjectName(QString::fromLatin1(name));
-    chip->setCursor(Qt::PointingHandCursor);
-    chip->setIconSize(QSize(14, 14));
-    return chip;
-}
-
-void styleChip(QPushButton *chip, bool on, const QColor &color, Symbol symbol)
-{
-    chip->setProperty("on", on);
-    chip->setIcon(symbolIcon(symbol, on ? color : kNeutralColor));
-    if (on) {
-        chip->setStyleSheet(u"QPushButton { color: %1; background: %2; border: 1.4px solid %1; border-radius: 9px; "
-                            "padding: 4px 10px; font-weight: 700; }"_s.arg(color.name(), cssColor(color, 0.16)));
-    } else {
-        chip->setStyleSheet(u"QPushButton { color: %1; background: white; border: 1px solid %2; border-radius: 9px; "
-                            "padding: 4px 10px; font-weight: 700; } QPushButton:hover { background: #F8FAFC; }"_s.arg(
-                                kDarkText.name(), kLineColor.name()));
-    }
-}
 
 QLabel *recordMetric(const QString &label, int count, const QColor &color, const char *name, QWidget *parent)
 {
@@ -207,6 +185,106 @@ QFrame *exam_analysis_ui::analysisRecordCard(const ExamAnalysisRecord &record, b
     return card;
 }
 
+// ---- issue chip ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kChipIcon = 14;
+// The room a push button keeps between its icon and its text, and where it starts the text.
+constexpr int kChipIconGap = 4;
+constexpr int kChipTextAfterIcon = 2;
+constexpr int kChipPaddingX = 10;
+constexpr int kChipPaddingY = 4;
+constexpr int kChipBorder = 1;
+constexpr qreal kChipRadius = 9;
+
+} // namespace
+
+IssueChip::IssueChip(const QString &text, const QColor &color, Symbol symbol, QWidget *parent)
+    : QPushButton(text, parent), m_color(color), m_symbol(symbol)
+{
+    setCursor(Qt::PointingHandCursor);
+    setIconSize(QSize(kChipIcon, kChipIcon));
+    setAttribute(Qt::WA_Hover);
+    setProperty("on", false);
+}
+
+void IssueChip::setOn(bool on)
+{
+    m_on = on;
+    setProperty("on", on);
+    update();
+}
+
+QSize IssueChip::sizeHint() const
+{
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    // As a push button measures its text.
+    const QSize textSize = QFontMetrics(bold).size(Qt::TextShowMnemonic, text());
+    const int width = kChipIcon + kChipIconGap + textSize.width();
+    const int height = std::max(kChipIcon, textSize.height());
+    return {width + 2 * (kChipPaddingX + kChipBorder), height + 2 * (kChipPaddingY + kChipBorder)};
+}
+
+QSize IssueChip::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void IssueChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor border = m_on ? m_color : kLineColor;
+    QColor fill = Qt::white;
+    if (m_on) {
+        fill = m_color;
+        fill.setAlphaF(0.16);
+    } else if (underMouse()) {
+        fill = QColor(0xF8FAFC);
+    }
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(border, kChipBorder));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, kChipRadius, kChipRadius);
+
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    painter.setFont(bold);
+    const QFontMetrics metrics(bold);
+    const int textWidth = metrics.horizontalAdvance(text());
+    const int left = (width() - (kChipIcon + kChipIconGap + textWidth)) / 2;
+    QPixmap &icon = m_on ? m_iconOn : m_iconOff;
+    const qreal ratio = devicePixelRatioF();
+    if (icon.isNull() || !qFuzzyCompare(icon.devicePixelRatio(), ratio))
+        icon = symbolIcon(m_symbol, m_on ? m_color : kNeutralColor).pixmap(QSize(kChipIcon, kChipIcon), ratio);
+    painter.drawPixmap(QPoint(left, (height() - kChipIcon) / 2), icon);
+    painter.setPen(m_on ? m_color : kDarkText);
+    painter.drawText(QRect(left + kChipIcon + kChipTextAfterIcon, 0, textWidth + kChipIconGap, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (hasFocus()) {
+        // The theme's keyboard ring, as the style draws it around any button.
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void IssueChip::enterEvent(QEnterEvent *event)
+{
+    QPushButton::enterEvent(event);
+    update();
+}
+
+void IssueChip::leaveEvent(QEvent *event)
+{
+    QPushButton::leaveEvent(event);
+    update();
+}
+
+// ---- topic row -------------------------------------------------------------------------------
+
 TopicIssueRow::TopicIssueRow(const QString &lesson, const QString &topic, QWidget *parent)
     : QFrame(parent), m_topic(topic)
 {
@@ -232,8 +310,10 @@ TopicIssueRow::TopicIssueRow(const QString &lesson, const QString &topic, QWidge
     auto *chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(8);
-    m_wrong = issueChip(u"Yanlış"_s, "wrongChip", chips);
-    m_blank = issueChip(u"Boş"_s, "blankChip", chips);
+    m_wrong = new IssueChip(u"Yanlış"_s, kWrongColor, Symbol::Cross, chips);
+    m_wrong->setObjectName(u"wrongChip"_s);
+    m_blank = new IssueChip(u"Boş"_s, kBlankColor, Symbol::Minus, chips);
+    m_blank->setObjectName(u"blankChip"_s);
     chipRow->addWidget(m_wrong);
     chipRow->addWidget(m_blank);
     layout->addWidget(chips);
@@ -255,6 +335,6 @@ void TopicIssueRow::setIssue(const TopicIssue &issue)
                                                                                                         border));
     m_bar->setStyleSheet(u"QFrame#topicBar { background: %1; border: none; border-radius: 2px; }"_s.arg(bar.name()));
     m_bar->setProperty("barColor", bar.name());
-    styleChip(m_wrong, issue.wrong, kWrongColor, Symbol::Cross);
-    styleChip(m_blank, issue.blank, kBlankColor, Symbol::Minus);
+    m_wrong->setOn(issue.wrong);
+    m_blank->setOn(issue.blank);
 }

@@ -8,13 +8,13 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPushButton>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 class QLabel;
-class QPushButton;
 
 namespace exam_analysis_ui {
 
@@ -37,6 +37,32 @@ QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent);
 QFrame *analysisRecordCard(const ExamAnalysisRecord &record, bool expanded, std::function<void()> onToggle,
                            std::function<void()> onDelete, QWidget *parent);
 
+// One toggle chip of a topic row ("Yanlış", "Boş"): a pill with the mark's symbol, filled in the
+// mark's colour while on. Drawn by hand: a topic window shows a few dozen of them, and drawn from a
+// style sheet of its own each cost a fifth of a millisecond to paint and more to make.
+class IssueChip : public QPushButton {
+public:
+    IssueChip(const QString &text, const QColor &color, Symbol symbol, QWidget *parent);
+
+    bool isOn() const { return m_on; }
+    void setOn(bool on);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QColor m_color;
+    Symbol m_symbol;
+    bool m_on = false;
+    QPixmap m_iconOn;
+    QPixmap m_iconOff;
+};
+
 } // namespace exam_analysis_ui
 
 // One topic with its "Yanlış" and "Boş" chips; the look follows the topic's marks.
@@ -55,6 +81,6 @@ private:
     QString m_topic;
     std::optional<TopicIssue> m_issue;
     QFrame *m_bar = nullptr;
-    QPushButton *m_wrong = nullptr;
-    QPushButton *m_blank = nullptr;
+    exam_analysis_ui::IssueChip *m_wrong = nullptr;
+    exam_analysis_ui::IssueChip *m_blank = nullptr;
 };
