@@ -106,7 +106,7 @@ private:
     RepeatedTopicsPanel *m_repeatedPanel = nullptr;
     QWidget *m_recordsHost = nullptr;
 
-    static constexpr int kTopicRowsPerStage = 6;
+    static constexpr int kTopicRowsPerStage = 1;
     static constexpr int kRecordCardsPerStage = 2;
     StagedBuild *m_build = nullptr;
     int m_rowsGeneration = 0;

@@ -72,7 +72,7 @@ QLabel *symbolLabel(PageSymbol symbol, const QColor &color, int size, QWidget *p
 }
 
 // A topic row is a few dozen widgets: four of them fit a turn.
-constexpr int kTopicRowsPerStage = 4;
+constexpr int kTopicRowsPerStage = 1;
 
 int summaryColumns(int width) { return width > 1050 ? 4 : width > 680 ? 2 : 1; }
 
