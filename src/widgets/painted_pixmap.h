@@ -17,8 +17,6 @@ public:
     // at (0, 0), from the kept pixmap where it still fits.
     void draw(QPainter &painter, const QWidget *widget, const QRect &target, quint64 key,
               const std::function<void(QPainter &)> &paint);
-    // Whether the next draw draws anew.
-    bool isKept() const { return !m_pixmap.isNull(); }
 
 private:
     QPixmap m_pixmap;

@@ -7,6 +7,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/notice_box.h"
 #include "widgets/page_pieces.h"
+#include "widgets/painted_pixmap.h"
 #include "widgets/panel_card.h"
 #include "widgets/responsive_columns.h"
 #include "widgets/scroll_surface.h"
@@ -142,6 +143,43 @@ private slots:
         QVERIFY(idle > plain);
         chip.setSelected(true);
         QCOMPARE(chip.sizeHint().width(), idle);
+    }
+
+    // A kept drawing is drawn again exactly when what it depends on changed: its size, its key.
+    void aKeptDrawingIsDrawnAgainOnlyWhenItsSizeOrKeyChanges()
+    {
+        QWidget widget;
+        PaintedPixmap kept;
+        int drawn = 0;
+        QColor colour = Qt::red;
+        const auto paint = [&](QPainter &painter) {
+            ++drawn;
+            painter.fillRect(QRect(0, 0, 4, 4), colour);
+        };
+        QImage target(20, 20, QImage::Format_ARGB32_Premultiplied);
+        const auto drawAt = [&](const QRect &rect, quint64 key) {
+            target.fill(Qt::white);
+            QPainter painter(&target);
+            kept.draw(painter, &widget, rect, key, paint);
+        };
+        drawAt(QRect(2, 2, 10, 10), 1);
+        QCOMPARE(drawn, 1);
+        QCOMPARE(target.pixelColor(3, 3), QColor(Qt::red));
+        QCOMPARE(target.pixelColor(8, 8), QColor(Qt::white));
+        // Moved but not resized: copied.
+        colour = Qt::blue;
+        drawAt(QRect(6, 6, 10, 10), 1);
+        QCOMPARE(drawn, 1);
+        QCOMPARE(target.pixelColor(7, 7), QColor(Qt::red));
+        drawAt(QRect(6, 6, 12, 10), 1);
+        QCOMPARE(drawn, 2);
+        QCOMPARE(target.pixelColor(7, 7), QColor(Qt::blue));
+        colour = Qt::green;
+        drawAt(QRect(6, 6, 12, 10), 2);
+        QCOMPARE(drawn, 3);
+        QCOMPARE(target.pixelColor(7, 7), QColor(Qt::green));
+        drawAt(QRect(6, 6, 0, 10), 3);
+        QCOMPARE(drawn, 3);
     }
 
     void aComboPopupShowsEveryItemWithoutScrolling_data()
