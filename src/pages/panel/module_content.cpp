@@ -31,6 +31,11 @@ void PageHost::replace(const QString &key, QWidget *page)
         showPending();
         return;
     }
+    // A host out of sight (the calendar's while the panel shows a student) would show the new page
+    // with itself at once when the panel switches to it, making and showing it in one pass: the
+    // page waits hidden for its turn instead.
+    if (!isVisible())
+        m_page->hide();
     if (!m_showPosted) {
         m_showPosted = true;
         background_turns::post(this, [this] { return showTurn(); });

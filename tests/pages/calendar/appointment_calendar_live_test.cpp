@@ -43,7 +43,8 @@ AppointmentCalendarPage *openCalendar(LivePanel &panel)
 {
     QTest::mouseClick(panel.find<QPushButton>(u"calendarEntry"_s), Qt::LeftButton);
     AppointmentCalendarPage *page = nullptr;
-    [&] { QTRY_VERIFY((page = panel.find<AppointmentCalendarPage>(u"appointmentCalendarPage"_s))); }();
+    // Made at once, shown in the next turn.
+    [&] { QTRY_VERIFY((page = panel.find<AppointmentCalendarPage>(u"appointmentCalendarPage"_s)) && page->isVisible()); }();
     return page;
 }
 

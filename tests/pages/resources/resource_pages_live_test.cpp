@@ -136,7 +136,7 @@ private slots:
         QTRY_VERIFY(panel.loaded());
         QTest::mouseClick(panel.find<QPushButton>(u"libraryEntry"_s), Qt::LeftButton);
         ResourceLibraryPage *library = nullptr;
-        QTRY_VERIFY((library = panel.page->findChild<ResourceLibraryPage *>()));
+        QTRY_VERIFY((library = panel.page->findChild<ResourceLibraryPage *>()) && library->isVisible());
         QTest::mouseClick(library->findChild<QPushButton *>(u"newResourceButton"_s), Qt::LeftButton);
         auto *editor = visibleDialog<ResourceEditorDialog>(library);
         QVERIFY(editor);
@@ -192,7 +192,7 @@ private slots:
             ui_testing::saveScreenshot(panel.page.get(), u"panel_student_resources_"_s + suffix);
             QTest::mouseClick(panel.find<QPushButton>(u"libraryEntry"_s), Qt::LeftButton);
             ResourceLibraryPage *library = nullptr;
-            QTRY_VERIFY((library = panel.page->findChild<ResourceLibraryPage *>()));
+            QTRY_VERIFY((library = panel.page->findChild<ResourceLibraryPage *>()) && library->isVisible());
             StagedBuild::finishAll(library);
             QCOMPARE(library->rows().size(), 21);
             ui_testing::saveScreenshot(panel.page.get(), u"panel_resource_library_"_s + suffix);
