@@ -486,7 +486,9 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
                      m_lessonCard->setSubtitle(m_student.displayExamName() + u" konu durumu"_s);
                      refreshLessons(m_student.examLessonNames());
                  });
-    m_build->add([this] { buildTopicBody(); }, [this] { refreshTopics(); });
+    // The topic card in two stages: its tools, then its list with the rows' first look.
+    m_build->add([this] { buildTopicTools(); });
+    m_build->add([this] { buildTopicList(); }, [this] { refreshTopics(); });
     refreshBanner();
 }
 
@@ -509,9 +511,10 @@ void TopicsPage::buildLessonBody()
     m_lessonCard->setChild(lessonBody);
 }
 
-void TopicsPage::buildTopicBody()
+void TopicsPage::buildTopicTools()
 {
     auto *topicBody = new QWidget(m_topicCard);
+    m_topicBody = topicBody;
     auto *topicColumn = new QVBoxLayout(topicBody);
     topicColumn->setContentsMargins(0, 0, 0, 0);
     topicColumn->setSpacing(14);
@@ -568,7 +571,16 @@ void TopicsPage::buildTopicBody()
     }
     toolsColumn->addWidget(filters);
     topicColumn->addWidget(m_tools);
+    // Shown as the list's stage will show them, so that the card keeps its face when the list comes.
+    const bool hasTopics = !m_lessonName.isEmpty() && !m_student.topicsForLesson(m_lessonName).isEmpty();
+    m_noTopics->setVisible(!hasTopics);
+    m_tools->setVisible(hasTopics);
+    m_topicCard->setChild(topicBody);
+}
 
+void TopicsPage::buildTopicList()
+{
+    auto *topicColumn = static_cast<QVBoxLayout *>(m_topicBody->layout());
     auto *rowHolder = new QWidget;
     m_topicList = new QVBoxLayout(rowHolder);
     m_topicList->setContentsMargins(10, 10, 16, 10);
@@ -585,10 +597,9 @@ void TopicsPage::buildTopicBody()
             if (auto *row = dynamic_cast<TopicRow *>(m_topicList->itemAt(i)->widget()))
                 m_topicRows.append(row);
     };
-    m_topicWindow = new ScrollableWindow(560, rowHolder, topicBody);
+    m_topicWindow = new ScrollableWindow(560, rowHolder, m_topicBody);
     m_topicWindow->setObjectName(u"topicWindow"_s);
     topicColumn->addWidget(m_topicWindow);
-    m_topicCard->setChild(topicBody);
 }
 
 void TopicsPage::setStudent(const CoachStudent &student)
@@ -691,8 +702,8 @@ void TopicsPage::refreshLessons(const QStringList &lessons)
 
 void TopicsPage::refreshTopics()
 {
-    // The topic card's body refreshes when its stage makes it.
-    if (!m_tools)
+    // The topic card's body refreshes when its last stage makes it.
+    if (!m_topicWindow)
         return;
     const QStringList topics = m_lessonName.isEmpty() ? QStringList() : m_student.topicsForLesson(m_lessonName);
     const QStringList visible =

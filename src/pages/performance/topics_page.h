@@ -53,7 +53,8 @@ public:
 
 private:
     void buildLessonBody();
-    void buildTopicBody();
+    void buildTopicTools();
+    void buildTopicList();
     void refresh();
     void refreshBanner();
     void refreshLessons(const QStringList &lessons);
@@ -77,6 +78,7 @@ private:
     PanelCard *m_topicCard = nullptr;
     QToolButton *m_bulkMenu = nullptr;
     NoticeBox *m_noTopics = nullptr;
+    QWidget *m_topicBody = nullptr;
     QWidget *m_tools = nullptr;
     QLineEdit *m_search = nullptr;
     QLabel *m_badgePercent = nullptr;
