@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -102,6 +103,33 @@ bool CoachPanelPage::buildFrameTurn()
             widget->ensurePolished();
         if (!m_unpolished.isEmpty() && !background_turns::hasTime())
             return true;
+    }
+    // While the cloud is still read, each part of the frame is drawn once out of sight, a part a
+    // turn: a first drawing rasterises every glyph and icon it shows and works out each widget's
+    // style-sheet look, which made the frame's first paint on screen take 10 to 14 ms.
+    if (m_state->loading()) {
+        if (m_warmUps.isEmpty() && !m_warmedUp) {
+            // Laid out first at the size it will show at, in a turn of its own.
+            m_warmedUp = true;
+            m_warmUps = {m_sidebar, m_topBar, m_rail};
+            for (const auto &[part, room] : {std::pair<QWidget *, QWidget *>{m_frame, m_views},
+                                             std::pair<QWidget *, QWidget *>{m_moduleRow, m_content}}) {
+                part->resize(room->size());
+                if (QLayout *layout = part->layout())
+                    layout->activate();
+            }
+            return true;
+        }
+        if (!m_warmUps.isEmpty()) {
+            const QPointer<QWidget> part = m_warmUps.takeFirst();
+            if (part && !part->size().isEmpty()) {
+                QImage scratch(part->size() * part->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+                scratch.setDevicePixelRatio(part->devicePixelRatioF());
+                part->render(&scratch);
+            }
+            if (!m_warmUps.isEmpty())
+                return true;
+        }
     }
     scheduleRedraw();
     return false;

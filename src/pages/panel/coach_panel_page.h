@@ -114,6 +114,9 @@ private:
     FirstShowing m_firstShowing = FirstShowing::parts;
     // The widgets of the working frame still to be polished before it first shows.
     QList<QPointer<QWidget>> m_unpolished;
+    // The frame's parts still to be drawn once out of sight while the cloud is read.
+    QList<QPointer<QWidget>> m_warmUps;
+    bool m_warmedUp = false;
     QString m_coachEmail;
     // The data revision each page was last handed.
     quint64 m_moduleRevision = 0;
