@@ -194,8 +194,11 @@ ManualProgramPage::ManualProgramPage(const CoachStudent &student, StudentChanged
     // The cards' titles come at once; the form, then the week a day column a stage, each with its
     // cards; last the topic list's own look, which makes its drop-down.
     m_build = new StagedBuild(this);
+    // The form in two stages, its drop-downs and then the rest: its fields all take their look
+    // as they are measured for the row's height, which held one turn for 9 ms.
+    m_build->add([this, formCard] { buildFormChoices(formCard); });
     m_build->add([this, formCard] {
-        formCard->setChild(buildForm(formCard));
+        formCard->setChild(buildFormRest());
         refreshForm();
     });
     for (qsizetype day = 0; day < mp::dayNames().size(); ++day)
@@ -207,26 +210,37 @@ ManualProgramPage::ManualProgramPage(const CoachStudent &student, StudentChanged
     refreshBlocks();
 }
 
-QWidget *ManualProgramPage::buildForm(QWidget *parent)
-{
-    auto *form = new QWidget(parent);
-    form->setObjectName(u"manualForm"_s);
-    auto *flow = new FlowRowLayout(kFormGap, form);
-    flow->setContentsMargins(0, 0, 0, 0);
+namespace {
 
-    // Each field is made in its captioned box, in the order of the row (the order Tab follows).
-    QList<QWidget *> items;
+// Each field of the form is made in its box, in the order of the row (the order Tab follows).
+QWidget *captionedFormItem(QList<QWidget *> &items, QWidget *form, const QString &caption,
+                           const std::function<QWidget *(QWidget *)> &make)
+{
+    QWidget *box = program_form::captionBox(caption, form);
+    box->layout()->addWidget(make(box));
+    items.append(box);
+    return box;
+}
+
+void bottomFormItem(QList<QWidget *> &items, QWidget *form, const std::function<QWidget *(QWidget *)> &make)
+{
+    QWidget *box = bottomAlignedBox(form);
+    box->layout()->addWidget(make(box));
+    items.append(box);
+}
+
+} // namespace
+
+void ManualProgramPage::buildFormChoices(QWidget *parent)
+{
+    m_formWidget = new QWidget(parent);
+    m_formWidget->setObjectName(u"manualForm"_s);
+    auto *flow = new FlowRowLayout(kFormGap, m_formWidget);
+    flow->setContentsMargins(0, 0, 0, 0);
+    QWidget *form = m_formWidget;
+    QList<QWidget *> &items = m_formItems;
     const auto captionedItem = [&items, form](const QString &caption, auto make) {
-        QWidget *box = program_form::captionBox(caption, form);
-        QWidget *field = make(box);
-        box->layout()->addWidget(field);
-        items.append(box);
-        return box;
-    };
-    const auto bottomItem = [&items, form](auto make) {
-        QWidget *box = bottomAlignedBox(form);
-        box->layout()->addWidget(make(box));
-        items.append(box);
+        return captionedFormItem(items, form, caption, make);
     };
     const auto combo = [](const QString &name, int width, QWidget *box) {
         auto *field = new QComboBox(box);
@@ -256,6 +270,17 @@ QWidget *ManualProgramPage::buildForm(QWidget *parent)
         m_topicField = combo(u"topicField"_s, 270, box);
         return m_topicField;
     });
+}
+
+QWidget *ManualProgramPage::buildFormRest()
+{
+    QWidget *form = m_formWidget;
+    auto *flow = static_cast<FlowRowLayout *>(form->layout());
+    QList<QWidget *> &items = m_formItems;
+    const auto captionedItem = [&items, form](const QString &caption, auto make) {
+        return captionedFormItem(items, form, caption, make);
+    };
+    const auto bottomItem = [&items, form](auto make) { bottomFormItem(items, form, make); };
 
     const auto stepper = [this](const QString &name, const QString &label, std::function<void()> up,
                                 std::function<void()> down, QWidget *box) {
@@ -381,8 +406,8 @@ void ManualProgramPage::refreshTopics()
 
 void ManualProgramPage::refreshForm()
 {
-    // The form is made in the first stage, from the state of then.
-    if (!m_dayField)
+    // The form is made in the first two stages, from the state of then; its button comes last.
+    if (!m_addButton)
         return;
     m_refreshing = true;
     m_dayField->setCurrentIndex(m_dayField->findData(m_form.dayName));

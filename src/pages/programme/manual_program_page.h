@@ -86,7 +86,9 @@ public:
     QCoro::Task<> saveProgram();
 
 private:
-    QWidget *buildForm(QWidget *parent);
+    // The form's drop-downs in their boxes, not yet laid out; then the rest of the form, laid out.
+    void buildFormChoices(QWidget *parent);
+    QWidget *buildFormRest();
     QWidget *buildWeek(QWidget *parent);
     void buildDay(qsizetype day);
     void refreshForm();
@@ -108,6 +110,8 @@ private:
     QComboBox *m_typeField = nullptr;
     QComboBox *m_lessonField = nullptr;
     QComboBox *m_topicField = nullptr;
+    QWidget *m_formWidget = nullptr;
+    QList<QWidget *> m_formItems;
     QWidget *m_lessonBox = nullptr;
     QWidget *m_topicBox = nullptr;
     ProgramStepperField *m_hourStepper = nullptr;
