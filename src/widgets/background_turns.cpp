@@ -11,6 +11,7 @@
 namespace {
 
 constexpr qint64 kTurnBudgetNs = qint64(background_turns::kTurnBudgetMs) * 1'000'000;
+constexpr qint64 kFrameNs = 16'000'000;
 
 class Scheduler final : public QObject {
 public:
@@ -57,6 +58,10 @@ public:
     }
 
     bool passHasRoom() const { return !m_pass.isValid() || m_pass.nsecsElapsed() < kTurnBudgetNs; }
+    bool passHasRoomFor(qint64 nanoseconds) const
+    {
+        return !m_pass.isValid() || m_pass.nsecsElapsed() + nanoseconds + kTurnBudgetNs < kFrameNs;
+    }
 
     void yieldToRedraw()
     {
@@ -146,6 +151,11 @@ bool background_turns::hasTimeFor(qint64 nanoseconds)
 bool background_turns::passHasRoom()
 {
     return Scheduler::instance().passHasRoom();
+}
+
+bool background_turns::passHasRoomFor(qint64 nanoseconds)
+{
+    return Scheduler::instance().passHasRoomFor(nanoseconds);
 }
 
 void background_turns::yieldToRedraw()

@@ -31,6 +31,9 @@ bool hasTimeFor(qint64 nanoseconds);
 // Whether the current pass of the event loop has spent less than a turn's budget so far: work
 // that fills a frame on its own (a redraw of the panel) waits for the next pass otherwise.
 bool passHasRoom();
+// Whether the current pass of the event loop still has room within a frame for work that takes
+// about `nanoseconds` and for the paint that follows it (a turn's budget).
+bool passHasRoomFor(qint64 nanoseconds);
 
 // For the window about to draw much of itself anew (a page shown, the view switched): the turn
 // under way ends with its current job and the next pass of the event loop, which draws, runs no

@@ -154,6 +154,28 @@ private slots:
         QCOMPARE(fits, (QList<bool>{true, true}));
     }
 
+    // A pass has room for a piece of work when the piece and the paint after it (a turn's budget)
+    // still fit a frame beside what the pass spent already.
+    void aPassHasRoomForWorkThatFitsAFrameWithItsPaint()
+    {
+        QObject owner;
+        const qint64 budgetNs = qint64(background_turns::kTurnBudgetMs) * 1'000'000;
+        const qint64 frameNs = 16'000'000;
+        QList<bool> room;
+        background_turns::post(&owner, [&] {
+            room.append(background_turns::passHasRoomFor(budgetNs));
+            room.append(!background_turns::passHasRoomFor(frameNs - budgetNs));
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.nsecsElapsed() < budgetNs / 2)
+                std::this_thread::yield();
+            room.append(!background_turns::passHasRoomFor(frameNs - budgetNs - budgetNs / 2));
+            return false;
+        });
+        QTRY_COMPARE(room.size(), 3);
+        QCOMPARE(room, (QList<bool>{true, true, true}));
+    }
+
     void aJobEndsWithItsOwnerAndPostingOutsideATurnRunsLater()
     {
         auto owner = std::make_unique<QObject>();

@@ -10,6 +10,7 @@
 #include "widgets/background_turns.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QStackedWidget>
@@ -372,15 +373,25 @@ void CoachPanelPage::scheduleRedraw()
 
 void CoachPanelPage::redraw()
 {
-    // A redraw fills a frame of its own: one that finds its pass spent (a background turn ran in
-    // it first) waits for the next, which runs no turn before it.
-    if (!m_redrawWaited && !background_turns::passHasRoom()) {
+    // A redraw fills much of a frame of its own: one that finds its pass spent (a background turn
+    // ran in it first), or too little of the frame left for a redraw like the last and its paint,
+    // waits for the next pass, which runs no turn before it.
+    if (!m_redrawWaited &&
+        !(background_turns::passHasRoom() && background_turns::passHasRoomFor(m_lastRedrawNs))) {
         m_redrawWaited = true;
         background_turns::yieldToRedraw();
         QTimer::singleShot(0, this, &CoachPanelPage::redraw);
         return;
     }
     m_redrawWaited = false;
+    QElapsedTimer took;
+    took.start();
+    redrawNow();
+    m_lastRedrawNs = took.nsecsElapsed();
+}
+
+void CoachPanelPage::redrawNow()
+{
     m_redrawPending = false;
     const CoachPanelPageState &state = *m_state;
     m_overlay->setVisible(state.finishing());

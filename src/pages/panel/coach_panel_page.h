@@ -84,6 +84,8 @@ private:
     QCoro::Task<> askToLeaveThen(std::function<void()> go);
     void scheduleRedraw();
     void redraw();
+    // The redraw itself, whatever the pass has spent.
+    void redrawNow();
     // Draws the working frame from the state; without `withPages` the module, calendar and library
     // pages are left as they are.
     void drawFrame(bool withPages);
@@ -105,6 +107,8 @@ private:
     PanelPageFactories m_pages;
     bool m_redrawPending = false;
     bool m_redrawWaited = false;
+    // What the last redraw took.
+    qint64 m_lastRedrawNs = 0;
     bool m_ending = false;
     bool m_endApproved = false;
     bool m_short = false;
