@@ -1,6 +1,7 @@
 #include "base/json_support.h"
 
 #include "base/inline_hint.h"
+#include "base/short_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +76,10 @@ double finiteOr(double value, double fallback) { return std::isfinite(value) ? v
 
 namespace {
 
+using shortbytes::load64;
+using shortbytes::sameBytes;
+using shortbytes::shortWord;
+
 thread_local SharedTexts *t_sharedTexts = nullptr;
 
 
@@ -87,34 +92,6 @@ constexpr std::size_t kMostSharedTexts = 8192;
 VESTREL_HOT_INLINE bool looksLikeId(std::string_view text)
 {
     return text.size() == 36 && text[8] == '-' && text[13] == '-' && text[18] == '-' && text[23] == '-';
-}
-
-std::uint64_t load64(const char *at)
-{
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, 8);
-    return word;
-}
-
-std::uint32_t load32(const char *at)
-{
-    std::uint32_t word = 0;
-    std::memcpy(&word, at, 4);
-    return word;
-}
-
-// The bytes of a text shorter than eight as one word, read without a loop: from four bytes on as
-// its first and last four (overlapping), below that as its first, middle and last byte. Two texts
-// of the same length give the same word exactly when their bytes are the same.
-VESTREL_HOT_INLINE std::uint64_t shortWord(const char *at, std::size_t size)
-{
-    if (size >= 4)
-        return std::uint64_t(load32(at)) | std::uint64_t(load32(at + size - 4)) << 32;
-    if (size == 0)
-        return 0;
-    return std::uint64_t(static_cast<unsigned char>(at[0])) |
-           std::uint64_t(static_cast<unsigned char>(at[size / 2])) << 8 |
-           std::uint64_t(static_cast<unsigned char>(at[size - 1])) << 16;
 }
 
 // A hash of a short text, eight bytes at a time, every byte reaching the low bits that pick a
@@ -139,20 +116,6 @@ VESTREL_HOT_INLINE std::uint64_t textHash(std::string_view text)
     hash ^= hash >> 32;
     hash *= 0xc4ceb9fe1a85ec53ULL;
     return hash ^ (hash >> 29);
-}
-
-// Whether two texts of the same length, at most a shared text's, hold the same bytes: compared a
-// word at a time in place, as a call of memcmp costs more than the comparison itself for texts
-// this short, and nearly every lookup ends with one.
-VESTREL_HOT_INLINE bool sameBytes(const char *a, const char *b, std::size_t size)
-{
-    if (size < 8)
-        return shortWord(a, size) == shortWord(b, size);
-    for (std::size_t at = 0; at + 8 <= size; at += 8)
-        if (load64(a + at) != load64(b + at))
-            return false;
-    // The last eight bytes, overlapping the words before where the size is no multiple of eight.
-    return load64(a + size - 8) == load64(b + size - 8);
 }
 
 } // namespace

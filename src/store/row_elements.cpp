@@ -1,6 +1,7 @@
 #include "store/row_elements.h"
 
 #include "base/inline_hint.h"
+#include "base/short_bytes.h"
 
 #include "base/enum_text.h"
 #include "models/coach_student.h"
@@ -55,23 +56,31 @@ bool repeatsKey(Object object)
 }
 
 // The texts met last at the places of a row's object that repeat from row to row (the n-th
-// lesson of a net record's scores, say): a row mostly names the same ones in the same places, and
-// a comparison of bytes then finds the text without looking it up. One per thread for each kind
-// of place: a table's rows are read on one thread at a time.
-class RecentTexts {
+// lesson of a net record's scores, the n-th block of a plan's day, the n-th topic row of a
+// student, say): rows mostly name the same ones in the same places, and a comparison of bytes
+// then finds the text without looking it up. One per thread for each kind of place: a table's rows
+// are read on one thread at a time.
+template <std::size_t kPlaces> class RecentTexts {
 public:
-    QString at(std::size_t place, std::string_view bytes)
+    QString at(std::size_t place, std::string_view bytes) { return at(place, bytes, {}, {}); }
+
+    // The text of the three parts joined, compared part by part, so that the joined text is only
+    // made when it is new here.
+    QString at(std::size_t place, std::string_view first, std::string_view middle, std::string_view last)
     {
         Slot &slot = m_slots[place % kPlaces];
-        if (slot.bytes.size() != bytes.size() || std::memcmp(slot.bytes.data(), bytes.data(), bytes.size()) != 0) {
-            slot.bytes.assign(bytes);
-            slot.text = toQString(bytes);
+        const std::size_t size = first.size() + middle.size() + last.size();
+        const char *held = slot.bytes.data();
+        if (slot.bytes.size() != size || !shortbytes::sameBytes(held, first.data(), first.size()) ||
+            !shortbytes::sameBytes(held + first.size(), middle.data(), middle.size()) ||
+            !shortbytes::sameBytes(held + first.size() + middle.size(), last.data(), last.size())) {
+            slot.bytes.assign(first).append(middle).append(last);
+            slot.text = toQString(slot.bytes);
         }
         return slot.text;
     }
 
 private:
-    static constexpr std::size_t kPlaces = 16;
     struct Slot {
         std::string bytes;
         QString text;
@@ -79,9 +88,24 @@ private:
     std::array<Slot, kPlaces> m_slots;
 };
 
-thread_local RecentTexts t_scoreLessons;
-thread_local RecentTexts t_detailLessons;
-thread_local RecentTexts t_analysisLessons;
+thread_local RecentTexts<16> t_scoreLessons;
+thread_local RecentTexts<16> t_detailLessons;
+thread_local RecentTexts<16> t_analysisLessons;
+// By lesson and topic place: 8 topics of each of 16 lessons.
+thread_local RecentTexts<128> t_analysisTopics;
+// By the block's place in its day, and by the day's place in the plan.
+thread_local RecentTexts<32> t_blockStarts;
+thread_local RecentTexts<32> t_blockEnds;
+thread_local RecentTexts<32> t_blockTitles;
+thread_local RecentTexts<32> t_blockStudyTypes;
+thread_local RecentTexts<32> t_blockTopics;
+thread_local RecentTexts<8> t_dayNames;
+// By the entry's place in a student's topic statuses, and by the row's place among a student's
+// topic rows.
+thread_local RecentTexts<512> t_statusKeys;
+thread_local RecentTexts<512> t_statusTexts;
+thread_local RecentTexts<512> t_progressKeys;
+thread_local RecentTexts<512> t_progressStatuses;
 
 // Adds an entry of an object read in order to its map. Where the object repeats a key (`repeats`,
 // from repeatsKey), the key keeps its first place and takes the later value; otherwise no entry
@@ -194,6 +218,25 @@ VESTREL_HOT_INLINE std::optional<std::optional<QString>> strictText(const Elemen
     return std::optional<QString>(toQString(stringOf(*value)));
 }
 
+// The same, a text taken from the texts met last at its place.
+template <std::size_t kPlaces>
+VESTREL_HOT_INLINE std::optional<std::optional<QString>> strictTextAt(const Element *value, RecentTexts<kPlaces> &recent,
+                                                                     std::size_t place)
+{
+    if (value != nullptr && value->type() == element_type::STRING)
+        return std::optional<QString>(recent.at(place, stringOf(*value)));
+    return strictText(value);
+}
+
+// text() with a text taken from the texts met last at its place.
+template <std::size_t kPlaces>
+VESTREL_HOT_INLINE QString textAt(const Element *value, RecentTexts<kPlaces> &recent, std::size_t place)
+{
+    if (value != nullptr && value->type() == element_type::STRING)
+        return recent.at(place, stringOf(*value));
+    return text(value);
+}
+
 VESTREL_HOT_INLINE std::optional<bool> strictBool(const Element *value, bool &out)
 {
     if (isMissing(value))
@@ -233,7 +276,7 @@ std::optional<Object> objectOf(const Element &value) { return objectOf(&value); 
 
 
 // The marked topics of a lesson as LessonAnalysis reads them; none where it would fail.
-std::optional<QList<TopicIssue>> markedTopics(const Element *topics)
+std::optional<QList<TopicIssue>> markedTopics(const Element *topics, std::size_t lessonPlace)
 {
     QList<TopicIssue> out;
     if (isMissing(topics))
@@ -242,6 +285,7 @@ std::optional<QList<TopicIssue>> markedTopics(const Element *topics)
         return std::nullopt;
     const simdjson::dom::array items = topics->get_array().value_unsafe();
     out.reserve(qsizetype(items.size()));
+    std::size_t place = lessonPlace * 8;
     for (const Element item : items) {
         const auto object = objectOf(item);
         if (!object)
@@ -251,7 +295,7 @@ std::optional<QList<TopicIssue>> markedTopics(const Element *topics)
         if (!strictBool(members[0], topic.blank) || !strictBool(members[1], topic.wrong) ||
             !strictBool(members[2], topic.struggled))
             return std::nullopt;
-        auto name = strictText(members[3]);
+        auto name = strictTextAt(members[3], t_analysisTopics, place++);
         if (!name)
             return std::nullopt;
         topic.topicName = name->value_or(QString());
@@ -330,12 +374,9 @@ std::optional<ExamAnalysisRecord> examAnalysis(const ExamAnalysisRow &column)
             if (!lesson)
                 return std::nullopt;
             const Members<"lessonName", "selectedTopics"> members(*lesson);
-            const Element *lessonName = members[0];
-            const auto name = lessonName != nullptr && lessonName->type() == element_type::STRING
-                                  ? std::optional<std::optional<QString>>(t_analysisLessons.at(place, stringOf(*lessonName)))
-                                  : strictText(lessonName);
+            const auto name = strictTextAt(members[0], t_analysisLessons, place);
+            auto topics = markedTopics(members[1], place);
             ++place;
-            auto topics = markedTopics(members[1]);
             if (!name || !topics)
                 return std::nullopt;
             // A lesson is kept when it has a name and a marked topic: its topics are the marked ones.
@@ -414,9 +455,9 @@ std::optional<CoachAppointment> appointment(const AppointmentRow &column)
     return out;
 }
 
-backendrows::TopicProgressEntry topicProgressEntry(const TopicProgressRow &column)
+backendrows::TopicProgressEntry topicProgressEntry(const TopicProgressRow &column, std::size_t place)
 {
-    backendrows::TopicProgressEntry out{QString(), text(column[3])};
+    backendrows::TopicProgressEntry out{QString(), textAt(column[3], t_progressStatuses, place)};
     const Element *lessonName = column[1];
     const Element *topicName = column[2];
     if (lessonName && topicName && lessonName->type() == element_type::STRING &&
@@ -426,9 +467,7 @@ backendrows::TopicProgressEntry topicProgressEntry(const TopicProgressRow &colum
         if (lesson.empty() || topic.empty())
             return out;
         // Joined as UTF-8, so that the key is one shared text of the table's like every other.
-        thread_local std::string key;
-        key.assign(lesson).append("::").append(topic);
-        out.key = toQString(key);
+        out.key = t_progressKeys.at(place, lesson, "::", topic);
         return out;
     }
     const QString lesson = text(lessonName);
@@ -443,14 +482,15 @@ namespace {
 // The plan's parts as their own readers read them; none (or `readable` false) for a value that
 // those readers refuse, which they then read, and fail on, themselves.
 
-QString strictTextOr(const Element *value, bool &readable)
+template <std::size_t kPlaces>
+QString strictTextOr(const Element *value, RecentTexts<kPlaces> &recent, std::size_t place, bool &readable)
 {
-    const auto read = strictText(value);
+    const auto read = strictTextAt(value, recent, place);
     readable = readable && read.has_value();
     return read ? read->value_or(QString()) : QString();
 }
 
-std::optional<StudyPlanBlock> planBlock(Element value)
+std::optional<StudyPlanBlock> planBlock(Element value, std::size_t place)
 {
     const auto object = objectOf(value);
     if (!object)
@@ -462,11 +502,11 @@ std::optional<StudyPlanBlock> planBlock(Element value)
         member(*object);
     StudyPlanBlock out;
     bool readable = true;
-    out.startTime = strictTextOr(member[3], readable);
-    out.endTime = strictTextOr(member[1], readable);
-    out.title = strictTextOr(member[0], readable);
-    out.studyType = strictTextOr(member[4], readable);
-    out.topicName = strictTextOr(member[5], readable);
+    out.startTime = strictTextOr(member[3], t_blockStarts, place, readable);
+    out.endTime = strictTextOr(member[1], t_blockEnds, place, readable);
+    out.title = strictTextOr(member[0], t_blockTitles, place, readable);
+    out.studyType = strictTextOr(member[4], t_blockStudyTypes, place, readable);
+    out.topicName = strictTextOr(member[5], t_blockTopics, place, readable);
     if (const Element *minutes = member[8]; !isMissing(minutes)) {
         if (minutes->type() != element_type::INT64)
             return std::nullopt;
@@ -489,7 +529,8 @@ std::optional<StudyPlanBlock> planBlock(Element value)
     return out;
 }
 
-// A strict list of objects, each read by `read`; none where the list's own reader would fail.
+// A strict list of objects, each read by `read` with its place in the list; none where the list's
+// own reader would fail.
 template <class T, class Read> std::optional<QList<T>> objectList(const Element *value, Read read)
 {
     QList<T> out;
@@ -499,8 +540,9 @@ template <class T, class Read> std::optional<QList<T>> objectList(const Element 
         return std::nullopt;
     const simdjson::dom::array items = value->get_array().value_unsafe();
     out.reserve(qsizetype(items.size()));
+    std::size_t place = 0;
     for (const Element item : items) {
-        auto made = read(item);
+        auto made = read(item, place++);
         if (!made)
             return std::nullopt;
         out.append(std::move(*made));
@@ -509,7 +551,7 @@ template <class T, class Read> std::optional<QList<T>> objectList(const Element 
 }
 
 
-std::optional<DailyStudyPlan> planDay(Element value)
+std::optional<DailyStudyPlan> planDay(Element value, std::size_t place)
 {
     const auto object = objectOf(value);
     if (!object)
@@ -517,7 +559,7 @@ std::optional<DailyStudyPlan> planDay(Element value)
     const Members<"blocks", "dayName"> member(*object);
     DailyStudyPlan out;
     bool readable = true;
-    out.dayName = strictTextOr(member[1], readable);
+    out.dayName = strictTextOr(member[1], t_dayNames, place, readable);
     auto blocks = objectList<StudyPlanBlock>(member[0], &planBlock);
     if (!readable || !blocks)
         return std::nullopt;
@@ -602,8 +644,12 @@ StudentRow studentRow(Object row)
                 continue;
             out.topicStatuses.reserve(statuses->size());
             if (!repeatsKey(*statuses)) {
-                for (const auto status : *statuses)
-                    out.topicStatuses.emplace_back(toQString(status.key), text(&status.value));
+                std::size_t place = 0;
+                for (const auto status : *statuses) {
+                    out.topicStatuses.emplace_back(t_statusKeys.at(place, status.key),
+                                                   textAt(&status.value, t_statusTexts, place));
+                    ++place;
+                }
                 continue;
             }
             // A repeated key keeps its first place and takes its last value.

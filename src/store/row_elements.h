@@ -126,8 +126,10 @@ std::optional<CoachAppointment> appointment(const AppointmentRow &row);
 std::optional<NetRecord> netRecord(const NetRecordRow &row);
 std::optional<ExamAnalysisRecord> examAnalysis(const ExamAnalysisRow &row);
 std::optional<CoachNote> coachNote(const CoachNoteRow &row);
-// What the student's reader takes from a `topic_progress` row (backendrows::topicProgressEntry).
-backendrows::TopicProgressEntry topicProgressEntry(const TopicProgressRow &row);
+// What the student's reader takes from a `topic_progress` row (backendrows::topicProgressEntry);
+// `place` is the row's among its student's rows, where the texts of the row before met there are
+// looked for first.
+backendrows::TopicProgressEntry topicProgressEntry(const TopicProgressRow &row, std::size_t place);
 // What the student takes from a `weekly_programs` row (backendrows::studentProgram).
 backendrows::StudentProgram studentProgram(const ProgramRow &row, const Clock &clock);
 

@@ -273,8 +273,8 @@ struct ChildTableStream::State {
                 const QString *studentId = student.of(rowelements::studentId(columns));
                 if (studentId == nullptr)
                     return;
-                backendrows::TopicProgressEntry entry = rowelements::topicProgressEntry(columns);
-                group.of(student, *studentId).push_back(std::move(entry));
+                std::vector<backendrows::TopicProgressEntry> &rows = group.of(student, *studentId);
+                rows.push_back(rowelements::topicProgressEntry(columns, rows.size()));
             },
             [this](Json &&row) {
                 if (const QString *studentId = student.of(row))

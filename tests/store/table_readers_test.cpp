@@ -378,6 +378,46 @@ private slots:
             t.topicProgress.back()["status"] = "completed";
             t.students[0]["topic_statuses"]["Ek"] = 5;
         });
+        QTest::newRow("texts at the same places that differ from student to student") << rows([](Tables &t) {
+            // At the places of the first student's texts the second's rows hold others, or the same
+            // topic key split otherwise between lesson and topic.
+            const Json second = t.students[1]["id"];
+            int places[2] = {0, 0};
+            for (Json &row : t.topicProgress) {
+                const int student = row["student_id"] == second ? 1 : 0;
+                if (places[student]++ == 0) {
+                    row["lesson_name"] = student == 0 ? "A" : "A::B";
+                    row["topic_name"] = student == 0 ? "B::C" : "C";
+                } else if (student == 1) {
+                    // As long as the first's, and different only at the end.
+                    std::string topic = row["topic_name"].get<std::string>();
+                    topic.back() = topic.back() == 'x' ? 'y' : 'x';
+                    row["topic_name"] = topic;
+                    row["status"] = "studying";
+                }
+            }
+            t.students[1]["topic_statuses"] =
+                json(R"({"TYT Matematik::Türev": "Tamamlandı", "AYT Fizik::Kuvvet 2": "Tekrar", "Serbest": 4})");
+            for (Json &row : t.examAnalyses)
+                if (row["student_id"] == second)
+                    row["lessons"][0]["selectedTopics"][0]["topicName"] = "Kuvvet 2";
+            Json &plan = t.weeklyPrograms[0]["program_data"]["generatedPlan"];
+            plan["days"] = json(R"([{"dayName": "Pazartesi", "blocks": [
+                {"startTime": "19:00", "endTime": "19:45", "title": "Matematik", "studyType": "Soru çözümü",
+                 "topicName": "Türev", "durationMinutes": 45},
+                {"startTime": "20:00", "endTime": "20:30", "title": "Fizik", "studyType": "Konu anlatımı",
+                 "topicName": "Kuvvet", "durationMinutes": 30}]}, {"dayName": "Salı", "blocks": []}])");
+            Json other = t.weeklyPrograms[0];
+            other["id"] = second;
+            other["student_id"] = second;
+            Json &days = other["program_data"]["generatedPlan"]["days"];
+            days[0]["blocks"][0]["startTime"] = "19:15";
+            days[0]["blocks"][0]["title"] = "Matematik 2";
+            days[0]["blocks"][1]["topicName"] = nullptr;
+            days[0]["blocks"][1]["studyType"] = "Konu";
+            days[1]["dayName"] = "Çarşamba";
+            t.weeklyPrograms.push_back(std::move(other));
+        });
         QTest::newRow("topic statuses of the row that are no object") << rows([](Tables &t) {
             t.students[0]["topic_statuses"] = Json::array({"TYT Matematik::Türev"});
         });
