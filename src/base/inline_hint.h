@@ -9,3 +9,11 @@
 #else
 #define VESTREL_HOT_INLINE inline
 #endif
+
+// For a hot loop over parsed values whose helpers (simdjson's accessors among them) are too many to
+// mark one by one: every call in the function that can be made part of it is.
+#if defined(__GNUC__)
+#define VESTREL_FLATTEN [[gnu::flatten]]
+#else
+#define VESTREL_FLATTEN
+#endif

@@ -276,7 +276,7 @@ std::optional<Object> objectOf(const Element &value) { return objectOf(&value); 
 
 
 // The marked topics of a lesson as LessonAnalysis reads them; none where it would fail.
-std::optional<QList<TopicIssue>> markedTopics(const Element *topics, std::size_t lessonPlace)
+VESTREL_FLATTEN std::optional<QList<TopicIssue>> markedTopics(const Element *topics, std::size_t lessonPlace)
 {
     QList<TopicIssue> out;
     if (isMissing(topics))
@@ -317,6 +317,43 @@ std::optional<QString> columnText(Object row, std::string_view column)
     return textForm(value ? &*value : nullptr);
 }
 
+namespace {
+
+// A net record's scores; they and its lesson results are most of a load's values, read with every
+// helper made part of the loop.
+VESTREL_FLATTEN void readScores(Object scores, OrderedMap<double> &out)
+{
+    out.reserve(qsizetype(scores.size()));
+    const bool repeats = repeatsKey(scores);
+    std::size_t place = 0;
+    for (const auto score : scores)
+        addEntry(out, repeats, t_scoreLessons.at(place++, score.key), toDouble(&score.value, 0));
+}
+
+// A net record's lesson results; false where one is no object, which its reader refuses.
+VESTREL_FLATTEN bool readDetails(Object details, OrderedMap<NetLessonResult> &out)
+{
+    out.reserve(qsizetype(details.size()));
+    const bool repeats = repeatsKey(details);
+    std::size_t place = 0;
+    for (const auto lesson : details) {
+        const auto counts = objectOf(lesson.value);
+        if (!counts)
+            return false;
+        // In the order the backend gives an object's keys.
+        const Members<"net", "blank", "wrong", "correct"> count(*counts);
+        NetLessonResult result;
+        result.correct = int32Or(count[3], 0);
+        result.wrong = int32Or(count[2], 0);
+        result.blank = int32Or(count[1], 0);
+        result.net = toDouble(count[0], 0);
+        addEntry(out, repeats, t_detailLessons.at(place++, lesson.key), std::move(result));
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<NetRecord> netRecord(const NetRecordRow &column)
 {
     // Without an id or a readable date the record's reader takes the clock's time.
@@ -332,35 +369,15 @@ std::optional<NetRecord> netRecord(const NetRecordRow &column)
         const auto scores = objectOf(column[5]);
         if (!scores)
             return std::nullopt;
-        out.scores.reserve(qsizetype(scores->size()));
-        const bool repeats = repeatsKey(*scores);
-        std::size_t place = 0;
-        for (const auto score : *scores)
-            addEntry(out.scores, repeats, t_scoreLessons.at(place++, score.key), toDouble(&score.value, 0));
+        readScores(*scores, out.scores);
     }
-    if (const auto details = objectOf(column[6])) {
-        out.details.reserve(qsizetype(details->size()));
-        const bool repeats = repeatsKey(*details);
-        std::size_t place = 0;
-        for (const auto lesson : *details) {
-            const auto counts = objectOf(lesson.value);
-            if (!counts)
-                return std::nullopt;
-            // In the order the backend gives an object's keys.
-            const Members<"net", "blank", "wrong", "correct"> count(*counts);
-            NetLessonResult result;
-            result.correct = int32Or(count[3], 0);
-            result.wrong = int32Or(count[2], 0);
-            result.blank = int32Or(count[1], 0);
-            result.net = toDouble(count[0], 0);
-            addEntry(out.details, repeats, t_detailLessons.at(place++, lesson.key), std::move(result));
-        }
-    }
+    if (const auto details = objectOf(column[6]); details && !readDetails(*details, out.details))
+        return std::nullopt;
     out.note = text(column[7]);
     return out;
 }
 
-std::optional<ExamAnalysisRecord> examAnalysis(const ExamAnalysisRow &column)
+VESTREL_FLATTEN std::optional<ExamAnalysisRecord> examAnalysis(const ExamAnalysisRow &column)
 {
     ExamAnalysisRecord out;
     if (!isMissing(column[5])) {
@@ -402,7 +419,7 @@ std::optional<ExamAnalysisRecord> examAnalysis(const ExamAnalysisRow &column)
     return out;
 }
 
-std::optional<CoachNote> coachNote(const CoachNoteRow &column)
+VESTREL_FLATTEN std::optional<CoachNote> coachNote(const CoachNoteRow &column)
 {
     const auto created = date(column[9]);
     const auto updated = date(column[10]);
@@ -455,7 +472,7 @@ std::optional<CoachAppointment> appointment(const AppointmentRow &column)
     return out;
 }
 
-backendrows::TopicProgressEntry topicProgressEntry(const TopicProgressRow &column, std::size_t place)
+VESTREL_FLATTEN backendrows::TopicProgressEntry topicProgressEntry(const TopicProgressRow &column, std::size_t place)
 {
     backendrows::TopicProgressEntry out{QString(), textAt(column[3], t_progressStatuses, place)};
     const Element *lessonName = column[1];
@@ -490,7 +507,7 @@ QString strictTextOr(const Element *value, RecentTexts<kPlaces> &recent, std::si
     return read ? read->value_or(QString()) : QString();
 }
 
-std::optional<StudyPlanBlock> planBlock(Element value, std::size_t place)
+VESTREL_FLATTEN std::optional<StudyPlanBlock> planBlock(Element value, std::size_t place)
 {
     const auto object = objectOf(value);
     if (!object)
@@ -551,7 +568,7 @@ template <class T, class Read> std::optional<QList<T>> objectList(const Element 
 }
 
 
-std::optional<DailyStudyPlan> planDay(Element value, std::size_t place)
+VESTREL_FLATTEN std::optional<DailyStudyPlan> planDay(Element value, std::size_t place)
 {
     const auto object = objectOf(value);
     if (!object)
@@ -630,7 +647,7 @@ backendrows::StudentProgram studentProgram(const ProgramRow &column, const Clock
     return out;
 }
 
-StudentRow studentRow(Object row)
+VESTREL_FLATTEN StudentRow studentRow(Object row)
 {
     StudentRow out{Json::object(), {}, false};
     QHash<QString, std::size_t> index;
