@@ -140,6 +140,44 @@ VESTREL_HOT_INLINE QString text(const Element *value, const QString &fallback = 
     return textForm(value).value_or(fallback);
 }
 
+// The dates of the texts read last, by the texts' bytes: a coach's records are written on few
+// distinct days and times, and a date read again costs a comparison instead of its reading and its
+// conversions. DateTime::parse gives the same date for the same text for the process's life (the
+// local zone is the one it found first). One per thread.
+class RecentDates {
+public:
+    std::optional<DateTime> of(std::string_view text)
+    {
+        if (text.size() < 8 || text.size() > kLongest)
+            return DateTime::parse(text);
+        // A date's first, middle and last eight bytes: its year, its day and its time of day.
+        const char *const bytes = text.data();
+        const std::uint64_t mixed = (shortbytes::load64(bytes) ^ shortbytes::load64(bytes + text.size() / 2 - 4) * 31 ^
+                                     shortbytes::load64(bytes + text.size() - 8)) *
+                                    0x9e3779b97f4a7c15ULL;
+        Slot &slot = m_slots[mixed >> (64 - kSlotBits)];
+        if (slot.size != text.size() || !shortbytes::sameBytes(slot.bytes, bytes, text.size())) {
+            slot.size = text.size();
+            std::memcpy(slot.bytes, bytes, text.size());
+            slot.date = DateTime::parse(text);
+        }
+        return slot.date;
+    }
+
+private:
+    // Longer than any date the store writes, with its fraction and zone.
+    static constexpr std::size_t kLongest = 40;
+    static constexpr int kSlotBits = 6;
+    struct Slot {
+        std::size_t size = 0;
+        char bytes[kLongest] = {};
+        std::optional<DateTime> date;
+    };
+    std::array<Slot, std::size_t(1) << kSlotBits> m_slots;
+};
+
+thread_local RecentDates t_dates;
+
 std::optional<DateTime> date(const Element *value)
 {
     if (isMissing(value))
@@ -147,7 +185,7 @@ std::optional<DateTime> date(const Element *value)
     if (value->type() == element_type::STRING) {
         const std::string_view text = stringOf(*value);
         if (isAscii(text))
-            return DateTime::parse(text);
+            return t_dates.of(text);
     }
     const Json leaf = jsonio::jsonOf(*value);
     return jsonio::date(&leaf);
@@ -409,7 +447,7 @@ VESTREL_FLATTEN std::optional<ExamAnalysisRecord> examAnalysis(const ExamAnalysi
     if (!id || !examType || !field || isMissing(created) || created->type() != element_type::STRING)
         return std::nullopt;
     // Without a readable date the record's reader takes the clock's time.
-    const auto parsed = DateTime::parse(stringOf(*created));
+    const auto parsed = t_dates.of(stringOf(*created));
     if (!parsed)
         return std::nullopt;
     out.id = id->value_or(QString());
@@ -599,7 +637,7 @@ std::optional<WeeklyStudyPlan> weeklyPlan(Object plan, const Clock &clock)
     WeeklyStudyPlan::Extras extras;
     extras.id = *id;
     if (*created)
-        extras.createdAt = DateTime::parse(stringOf(*member[4]));
+        extras.createdAt = t_dates.of(stringOf(*member[4]));
     extras.qualityScore = toDouble(member[6], 0);
     if (!strictBool(member[5], extras.coachEdited))
         return std::nullopt;

@@ -317,6 +317,21 @@ private slots:
             t.coachNotes[1].erase("id");
             t.examAnalyses[0]["analysis_date"] = "yarın";
         });
+        QTest::newRow("dates that differ in one digit, some of them no date") << rows([](Tables &t) {
+            // Every second of five minutes, and days that do not exist (the clock's time), in turns.
+            const Json record = t.netRecords[0];
+            for (int i = 0; i < 300; ++i) {
+                Json copy = record;
+                copy["id"] = "9a000000-0000-4000-8000-" + std::to_string(100000000000 + i);
+                const std::string day = i % 7 == 0 ? "2026-02-30" : "2026-02-28";
+                copy["exam_date"] = day + "T10:0" + std::to_string(i / 60) + ":" + (i % 60 < 10 ? "0" : "") +
+                                    std::to_string(i % 60);
+                t.netRecords.push_back(std::move(copy));
+            }
+            t.coachNotes[0]["created_at"] = "2026-02-28T10:00:00";
+            t.coachNotes[0]["updated_at"] = "2026-02-28T10:00:01";
+            t.coachNotes[1]["reminder_at"] = "2026-02-29T10:00:00";
+        });
         QTest::newRow("values of other types in lenient columns") << rows([](Tables &t) {
             t.netRecords[0]["note"] = 12;
             t.netRecords[0]["exam_type"] = nullptr;
