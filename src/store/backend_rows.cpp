@@ -851,6 +851,11 @@ OrderedMap<QString> topicStatuses(std::vector<std::pair<QString, QString>> rowSt
     const auto keyAt = [&](std::size_t at) -> const QString & {
         return at < own ? rowStatuses[at].first : added[at - own].first;
     };
+    // Keys read under shared texts share their storage: a key at the storage of the one looked for
+    // is that key without a look at its characters.
+    const auto isKey = [](const QString &key, const QString &wanted) {
+        return key.size() == wanted.size() && (key.constData() == wanted.constData() || key == wanted);
+    };
     // A student has hundreds of both. Its topic rows are written in the order of its row's own map,
     // so a row's key is first looked for at its own place, then where the row at the same place of
     // the student before found its key; only a miss of both builds an index of the keys.
@@ -858,11 +863,11 @@ OrderedMap<QString> topicStatuses(std::vector<std::pair<QString, QString>> rowSt
     bool indexed = false;
     const auto placeOf = [&](std::size_t at, const QString &key) -> std::optional<std::size_t> {
         const std::size_t entries = own + added.size();
-        if (at < entries && keyAt(at) == key)
+        if (at < entries && isKey(keyAt(at), key))
             return at;
         if (places != nullptr && at < places->found.size()) {
             const std::size_t before = places->found[at];
-            if (before < entries && keyAt(before) == key)
+            if (before < entries && isKey(keyAt(before), key))
                 return before;
         }
         if (!indexed) {

@@ -268,13 +268,18 @@ struct ChildTableStream::State {
             break;
         }
         return rowStream(
-            [this, group = StudentGroup<std::vector<backendrows::TopicProgressEntry>>(out.topics)](Object row) mutable {
+            [this, group = StudentGroup<std::vector<backendrows::TopicProgressEntry>>(out.topics),
+             lastCount = std::size_t(0)](Object row) mutable {
                 const rowelements::TopicProgressRow columns(row);
                 const QString *studentId = student.of(rowelements::studentId(columns));
                 if (studentId == nullptr)
                     return;
                 std::vector<backendrows::TopicProgressEntry> &rows = group.of(student, *studentId);
+                // A student mostly has as many topic rows as the student before.
+                if (rows.empty())
+                    rows.reserve(lastCount);
                 rows.push_back(rowelements::topicProgressEntry(columns, rows.size()));
+                lastCount = rows.size();
             },
             [this](Json &&row) {
                 if (const QString *studentId = student.of(row))
