@@ -133,7 +133,12 @@ public:
     Group &of(const RowStudent &student, const QString &id)
     {
         if (m_last == nullptr || m_turn != student.turn()) {
+            // A student mostly has as many rows as the student before: its group is made with that
+            // room, where growing it by doubling would move its records again and again.
+            const auto before = m_last != nullptr ? m_last->size() : 0;
             m_last = &(*m_groups)[id];
+            if (m_last->empty())
+                m_last->reserve(before);
             m_turn = student.turn();
         }
         return *m_last;
@@ -268,18 +273,13 @@ struct ChildTableStream::State {
             break;
         }
         return rowStream(
-            [this, group = StudentGroup<std::vector<backendrows::TopicProgressEntry>>(out.topics),
-             lastCount = std::size_t(0)](Object row) mutable {
+            [this, group = StudentGroup<std::vector<backendrows::TopicProgressEntry>>(out.topics)](Object row) mutable {
                 const rowelements::TopicProgressRow columns(row);
                 const QString *studentId = student.of(rowelements::studentId(columns));
                 if (studentId == nullptr)
                     return;
                 std::vector<backendrows::TopicProgressEntry> &rows = group.of(student, *studentId);
-                // A student mostly has as many topic rows as the student before.
-                if (rows.empty())
-                    rows.reserve(lastCount);
                 rows.push_back(rowelements::topicProgressEntry(columns, rows.size()));
-                lastCount = rows.size();
             },
             [this](Json &&row) {
                 if (const QString *studentId = student.of(row))
