@@ -2,6 +2,7 @@
 
 #include "backend/backend_errors.h"
 #include "base/json_dom.h"
+#include "base/short_bytes.h"
 #include "store/row_elements.h"
 
 #include <cstdint>
@@ -80,7 +81,7 @@ public:
     {
         if (value != nullptr && value->type() == simdjson::dom::element_type::STRING) {
             const std::string_view raw = value->get_string().value_unsafe();
-            if (!m_cached || raw != m_raw) {
+            if (!m_cached || raw.size() != m_raw.size() || !shortbytes::sameBytes(raw.data(), m_raw.data(), raw.size())) {
                 m_raw.assign(raw);
                 m_id = toQString(raw);
                 m_given = m_students->contains(m_id);
