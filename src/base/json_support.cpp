@@ -72,7 +72,6 @@ std::optional<std::int64_t> parseWholeNumber(std::string_view text)
     return out;
 }
 
-double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 namespace {
 

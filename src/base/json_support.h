@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,8 +30,9 @@ std::optional<double> parseDecimal(std::string_view text);
 // A whole decimal number with an optional sign, surrounding white space allowed; out of range of
 // 64 bits is unreadable.
 std::optional<std::int64_t> parseWholeNumber(std::string_view text);
-// A real that is not finite becomes the fallback; records never hold NaN or infinity.
-double finiteOr(double value, double fallback);
+// A real that is not finite becomes the fallback; records never hold NaN or infinity. Inline: the
+// readers call it for every number of a load.
+inline double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 // Text read from JSON. While a SharedTexts lives on the calling thread, short texts that repeat
 // come back as one shared QString each.
