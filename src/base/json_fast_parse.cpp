@@ -173,6 +173,9 @@ bool mayHoldNegativeZero(std::string_view text)
 // JSON library counts, a number beyond a real's range included.
 std::optional<std::vector<Json>> plainItems(std::string_view text)
 {
+    // What parse() refuses beyond the JSON library's own refusals.
+    if (holdsNul(text))
+        return std::nullopt;
     Json value;
     try {
         value = Json::parse(text);

@@ -465,6 +465,11 @@ char *writeFiniteReal(char *out, double number)
 
 Json parse(std::string_view text)
 {
+    // The JSON library takes a NUL byte for the end of its input and what follows for nothing,
+    // though no JSON text holds one: a text run together with another, or garbled after a NUL,
+    // would read as the part before it.
+    if (jsonio::holdsNul(text))
+        throw DataFormatError(QStringLiteral("Veri biçimi hatalı: geçersiz JSON."));
     // Every failure of the JSON library counts, not only syntax: a number beyond a double's range
     // ("1e400") fails with another of its exceptions.
     try {

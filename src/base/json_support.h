@@ -160,6 +160,11 @@ inline constexpr std::size_t realTextRoom = 32;
 char *writeFiniteReal(char *out, double number);
 // Parses text into JSON; malformed text throws DataFormatError.
 Json parse(std::string_view text);
+// Whether the text holds a NUL byte, which no JSON text does.
+inline bool holdsNul(std::string_view text)
+{
+    return text.find('\0') != std::string_view::npos;
+}
 // The same value as parse() gives, read several times faster (for large texts such as the
 // backend's answers); malformed text throws DataFormatError.
 Json parseFast(std::string_view text);

@@ -173,6 +173,9 @@ private slots:
         QTest::newRow("a cut-off object") << QByteArray(R"({"a":)");
         QTest::newRow("a number beyond a double") << QByteArray("1e400");
         QTest::newRow("a negative number beyond a double inside a record") << QByteArray(R"({"targetNet":-1e400})");
+        // The JSON library alone would stop at the NUL and take the text for "[1]".
+        QTest::newRow("a NUL byte after a whole list") << QByteArray("[1]\0[2]", 7);
+        QTest::newRow("a NUL byte in a text") << QByteArray("[\"a\0b\"]", 7);
     }
     void malformedJsonIsADataFormatError()
     {
@@ -246,6 +249,7 @@ private slots:
         QTest::newRow("a trailing comma") << QStringLiteral("[1,]");
         QTest::newRow("two documents") << QStringLiteral("[1] [2]");
         QTest::newRow("a number too large for a real") << QStringLiteral("[1e400]");
+        QTest::newRow("a NUL byte after the list") << QStringLiteral("[1]") + QChar(0) + QStringLiteral(" garbage");
     }
     void fastParsingRefusesWhatParsingRefuses()
     {
@@ -353,6 +357,8 @@ private slots:
         QTest::newRow("two commas between rows far in") << rows + QStringLiteral(R"(,{"id":"x"}])");
         QTest::newRow("cut short far in") << rows + QStringLiteral(R"({"id":"x")");
         QTest::newRow("more after the list") << rows + QStringLiteral(R"({"id":"x"}] [])");
+        QTest::newRow("NUL bytes and more after the list")
+            << rows + QStringLiteral(R"({"id":"x"}])") + QString(12, QChar(0)) + QStringLiteral(R"(, "b": 1})");
         QTest::newRow("a row cut open far in") << rows + QStringLiteral(R"({"id":"x"},"n":1}])");
         QString numbers = QStringLiteral("[");
         for (int i = 0; i < 40000; ++i)
