@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace program_grid;
@@ -210,26 +211,22 @@ ManualProgramPage::ManualProgramPage(const CoachStudent &student, StudentChanged
     refreshBlocks();
 }
 
-namespace {
-
 // Each field of the form is made in its box, in the order of the row (the order Tab follows).
-QWidget *captionedFormItem(QList<QWidget *> &items, QWidget *form, const QString &caption,
-                           const std::function<QWidget *(QWidget *)> &make)
+QWidget *ManualProgramPage::addCaptionedFormItem(const QString &caption,
+                                                 const std::function<QWidget *(QWidget *)> &make)
 {
-    QWidget *box = program_form::captionBox(caption, form);
+    QWidget *box = program_form::captionBox(caption, m_formWidget);
     box->layout()->addWidget(make(box));
-    items.append(box);
+    m_formItems.append(box);
     return box;
 }
 
-void bottomFormItem(QList<QWidget *> &items, QWidget *form, const std::function<QWidget *(QWidget *)> &make)
+void ManualProgramPage::addBottomFormItem(const std::function<QWidget *(QWidget *)> &make)
 {
-    QWidget *box = bottomAlignedBox(form);
+    QWidget *box = bottomAlignedBox(m_formWidget);
     box->layout()->addWidget(make(box));
-    items.append(box);
+    m_formItems.append(box);
 }
-
-} // namespace
 
 void ManualProgramPage::buildFormChoices(QWidget *parent)
 {
@@ -237,36 +234,31 @@ void ManualProgramPage::buildFormChoices(QWidget *parent)
     m_formWidget->setObjectName(u"manualForm"_s);
     auto *flow = new FlowRowLayout(kFormGap, m_formWidget);
     flow->setContentsMargins(0, 0, 0, 0);
-    QWidget *form = m_formWidget;
-    QList<QWidget *> &items = m_formItems;
-    const auto captionedItem = [&items, form](const QString &caption, auto make) {
-        return captionedFormItem(items, form, caption, make);
-    };
     const auto combo = [](const QString &name, int width, QWidget *box) {
         auto *field = new QComboBox(box);
         field->setObjectName(name);
         field->setFixedWidth(width);
         return field;
     };
-    captionedItem(u"Gün"_s, [&](QWidget *box) {
+    addCaptionedFormItem(u"Gün"_s, [&](QWidget *box) {
         m_dayField = combo(u"dayField"_s, 150, box);
         for (const QString &day : mp::dayNames())
             m_dayField->addItem(day, day);
         return m_dayField;
     });
-    captionedItem(u"Tür"_s, [&](QWidget *box) {
+    addCaptionedFormItem(u"Tür"_s, [&](QWidget *box) {
         m_typeField = combo(u"typeField"_s, 180, box);
         for (const QString &type : mp::studyTypes())
             m_typeField->addItem(type, type);
         return m_typeField;
     });
-    m_lessonBox = captionedItem(u"Ders"_s, [&](QWidget *box) {
+    m_lessonBox = addCaptionedFormItem(u"Ders"_s, [&](QWidget *box) {
         m_lessonField = combo(u"lessonField"_s, 200, box);
         for (const QString &lesson : m_student.examLessonNames())
             m_lessonField->addItem(lesson, lesson);
         return m_lessonField;
     });
-    m_topicBox = captionedItem(u"Konu"_s, [&](QWidget *box) {
+    m_topicBox = addCaptionedFormItem(u"Konu"_s, [&](QWidget *box) {
         m_topicField = combo(u"topicField"_s, 270, box);
         return m_topicField;
     });
@@ -274,13 +266,7 @@ void ManualProgramPage::buildFormChoices(QWidget *parent)
 
 QWidget *ManualProgramPage::buildFormRest()
 {
-    QWidget *form = m_formWidget;
-    auto *flow = static_cast<FlowRowLayout *>(form->layout());
-    QList<QWidget *> &items = m_formItems;
-    const auto captionedItem = [&items, form](const QString &caption, auto make) {
-        return captionedFormItem(items, form, caption, make);
-    };
-    const auto bottomItem = [&items, form](auto make) { bottomFormItem(items, form, make); };
+    auto *flow = static_cast<FlowRowLayout *>(m_formWidget->layout());
 
     const auto stepper = [this](const QString &name, const QString &label, std::function<void()> up,
                                 std::function<void()> down, QWidget *box) {
@@ -289,22 +275,22 @@ QWidget *ManualProgramPage::buildFormRest()
         field->setFixedWidth(112);
         return field;
     };
-    bottomItem([&](QWidget *box) {
+    addBottomFormItem([&](QWidget *box) {
         m_hourStepper = stepper(u"hourStepper"_s, u"Saat"_s, [this] { stepHour(1); }, [this] { stepHour(-1); }, box);
         return m_hourStepper;
     });
-    bottomItem([&](QWidget *box) {
+    addBottomFormItem([&](QWidget *box) {
         m_minuteStepper =
             stepper(u"minuteStepper"_s, u"Dakika"_s, [this] { stepMinute(1); }, [this] { stepMinute(-1); }, box);
         return m_minuteStepper;
     });
-    bottomItem([&](QWidget *box) {
+    addBottomFormItem([&](QWidget *box) {
         m_durationStepper =
             stepper(u"durationStepper"_s, u"Süre"_s, [this] { stepDuration(1); }, [this] { stepDuration(-1); }, box);
         return m_durationStepper;
     });
 
-    m_questionBox = captionedItem(u"Soru hedefi"_s, [&](QWidget *box) {
+    m_questionBox = addCaptionedFormItem(u"Soru hedefi"_s, [&](QWidget *box) {
         m_questionField = new QLineEdit(box);
         m_questionField->setObjectName(u"questionTargetField"_s);
         m_questionField->setPlaceholderText(u"İsteğe bağlı"_s);
@@ -314,13 +300,13 @@ QWidget *ManualProgramPage::buildFormRest()
         m_questionField->setFixedWidth(130);
         return m_questionField;
     });
-    captionedItem(u"Not"_s, [&](QWidget *box) {
+    addCaptionedFormItem(u"Not"_s, [&](QWidget *box) {
         m_noteField = new QLineEdit(box);
         m_noteField->setObjectName(u"noteField"_s);
         m_noteField->setFixedWidth(240);
         return m_noteField;
     });
-    bottomItem([&](QWidget *box) {
+    addBottomFormItem([&](QWidget *box) {
         m_addButton = new QPushButton(u"Ekle"_s, box);
         m_addButton->setObjectName(u"addManualBlockButton"_s);
         m_addButton->setProperty(kThemeRoleProperty, u"primary"_s);
@@ -328,10 +314,12 @@ QWidget *ManualProgramPage::buildFormRest()
         m_addButton->setIcon(appIcon(AppIcon::Plus, Qt::white));
         return m_addButton;
     });
+    // Laid out once all are made, each as tall as the tallest.
+    const QList<QWidget *> items = std::exchange(m_formItems, {});
     int rowHeight = 0;
-    for (QWidget *item : std::as_const(items))
+    for (QWidget *item : items)
         rowHeight = std::max(rowHeight, item->sizeHint().height());
-    for (QWidget *item : std::as_const(items)) {
+    for (QWidget *item : items) {
         item->setMinimumHeight(rowHeight);
         flow->addWidget(item);
     }
@@ -342,7 +330,7 @@ QWidget *ManualProgramPage::buildFormRest()
     program_form::onChosen(m_topicField, this, &m_refreshing, [this](const QString &topic) { chooseTopic(topic); });
     connect(m_addButton, &QPushButton::clicked, this, [this] { addBlock(); });
     connect(m_noteField, &QLineEdit::returnPressed, this, [this] { addBlock(); });
-    return form;
+    return m_formWidget;
 }
 
 QWidget *ManualProgramPage::buildWeek(QWidget *parent)

@@ -89,6 +89,9 @@ private:
     // The form's drop-downs in their boxes, not yet laid out; then the rest of the form, laid out.
     void buildFormChoices(QWidget *parent);
     QWidget *buildFormRest();
+    // A field of the form in its captioned box, or in a box that holds it at the row's bottom.
+    QWidget *addCaptionedFormItem(const QString &caption, const std::function<QWidget *(QWidget *)> &make);
+    void addBottomFormItem(const std::function<QWidget *(QWidget *)> &make);
     QWidget *buildWeek(QWidget *parent);
     void buildDay(qsizetype day);
     void refreshForm();
@@ -111,6 +114,7 @@ private:
     QComboBox *m_lessonField = nullptr;
     QComboBox *m_topicField = nullptr;
     QWidget *m_formWidget = nullptr;
+    // The form's boxes made so far, until the form is laid out.
     QList<QWidget *> m_formItems;
     QWidget *m_lessonBox = nullptr;
     QWidget *m_topicBox = nullptr;
