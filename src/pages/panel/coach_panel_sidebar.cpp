@@ -249,13 +249,12 @@ void BrandMark::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // The clipped image and its rings cost a few milliseconds: drawn once for each size.
-    const QColor accent = appColors().primary;
-    m_drawing.draw(painter, this, rect(), (quint64(accent.rgba()) << 32) | quint64(m_size),
-                   [this, accent](QPainter &into) { paintMark(into, accent); });
+    m_drawing.draw(painter, this, rect(), quint64(m_size), [this](QPainter &into) { paintMark(into); });
 }
 
-void BrandMark::paintMark(QPainter &painter, const QColor &accent)
+void BrandMark::paintMark(QPainter &painter)
 {
+    const QColor accent = appColors().primary;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF circle((width() - m_size) / 2.0, 3, m_size, m_size);

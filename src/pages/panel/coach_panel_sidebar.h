@@ -39,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void paintMark(QPainter &painter, const QColor &accent);
+    void paintMark(QPainter &painter);
 
     int m_size = 0;
     PaintedPixmap m_drawing;
