@@ -72,7 +72,6 @@ std::optional<std::int64_t> parseWholeNumber(std::string_view text)
     return out;
 }
 
-
 namespace {
 
 using shortbytes::load64;
