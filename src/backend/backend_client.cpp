@@ -4,7 +4,6 @@
 
 #include "backend/backend_errors.h"
 #include "backend/worker_task.h"
-#include "base/json_stream.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -306,13 +305,9 @@ QCoro::Task<BackendClient::HttpResult> BackendClient::send(Method method, QNetwo
         if (available <= 0)
             return;
         if (handedOut()) {
-            // With the room its reader needs to read it where it lies.
-            QByteArray piece;
-            piece.reserve(qsizetype(available) + qsizetype(jsonio::kListPieceRoom));
-            piece.resize(qsizetype(available));
-            const qint64 read = reply->read(piece.data(), available);
-            piece.resize(qsizetype(std::max<qint64>(read, 0)));
-            takePiece(std::move(piece));
+            // As the reply holds it: what arrived as one block comes out without a copy, mostly
+            // with room past its end for a reader that reads it where it lies.
+            takePiece(reply->read(available));
             return;
         }
         const qsizetype at = answer->size();

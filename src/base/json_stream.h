@@ -12,7 +12,7 @@ namespace jsonio {
 class ListStream;
 
 // What a piece of a list's text needs of room past its end to be read where it lies
-// (ListStream::appendInPlace): those who receive long answers in pieces make them with it.
+// (ListStream::appendInPlace); a piece with less is read from a copy.
 inline constexpr std::size_t kListPieceRoom = 64;
 
 // A JSON list whose text comes in pieces, read as jsonio::ListStream reads it (json_dom.h): each

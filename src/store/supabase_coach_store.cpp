@@ -471,9 +471,12 @@ struct SupabaseCoachStore::State : StoreIdentifiers {
         // megabytes of rows, a good part of it columns no reader looks at (the owner of every row).
         TableQuery studentsQuery;
         studentsQuery.select(backendrows::readColumns(backendrows::kStudents)).orderBy(u"updated_at"_s);
-        auto studentsRead = self->read(backendrows::kStudents, studentsQuery);
-        QByteArray studentsAnswer = co_await studentsRead;
-        auto rowsRead = onWorkerThread([answer = std::move(studentsAnswer)] { return tablereaders::studentRows(answer); });
+        WorkerFeed<tablereaders::StudentRowsStream> studentsFeed{tablereaders::StudentRowsStream()};
+        auto studentsRead = self->backend().selectStream(
+            QString::fromLatin1(backendrows::kStudents), std::move(studentsQuery),
+            [feed = studentsFeed](QByteArray piece) mutable { feed.push(std::move(piece)); });
+        co_await studentsRead;
+        auto rowsRead = studentsFeed.finish();
         tablereaders::StudentRows rows = co_await rowsRead;
         if (rows.isEmpty())
             co_return QList<CoachStudent>();

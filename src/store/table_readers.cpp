@@ -40,10 +40,12 @@ template <class Fast, class Plain> jsonio::ListStream rowStream(Fast fast, Plain
         jsonio::ListStream::IntegerZero::aZero);
 }
 
+std::string_view viewOf(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
+
 template <class Fast, class Plain> void eachRow(const QByteArray &answer, Fast fast, Plain plain)
 {
     jsonio::ListStream stream = rowStream(fast, plain);
-    stream.append(std::string_view(answer.constData(), std::size_t(answer.size())));
+    stream.append(viewOf(answer));
     if (!stream.finish())
         refuseAnswer();
 }
@@ -164,7 +166,7 @@ struct StudentRows::Data {
     };
     std::vector<Row> rows;
     QSet<QString> ids;
-    QByteArray answer;
+    std::vector<QByteArray> answer;
 };
 
 StudentRows::StudentRows() : m_data(std::make_unique<Data>()) {}
@@ -174,26 +176,57 @@ StudentRows &StudentRows::operator=(StudentRows &&) noexcept = default;
 bool StudentRows::isEmpty() const { return m_data->rows.empty(); }
 const QSet<QString> &StudentRows::ids() const { return m_data->ids; }
 
+struct StudentRowsStream::State {
+    State() : stream(makeStream()) {}
+
+    jsonio::ListStream makeStream()
+    {
+        StudentRows::Data &data = *out.m_data;
+        return rowStream(
+            [&data](Object row) {
+                QString id = idOf(row);
+                rowelements::StudentRow read = rowelements::studentRow(row);
+                data.ids.insert(id);
+                data.rows.push_back({std::move(id), std::move(read), Json()});
+            },
+            [&data](Json &&row) {
+                QString id = backendrows::columnText(row, "id");
+                data.ids.insert(id);
+                data.rows.push_back({std::move(id), std::nullopt, std::move(row)});
+            });
+    }
+
+    SharedTexts::Store texts;
+    StudentRows out;
+    // Last: its readers reach the rows above.
+    jsonio::ListStream stream;
+};
+
+StudentRowsStream::StudentRowsStream() : m_state(std::make_unique<State>()) {}
+StudentRowsStream::~StudentRowsStream() = default;
+StudentRowsStream::StudentRowsStream(StudentRowsStream &&) noexcept = default;
+StudentRowsStream &StudentRowsStream::operator=(StudentRowsStream &&) noexcept = default;
+
+void StudentRowsStream::append(QByteArray piece)
+{
+    const SharedTexts sharing(m_state->texts);
+    m_state->stream.append(viewOf(piece));
+    m_state->out.m_data->answer.push_back(std::move(piece));
+}
+
+StudentRows StudentRowsStream::finish()
+{
+    const SharedTexts sharing(m_state->texts);
+    if (!m_state->stream.finish())
+        refuseAnswer();
+    return std::move(m_state->out);
+}
+
 StudentRows studentRows(const QByteArray &answer)
 {
-    const SharedTexts sharing;
-    StudentRows out;
-    StudentRows::Data &data = *out.m_data;
-    data.answer = answer;
-    eachRow(
-        answer,
-        [&](Object row) {
-            QString id = idOf(row);
-            rowelements::StudentRow read = rowelements::studentRow(row);
-            data.ids.insert(id);
-            data.rows.push_back({std::move(id), std::move(read), Json()});
-        },
-        [&](Json &&row) {
-            QString id = backendrows::columnText(row, "id");
-            data.ids.insert(id);
-            data.rows.push_back({std::move(id), std::nullopt, std::move(row)});
-        });
-    return out;
+    StudentRowsStream stream;
+    stream.append(answer);
+    return stream.finish();
 }
 
 void StudentChildren::merge(StudentChildren &&other)
@@ -309,13 +342,15 @@ ChildTableStream &ChildTableStream::operator=(ChildTableStream &&) noexcept = de
 void ChildTableStream::append(QByteArray piece)
 {
     const SharedTexts sharing(m_state->texts);
-    // Read where it lies: the piece is this stream's alone once it is detached, which it is when
-    // handed over as it came. A piece still shared is copied by the detach, and the copy's room is
-    // what counts.
+    // Read where it lies when the piece is this stream's alone; a piece still shared with its
+    // sender is read from the stream's own copy, as a detach would copy it anyway.
     const std::size_t length = std::size_t(piece.size());
-    char *const bytes = piece.data();
+    if (!piece.isDetached()) {
+        m_state->stream.append(std::string_view(piece.constData(), length));
+        return;
+    }
     const std::size_t room = length + std::size_t(piece.data_ptr().freeSpaceAtEnd());
-    m_state->stream.appendInPlace(bytes, length, room);
+    m_state->stream.appendInPlace(piece.data(), length, room);
 }
 
 StudentChildren ChildTableStream::finish()
@@ -356,11 +391,15 @@ QList<CoachStudent> students(StudentRows rows, StudentChildren children, const C
             }
             ++index;
         };
-        eachRow(
-            data.answer, [&](Object row) { keep([&] { return rowelements::studentPlan(row); }); },
+        jsonio::ListStream again = rowStream(
+            [&](Object row) { keep([&] { return rowelements::studentPlan(row); }); },
             [&](Json &&row) { keep([&] { return row.contains("generated_plan") ? row["generated_plan"] : Json(nullptr); }); });
+        for (const QByteArray &piece : data.answer)
+            again.append(viewOf(piece));
+        if (!again.finish())
+            refuseAnswer();
     }
-    data.answer = QByteArray();
+    data.answer.clear();
 
     QList<CoachStudent> out;
     out.reserve(qsizetype(data.rows.size()));

@@ -43,8 +43,8 @@ struct StudentChildren {
 };
 
 // The rows of a `students` answer, read ahead of the child tables: the students' ids, and what
-// each row gives its student. The answer is kept for the plans of rows whose student's programme
-// has none of its own, which are read only then.
+// each row gives its student. The answer's pieces are kept as they came for the plans of rows
+// whose student's programme has none of its own, which are read only then.
 class StudentRows {
 public:
     StudentRows();
@@ -57,12 +57,31 @@ public:
     const QSet<QString> &ids() const;
 
 private:
-    friend StudentRows studentRows(const QByteArray &answer);
+    friend class StudentRowsStream;
     friend QList<CoachStudent> students(StudentRows rows, StudentChildren children, const Clock &clock);
     struct Data;
     std::unique_ptr<Data> m_data;
 };
 
+// A `students` answer read piece by piece as it arrives.
+class StudentRowsStream {
+public:
+    StudentRowsStream();
+    ~StudentRowsStream();
+    StudentRowsStream(StudentRowsStream &&) noexcept;
+    StudentRowsStream &operator=(StudentRowsStream &&) noexcept;
+
+    // The piece itself is kept unchanged; the stream reads from a copy of its own.
+    void append(QByteArray piece);
+    // The answer has ended: its rows.
+    StudentRows finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// The same from a whole answer.
 StudentRows studentRows(const QByteArray &answer);
 
 // One child table's answer read piece by piece as it arrives: the rows of the given students into

@@ -95,7 +95,8 @@ Answers answersOf(const Tables &tables)
 }
 
 // The answers of the rows the store writes for random students.
-Answers randomStudentAnswers(std::uint32_t seed, int count)
+// `edit` may change the rows before they become answers.
+Answers randomStudentAnswers(std::uint32_t seed, int count, const std::function<void(Tables &)> &edit = {})
 {
     SeededRandom random(seed);
     Tables tables;
@@ -104,6 +105,8 @@ Answers randomStudentAnswers(std::uint32_t seed, int count)
         form["id"] = "0b7c1f4e-2a3d-4c5b-9e8f-" + std::to_string(100000000000 + i);
         addStudent(tables, form);
     }
+    if (edit)
+        edit(tables);
     return answersOf(tables);
 }
 
@@ -585,9 +588,10 @@ private slots:
         QVERIFY2(sameForms(loaded, readThroughRowForms(given, clock)), qPrintable(m_difference));
     }
 
-    // The child tables read piece by piece as their answers arrive give what reading them whole
-    // gives, however the pieces cut the rows.
-    void childTablesReadInPiecesGiveTheSameStudents_data()
+    // The answers read piece by piece as they arrive give what reading them whole gives, however
+    // the pieces cut the rows: also the plans of students without a programme, read from the
+    // students' answer again once the programmes are known.
+    void answersReadInPiecesGiveTheSameStudents_data()
     {
         QTest::addColumn<int>("pieceBytes");
         QTest::addColumn<bool>("withRoom");
@@ -603,27 +607,26 @@ private slots:
         QTest::newRow("pieces of 300 kB with room") << 300000 << true << false;
         QTest::newRow("pieces of 50 kB with room, still shared") << 50000 << true << true;
     }
-    void childTablesReadInPiecesGiveTheSameStudents()
+    void answersReadInPiecesGiveTheSameStudents()
     {
         QFETCH(int, pieceBytes);
         QFETCH(bool, withRoom);
         QFETCH(bool, shared);
         const FixedClock clock(at(2026, 3, 15, 12));
-        const Answers given = randomStudentAnswers(20261217, 40);
-        tablereaders::StudentRows rows = tablereaders::studentRows(bytes(given.students));
-        const auto ids = std::make_shared<const QSet<QString>>(rows.ids());
-        tablereaders::StudentChildren children;
-        const std::pair<tablereaders::ChildTable, const std::string *> answers[] = {
-            {tablereaders::ChildTable::netRecords, &given.netRecords},
-            {tablereaders::ChildTable::examAnalyses, &given.examAnalyses},
-            {tablereaders::ChildTable::coachNotes, &given.coachNotes},
-            {tablereaders::ChildTable::weeklyPrograms, &given.weeklyPrograms},
-            {tablereaders::ChildTable::topicProgress, &given.topicProgress},
-        };
-        for (const auto &[table, answer] : answers) {
-            tablereaders::ChildTableStream stream(table, ids, clock);
-            for (std::size_t at = 0; at < answer->size(); at += std::size_t(pieceBytes)) {
-                const std::string piece = answer->substr(at, std::size_t(pieceBytes));
+        // Every third student without its programme row: its plan is its row's own.
+        QSet<QString> withoutProgramme;
+        const Answers given = randomStudentAnswers(20261217, 40, [&](Tables &tables) {
+            std::erase_if(tables.weeklyPrograms, [&](const Json &row) {
+                const QString id = backendrows::columnText(row, "student_id");
+                if (id.back().digitValue() % 3 != 0)
+                    return false;
+                withoutProgramme.insert(id);
+                return true;
+            });
+        });
+        const auto feed = [&](auto &stream, const std::string &answer) {
+            for (std::size_t at = 0; at < answer.size(); at += std::size_t(pieceBytes)) {
+                const std::string piece = answer.substr(at, std::size_t(pieceBytes));
                 QByteArray given;
                 if (withRoom)
                     given.reserve(qsizetype(piece.size() + jsonio::kListPieceRoom));
@@ -636,11 +639,31 @@ private slots:
                     stream.append(std::move(given));
                 }
             }
+        };
+        tablereaders::StudentRowsStream studentStream;
+        feed(studentStream, given.students);
+        tablereaders::StudentRows rows = studentStream.finish();
+        const auto ids = std::make_shared<const QSet<QString>>(rows.ids());
+        tablereaders::StudentChildren children;
+        const std::pair<tablereaders::ChildTable, const std::string *> answers[] = {
+            {tablereaders::ChildTable::netRecords, &given.netRecords},
+            {tablereaders::ChildTable::examAnalyses, &given.examAnalyses},
+            {tablereaders::ChildTable::coachNotes, &given.coachNotes},
+            {tablereaders::ChildTable::weeklyPrograms, &given.weeklyPrograms},
+            {tablereaders::ChildTable::topicProgress, &given.topicProgress},
+        };
+        for (const auto &[table, answer] : answers) {
+            tablereaders::ChildTableStream stream(table, ids, clock);
+            feed(stream, *answer);
             children.merge(stream.finish());
         }
         const QList<CoachStudent> loaded = tablereaders::students(std::move(rows), std::move(children), clock);
         QCOMPARE(loaded.size(), 40);
         QVERIFY2(sameForms(loaded, readThroughRowForms(given, clock)), qPrintable(m_difference));
+        const auto ownPlans = std::count_if(loaded.begin(), loaded.end(), [&](const CoachStudent &student) {
+            return withoutProgramme.contains(student.id) && student.generatedPlan.has_value();
+        });
+        QVERIFY(ownPlans > 0);
     }
 
     void appointmentsAreWhatTheirRowFormsGive_data()
