@@ -52,6 +52,12 @@ void ElidedLabel::setText(const QString &text)
     textChanged();
 }
 
+void ElidedLabel::setTextColour(const QColor &colour)
+{
+    m_textColour = colour;
+    update();
+}
+
 void ElidedLabel::setMaxLines(int lines)
 {
     m_maxLines = std::max(1, lines);
@@ -148,7 +154,7 @@ void ElidedLabel::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
+    painter.setPen(m_textColour.value_or(palette().color(foregroundRole())));
     const QRect area = contentsRect();
     const LineBox box = lineBoxOf(font());
     const QStringList lines = visibleLines(area.width());

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class QFont;
 
@@ -22,6 +24,9 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text);
+    // The text's colour in place of the palette's: a colour of its own that needs no style sheet
+    // (the application's sheet sets every widget's text colour).
+    void setTextColour(const QColor &colour);
     int maxLines() const { return m_maxLines; }
     void setMaxLines(int lines);
     // The lines as painted at `width`: at most maxLines, the last cut with "…" when text is left.
@@ -43,6 +48,7 @@ private:
 
     QString m_text;
     int m_maxLines = 1;
+    std::optional<QColor> m_textColour;
     // Measures kept until the text, the font or the style changes: the text's width in one line,
     // and its lines at the last width asked (-1: not measured).
     mutable int m_textWidth = -1;

@@ -10,6 +10,7 @@
 #include "widgets/painted_pixmap.h"
 #include "widgets/panel_card.h"
 #include "widgets/responsive_columns.h"
+#include "widgets/rounded_panel.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
 #include "widgets/stat_grid.h"
@@ -180,6 +181,67 @@ private slots:
         QCOMPARE(target.pixelColor(7, 7), QColor(Qt::green));
         drawAt(QRect(6, 6, 0, 10), 3);
         QCOMPARE(drawn, 3);
+    }
+
+    // A label's own text colour holds under the application's style sheet, which gives every
+    // widget's text the theme's colour.
+    void aLabelKeepsItsOwnTextColour()
+    {
+        ElidedLabel label(u"MMMM"_s, 1);
+        QFont font = label.font();
+        font.setPixelSize(40);
+        font.setBold(true);
+        label.setFont(font);
+        label.setTextColour(QColor(0xC0, 0x10, 0x20));
+        label.resize(label.sizeHint());
+        label.ensurePolished();
+        QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int own = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                own += image.pixelColor(x, y) == QColor(0xC0, 0x10, 0x20) ? 1 : 0;
+        QVERIFY2(own > 100, qPrintable(QString::number(own)));
+    }
+
+    // However the panel puts its outline together, it shows exactly the one rounded outline of its
+    // size: no seam where its straight parts meet its corners, at any scale of the screen.
+    void aRoundedPanelShowsItsOneOutline_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("a day column") << QSize(190, 540) << 1.0;
+        QTest::newRow("a day column on a screen of scale 2") << QSize(190, 540) << 2.0;
+        QTest::newRow("a day column on a screen of scale 1.5") << QSize(190, 540) << 1.5;
+        QTest::newRow("just large enough for its corners") << QSize(24, 24) << 1.0;
+        QTest::newRow("narrower than its corners") << QSize(20, 80) << 1.0;
+        QTest::newRow("of odd size") << QSize(77, 131) << 2.0;
+    }
+    void aRoundedPanelShowsItsOneOutline()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qreal, scale);
+        const QColor fill(0xF8, 0xFA, 0xFC);
+        const QColor border(0xE2, 0xE8, 0xF0);
+        RoundedPanel panel(fill, border, 12);
+        panel.resize(size);
+        const auto canvas = [&] {
+            QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::white);
+            return image;
+        };
+        QImage shown = canvas();
+        panel.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage expected = canvas();
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
+        painter.end();
+        QCOMPARE(shown, expected);
     }
 
     void aComboPopupShowsEveryItemWithoutScrolling_data()

@@ -12,6 +12,7 @@
 #include "widgets/column_grid.h"
 #include "widgets/elided_label.h"
 #include "widgets/panel_card.h"
+#include "widgets/rounded_panel.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
 #include "widgets/staged_build.h"
@@ -347,10 +348,8 @@ QWidget *ManualProgramPage::buildWeek(QWidget *parent)
 
 void ManualProgramPage::buildDay(qsizetype day)
 {
-    auto *column = new QFrame(m_week);
+    auto *column = new RoundedPanel(appColors().background, appColors().border, 12, m_week);
     column->setObjectName(u"manualDayColumn"_s);
-    column->setStyleSheet(u"#manualDayColumn { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
-        appColors().background.name(), appColors().border.name()));
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(8, 10, 8, 10);
     layout->setSpacing(8);

@@ -38,10 +38,7 @@ ElidedLabel *program_grid::textLine(const QString &text, int maxLines, const QFo
 {
     auto *label = new ElidedLabel(text, maxLines, parent);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setStyleSheet(u"color: %1;"_s.arg(colour.name()));
+    label->setTextColour(colour);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

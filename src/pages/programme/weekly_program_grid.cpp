@@ -162,12 +162,11 @@ void TimeSectionArea::dropEvent(QDropEvent *event)
 // ---- day column -------------------------------------------------------------------------------
 
 DayColumn::DayColumn(const DailyStudyPlan &day, QWidget *parent)
-    : QFrame(parent)
+    : RoundedPanel(QColor(0xF8, 0xFA, 0xFC), QColor(0xE2, 0xE8, 0xF0), 12, parent)
 {
     setObjectName(u"dayColumn"_s);
     setProperty("dayName", day.dayName);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setStyleSheet(u"#dayColumn { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 12px; }"_s);
     // The week grows a few cards a turn, and every column with it.
     repaintOnlyGrowthWithinEdge(this, 14);
     auto *layout = new QVBoxLayout(this);

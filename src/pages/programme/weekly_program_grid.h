@@ -6,6 +6,7 @@
 #include "pages/programme/program_drag.h"
 #include "pages/programme/program_grid_pieces.h"
 #include "programme/program_text_rules.h"
+#include "widgets/rounded_panel.h"
 
 #include <QFrame>
 #include <QList>
@@ -74,7 +75,7 @@ private:
 };
 
 // One day: its name and study minutes over its sections.
-class DayColumn : public QFrame {
+class DayColumn : public RoundedPanel {
     Q_OBJECT
 
 public:
