@@ -13,6 +13,8 @@ class RoundedPanel : public QFrame {
 public:
     RoundedPanel(const QColor &fill, const QColor &border, int radius, QWidget *parent = nullptr);
 
+    QColor borderColour() const { return m_border; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

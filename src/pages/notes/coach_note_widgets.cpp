@@ -267,16 +267,14 @@ int SplitRowLayout::preferredWidth() const
 }
 
 CoachNoteCard::CoachNoteCard(const CoachNote &note, CoachNoteTiming timing, QWidget *parent)
-    : QFrame(parent), m_note(note), m_timing(timing)
+    : RoundedPanel(appColors().surface,
+                   timing == CoachNoteTiming::overdue ? QColor(0xFC, 0xA5, 0xA5) : appColors().border, 14, parent),
+      m_note(note), m_timing(timing)
 {
     const AppColors &c = appColors();
     setObjectName(u"noteCard"_s);
     setProperty("noteId", note.id);
     setCursor(Qt::PointingHandCursor);
-    const QColor border = timing == CoachNoteTiming::overdue ? QColor(0xFC, 0xA5, 0xA5) : c.border;
-    setStyleSheet(u"QFrame#noteCard { background: %1; border: 1px solid %2; border-radius: 14px; }"
-                  "QFrame#noteCard QLabel { background: transparent; border: none; }"_s.arg(c.surface.name(),
-                                                                                            border.name()));
     const TimingVisual visual = visualForTiming(timing);
 
     m_split = new SplitRowLayout(kSideBySideWidth, 14, this);
@@ -375,7 +373,7 @@ bool CoachNoteCard::actionsBeside() const { return m_split->isSideBySide(width()
 
 void CoachNoteCard::mouseReleaseEvent(QMouseEvent *event)
 {
-    QFrame::mouseReleaseEvent(event);
+    RoundedPanel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT detailsRequested();
 }

@@ -7,6 +7,7 @@
 #include "notes/coach_note_views.h"
 #include "widgets/column_grid.h"
 #include "widgets/layout_support.h"
+#include "widgets/rounded_panel.h"
 
 #include <QColor>
 #include <QDialog>
@@ -80,7 +81,7 @@ private:
 
 // One note of the list: its timing symbol, title, description, tags and actions. The card only
 // reports what the coach asked for; the page acts on it.
-class CoachNoteCard : public QFrame {
+class CoachNoteCard : public RoundedPanel {
     Q_OBJECT
 
 public:

@@ -2,6 +2,7 @@
 #include "pages/notes/coach_note_widgets.h"
 #include "pages/notes/coach_notes_page.h"
 #include "pages/panel/module_pages.h"
+#include "theme/app_theme.h"
 #include "widgets/choice_dialog.h"
 #include "widgets/staged_build.h"
 
@@ -173,8 +174,8 @@ private slots:
         QCOMPARE(d.shownIds(), QStringList({u"today"_s, u"overdue"_s, u"undated"_s}));
 
         QCOMPARE(d.card(u"overdue"_s)->timing(), CoachNoteTiming::overdue);
-        QVERIFY(d.card(u"overdue"_s)->styleSheet().contains(u"#fca5a5"_s));
-        QVERIFY(!d.card(u"today"_s)->styleSheet().contains(u"#fca5a5"_s));
+        QCOMPARE(d.card(u"overdue"_s)->borderColour(), QColor(0xFC, 0xA5, 0xA5));
+        QCOMPARE(d.card(u"today"_s)->borderColour(), appColors().border);
         QCOMPARE(d.card(u"overdue"_s)->findChild<NoteTag *>(u"timingTag"_s)->text(), u"Gecikti · 4 Mart 2026 · 18:00"_s);
         QCOMPARE(d.card(u"undated"_s)->findChild<NoteTag *>(u"timingTag"_s)->text(), u"Tarihsiz · Tarih yok"_s);
         QVERIFY(d.card(u"today"_s)->findChild<NoteTag *>(u"importantTag"_s));
