@@ -11,6 +11,15 @@ RoundedPanel::RoundedPanel(const QColor &fill, const QColor &border, int radius,
     setContentsMargins(1, 1, 1, 1);
 }
 
+void RoundedPanel::setColours(const QColor &fill, const QColor &border)
+{
+    if (fill == m_fill && border == m_border)
+        return;
+    m_fill = fill;
+    m_border = border;
+    update();
+}
+
 void RoundedPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -26,12 +35,12 @@ void RoundedPanel::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     };
     // Plain rectangles meet the curve's pixels exactly only where the panel's units are whole
-    // device pixels (a scale of 1 or 2, not 1.5).
+    // device pixels (a scale of 1 or 2, not 1.5), and where the border covers what lies under it.
     const QTransform device = painter.deviceTransform();
     const auto whole = [](qreal value) { return std::floor(value) == value; };
     const bool wholePixels = device.type() <= QTransform::TxScale && device.m11() == device.m22() &&
                              whole(device.m11()) && whole(device.dx()) && whole(device.dy());
-    if (!wholePixels || width < 2 * r || height < 2 * r) {
+    if (!wholePixels || m_border.alpha() != 255 || width < 2 * r || height < 2 * r) {
         outline(rect());
         return;
     }

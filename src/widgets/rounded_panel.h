@@ -13,7 +13,9 @@ class RoundedPanel : public QFrame {
 public:
     RoundedPanel(const QColor &fill, const QColor &border, int radius, QWidget *parent = nullptr);
 
+    QColor fillColour() const { return m_fill; }
     QColor borderColour() const { return m_border; }
+    void setColours(const QColor &fill, const QColor &border);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

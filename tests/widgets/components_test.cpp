@@ -211,20 +211,24 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<qreal>("scale");
-        QTest::newRow("a day column") << QSize(190, 540) << 1.0;
-        QTest::newRow("a day column on a screen of scale 2") << QSize(190, 540) << 2.0;
-        QTest::newRow("a day column on a screen of scale 1.5") << QSize(190, 540) << 1.5;
-        QTest::newRow("just large enough for its corners") << QSize(24, 24) << 1.0;
-        QTest::newRow("narrower than its corners") << QSize(20, 80) << 1.0;
-        QTest::newRow("of odd size") << QSize(77, 131) << 2.0;
+        QTest::addColumn<QColor>("border");
+        const QColor grey(0xE2, 0xE8, 0xF0);
+        QTest::newRow("a day column") << QSize(190, 540) << 1.0 << grey;
+        QTest::newRow("a day column on a screen of scale 2") << QSize(190, 540) << 2.0 << grey;
+        QTest::newRow("a day column on a screen of scale 1.5") << QSize(190, 540) << 1.5 << grey;
+        QTest::newRow("just large enough for its corners") << QSize(24, 24) << 1.0 << grey;
+        QTest::newRow("narrower than its corners") << QSize(20, 80) << 1.0 << grey;
+        QTest::newRow("of odd size") << QSize(77, 131) << 2.0 << grey;
+        QTest::newRow("with a border one sees through") << QSize(400, 44) << 1.0 << QColor(0xD6, 0x45, 0x45, 87);
     }
     void aRoundedPanelShowsItsOneOutline()
     {
         QFETCH(QSize, size);
         QFETCH(qreal, scale);
+        QFETCH(QColor, border);
         const QColor fill(0xF8, 0xFA, 0xFC);
-        const QColor border(0xE2, 0xE8, 0xF0);
-        RoundedPanel panel(fill, border, 12);
+        RoundedPanel panel(Qt::white, Qt::black, 12);
+        panel.setColours(fill, border);
         panel.resize(size);
         const auto canvas = [&] {
             QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);

@@ -102,13 +102,11 @@ QLabel *exam_analysis_ui::plainLabel(const QString &text, const QString &style, 
 QFrame *exam_analysis_ui::analysisRecordCard(const ExamAnalysisRecord &record, bool expanded, std::function<void()> onToggle,
                            std::function<void()> onDelete, QWidget *parent)
 {
-    auto *card = new QFrame(parent);
+    auto *card = new RoundedPanel(expanded ? QColor(Qt::white) : QColor(0xF8, 0xFA, 0xFC),
+                                  expanded ? QColor(0xBF, 0xDB, 0xFE) : kLineColor, 12, parent);
     card->setObjectName(u"recordCard"_s);
     card->setProperty("recordId", record.id);
     card->setProperty("expanded", expanded);
-    card->setStyleSheet(u"QFrame#recordCard { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                        "QFrame#recordCard QLabel { background: transparent; border: none; }"_s.arg(
-                            expanded ? u"white"_s : u"#F8FAFC"_s, expanded ? u"#BFDBFE"_s : kLineColor.name()));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -286,7 +284,7 @@ void IssueChip::leaveEvent(QEvent *event)
 // ---- topic row -------------------------------------------------------------------------------
 
 TopicIssueRow::TopicIssueRow(const QString &lesson, const QString &topic, QWidget *parent)
-    : QFrame(parent), m_topic(topic)
+    : RoundedPanel(Qt::white, kLineColor, 10, parent), m_topic(topic)
 {
     setObjectName(u"topicRow"_s);
     setProperty("topic", topic);
@@ -329,10 +327,13 @@ void TopicIssueRow::setIssue(const TopicIssue &issue)
         return;
     m_issue = issue;
     const QColor bar = issue.wrong ? kWrongColor : issue.blank ? kBlankColor : kLineColor;
-    const QString background = issue.wrong ? u"#FFF0F0"_s : issue.blank ? u"#F3F0FF"_s : u"white"_s;
-    const QString border = isCountedTopic(issue) ? cssColor(bar, 0.34) : kLineColor.name();
-    setStyleSheet(u"QFrame#topicRow { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(background,
-                                                                                                        border));
+    const QColor background = issue.wrong ? QColor(0xFF, 0xF0, 0xF0) : issue.blank ? QColor(0xF3, 0xF0, 0xFF) : QColor(Qt::white);
+    QColor border = kLineColor;
+    if (isCountedTopic(issue)) {
+        border = bar;
+        border.setAlphaF(0.34f);
+    }
+    setColours(background, border);
     m_bar->setStyleSheet(u"QFrame#topicBar { background: %1; border: none; border-radius: 2px; }"_s.arg(bar.name()));
     m_bar->setProperty("barColor", bar.name());
     m_wrong->setOn(issue.wrong);

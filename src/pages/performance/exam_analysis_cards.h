@@ -5,6 +5,7 @@
 
 #include "models/exam_analysis.h"
 #include "pages/performance/recurring_topics_panel.h"
+#include "widgets/rounded_panel.h"
 
 #include <QColor>
 #include <QFrame>
@@ -66,7 +67,7 @@ private:
 } // namespace exam_analysis_ui
 
 // One topic with its "Yanlış" and "Boş" chips; the look follows the topic's marks.
-class TopicIssueRow : public QFrame {
+class TopicIssueRow : public RoundedPanel {
 public:
     TopicIssueRow(const QString &lesson, const QString &topic, QWidget *parent);
 

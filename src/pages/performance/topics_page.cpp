@@ -9,6 +9,7 @@
 #include "widgets/page_symbols.h"
 #include "widgets/panel_card.h"
 #include "widgets/responsive_columns.h"
+#include "widgets/rounded_panel.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/scrollable_window.h"
 #include "widgets/staged_build.h"
@@ -335,15 +336,14 @@ protected:
 } // namespace
 
 // One topic: its status mark, shown name and status pill, and the four status chips.
-class TopicRow : public QFrame {
+class TopicRow : public RoundedPanel {
 public:
     TopicRow(const TopicListRow &row, std::function<void(const QString &topic, const QString &status)> onChoose,
              QWidget *parent)
-        : QFrame(parent), m_topic(row.name)
+        : RoundedPanel(Qt::white, QColor(0xE2, 0xE8, 0xF0), 12, parent), m_topic(row.name)
     {
         setObjectName(u"topicRow"_s);
         setProperty("topic", row.name);
-        setStyleSheet(u"QFrame#topicRow { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"_s);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
         auto *content = new QWidget(this);
