@@ -346,7 +346,7 @@ void ChildTableStream::append(QByteArray piece)
     // sender is read from the stream's own copy, as a detach would copy it anyway.
     const std::size_t length = std::size_t(piece.size());
     if (!piece.isDetached()) {
-        m_state->stream.append(std::string_view(piece.constData(), length));
+        m_state->stream.append(viewOf(piece));
         return;
     }
     const std::size_t room = length + std::size_t(piece.data_ptr().freeSpaceAtEnd());
