@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -42,12 +43,19 @@ template <class Fast, class Plain> jsonio::ListStream rowStream(Fast fast, Plain
 
 std::string_view viewOf(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
 
-template <class Fast, class Plain> void eachRow(const QByteArray &answer, Fast fast, Plain plain)
+// The rows of an answer that came in `pieces`, in their order.
+template <class Fast, class Plain> void eachRow(std::span<const QByteArray> pieces, Fast fast, Plain plain)
 {
     jsonio::ListStream stream = rowStream(fast, plain);
-    stream.append(viewOf(answer));
+    for (const QByteArray &piece : pieces)
+        stream.append(viewOf(piece));
     if (!stream.finish())
         refuseAnswer();
+}
+
+template <class Fast, class Plain> void eachRow(const QByteArray &answer, Fast fast, Plain plain)
+{
+    eachRow(std::span<const QByteArray>(&answer, 1), fast, plain);
 }
 
 // The rows of an answer read one way or the other into records: straight from simdjson's elements
@@ -391,13 +399,9 @@ QList<CoachStudent> students(StudentRows rows, StudentChildren children, const C
             }
             ++index;
         };
-        jsonio::ListStream again = rowStream(
-            [&](Object row) { keep([&] { return rowelements::studentPlan(row); }); },
+        eachRow(
+            data.answer, [&](Object row) { keep([&] { return rowelements::studentPlan(row); }); },
             [&](Json &&row) { keep([&] { return row.contains("generated_plan") ? row["generated_plan"] : Json(nullptr); }); });
-        for (const QByteArray &piece : data.answer)
-            again.append(viewOf(piece));
-        if (!again.finish())
-            refuseAnswer();
     }
     data.answer.clear();
 

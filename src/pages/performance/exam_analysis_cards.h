@@ -72,10 +72,10 @@ public:
     TopicIssueRow(const QString &lesson, const QString &topic, QWidget *parent);
 
     QString topic() const { return m_topic; }
-    QPushButton *wrongChip() const { return m_wrong; }
-    QPushButton *blankChip() const { return m_blank; }
+    exam_analysis_ui::IssueChip *wrongChip() const { return m_wrong; }
+    exam_analysis_ui::IssueChip *blankChip() const { return m_blank; }
 
-    // Restyles the row only when the marks changed: a new sheet styles the row again.
+    // Restyles the row only when the marks changed: a new sheet styles its bar again.
     void setIssue(const TopicIssue &issue);
 
 private:

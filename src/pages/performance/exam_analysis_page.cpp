@@ -254,10 +254,10 @@ void ExamAnalysisPage::addTopicRows(int generation, QWidget *content, QList<std:
             auto *row = new TopicIssueRow(m_lessonName, text, content);
             const QString name = text;
             connect(row->wrongChip(), &QPushButton::clicked, this, [this, row, name] {
-                toggleIssue(name, u"wrong"_s, !row->wrongChip()->property("on").toBool());
+                toggleIssue(name, u"wrong"_s, !row->wrongChip()->isOn());
             });
             connect(row->blankChip(), &QPushButton::clicked, this, [this, row, name] {
-                toggleIssue(name, u"blank"_s, !row->blankChip()->property("on").toBool());
+                toggleIssue(name, u"blank"_s, !row->blankChip()->isOn());
             });
             m_rows.append(row);
             rows->insertWidget(at, row);

@@ -72,7 +72,7 @@ QLabel *symbolLabel(PageSymbol symbol, const QColor &color, int size, QWidget *p
     return label;
 }
 
-// A topic row is a few dozen widgets: four of them fit a turn.
+// A topic row is a few dozen widgets: one a stage, so that a turn makes as many as its budget holds.
 constexpr int kTopicRowsPerStage = 1;
 
 int summaryColumns(int width) { return width > 1050 ? 4 : width > 680 ? 2 : 1; }
