@@ -493,5 +493,6 @@ int main(int argc, char **argv)
     if (getloadavg(load, 3) > 0)
         std::printf("  (machine load average %.1f on %d processors)\n", load[0], QThread::idealThreadCount());
     page.reset();
+    dropSeededCoach();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "support/live_bench.h"
+#include "support/seeded_coach.h"
 
 #include "platform/platform.h"
 
@@ -183,6 +184,7 @@ int runBenchmarks(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    dropSeededCoach();
     return 0;
 }
 

@@ -95,6 +95,10 @@ CoachStudent fullStudent(int index)
     return fullStudent(index, shape, plan);
 }
 
+namespace {
+Coach *t_seeded = nullptr;
+}
+
 Coach &seededCoach()
 {
     static Coach coach = [] {
@@ -141,7 +145,23 @@ Coach &seededCoach()
         run(seed.saveResources(resources));
         return out;
     }();
+    t_seeded = &coach;
     return coach;
+}
+
+void dropSeededCoach()
+{
+    if (t_seeded == nullptr)
+        return;
+    Coach &coach = *t_seeded;
+    t_seeded = nullptr;
+    for (const QString &table : {u"students"_s, u"coach_resources"_s}) {
+        try {
+            run(coach.client->remove(table, TableQuery().eq(u"coach_id"_s, coach.userId)));
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "could not remove the benchmark coach's %s: %s\n", qPrintable(table), error.what());
+        }
+    }
 }
 
 } // namespace bench

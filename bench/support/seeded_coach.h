@@ -53,5 +53,9 @@ struct Coach {
 
 // A new coach, signed in, with the data above in the cloud (seeded on first use, once per process).
 Coach &seededCoach();
+// Takes the seeded coach's rows out of the backend again (the child rows go with the students), if
+// this process seeded one: each run leaves the tables as it found them, so runs against one local
+// backend meet tables of the same size (a backend holding every earlier run's rows answers slower).
+void dropSeededCoach();
 
 } // namespace bench
