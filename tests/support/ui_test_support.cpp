@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -32,6 +33,45 @@ void ui_testing::saveScreenshot(QWidget *widget, const QString &name)
     // Let pending layout requests settle, so the picture shows what a coach would see.
     QTest::qWait(40);
     saveImage(widget->grab().toImage(), name);
+}
+
+QString ui_testing::stalePixels(QWidget &window)
+{
+    auto *image = window.backingStore() ? dynamic_cast<QImage *>(window.backingStore()->paintDevice()) : nullptr;
+    if (!image)
+        return QStringLiteral("no image");
+    const QImage shown = image->copy(window.rect());
+    const QImage fresh = window.grab().toImage().convertToFormat(shown.format());
+    if (fresh.size() != shown.size())
+        return QStringLiteral("sizes differ");
+    QRect box;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (fresh.pixel(x, y) != shown.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    if (box.isEmpty())
+        return QString();
+    return QStringLiteral("differs in %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+}
+
+ui_testing::PaintCounter::~PaintCounter()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_watched))
+        if (widget)
+            widget->removeEventFilter(this);
+}
+
+void ui_testing::PaintCounter::watch(QWidget *widget)
+{
+    widget->installEventFilter(this);
+    m_watched.append(widget);
+}
+
+bool ui_testing::PaintCounter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        ++m_count;
+    return QObject::eventFilter(watched, event);
 }
 
 QImage ui_testing::paintedOnWhite(QWidget &widget)

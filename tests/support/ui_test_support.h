@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -34,6 +37,30 @@ int inkBands(const QImage &image);
 // given it), and names the first pixel inside `exposed` where the two differ; empty when none does.
 QString partialPaintDifference(QSize size, const QRect &exposed,
                                const std::function<void(QPainter &, const QRectF &)> &paint);
+
+// Where what the window shows now (its backing store) differs from a fresh paint of it, as text:
+// empty when nowhere, "no image" when the platform keeps no image of the window.
+QString stalePixels(QWidget &window);
+
+// Counts the paint events the widgets take while it lives.
+class PaintCounter final : public QObject {
+public:
+    template <class W> explicit PaintCounter(const QList<W *> &widgets)
+    {
+        for (W *widget : widgets)
+            watch(widget);
+    }
+    ~PaintCounter() override;
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watch(QWidget *widget);
+    QList<QPointer<QWidget>> m_watched;
+    int m_count = 0;
+};
 
 // The shown widget of that type among `root`'s descendants (an opened dialog), or nullptr.
 template <class T> T *shownChild(const QWidget *root)

@@ -3,7 +3,8 @@
 #include "widgets/scroll_surface.h"
 #include "widgets/staged_build.h"
 
-#include <QBackingStore>
+#include "support/ui_test_support.h"
+
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -131,12 +132,6 @@ struct GrowingPage {
         window.resize(420, 240);
     }
 };
-
-QImage shownPixels(QWidget &window)
-{
-    auto *image = dynamic_cast<QImage *>(window.backingStore()->paintDevice());
-    return image ? image->copy(window.rect()) : QImage();
-}
 
 } // namespace
 
@@ -316,11 +311,7 @@ private slots:
         QVERIFY(page.growing->paints > growingPaints);
         QVERIFY2(page.growing->largestPart < 0.6, qPrintable(QString::number(page.growing->largestPart)));
 
-        const QImage shown = shownPixels(page.window);
-        QVERIFY(!shown.isNull());
-        const QImage fresh = page.window.grab().toImage().convertToFormat(shown.format());
-        QCOMPARE(shown.size(), fresh.size());
-        QVERIFY(shown == fresh);
+        QCOMPARE(ui_testing::stalePixels(page.window), QString());
     }
 
     void aPartThatBuildsInStagesIsFinishedWithThePage()

@@ -222,8 +222,11 @@ ResourceLibraryRow::ResourceLibraryRow(const CoachResource &resource, QWidget *p
 
 void ResourceLibraryRow::setSeparated(bool separated)
 {
+    // Marked again each time the list grows: only a changed mark repaints, and only its line.
+    if (m_separated == separated)
+        return;
     m_separated = separated;
-    update();
+    update(QRect(0, 0, width(), 1));
 }
 
 void ResourceLibraryRow::paintEvent(QPaintEvent *)

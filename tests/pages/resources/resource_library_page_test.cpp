@@ -1,6 +1,7 @@
 #include "pages/resources/resource_editor_dialog.h"
 #include "pages/resources/resource_library_page.h"
 #include "pages/resources/resource_widgets.h"
+#include "theme/app_theme.h"
 #include "widgets/choice_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/panel_card.h"
@@ -161,6 +162,30 @@ private slots:
         QCOMPARE(d.figures(), (QStringList{u"21"_s, u"15"_s, u"6"_s, u"2"_s}));
         auto *empty = d.page->findChild<QWidget *>(u"libraryEmpty"_s);
         QCOMPARE(empty->isVisible(), shown.isEmpty());
+    }
+
+    // Each row but the first has a line above it. The rows are marked again whenever the list
+    // changes; a mark that stays repaints nothing, and a row that comes first loses its line on
+    // screen too.
+    void rowLinesFollowTheListAndRepaintOnlyWhenTheyChange()
+    {
+        Driver d;
+        // The first paints of the rows are done.
+        QTest::qWait(20);
+        ui_testing::PaintCounter paints(d.page->rows());
+        d.page->setResources(fixtures::library());
+        StagedBuild::finishAll(d.page.get());
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count(), 0);
+
+        key_typing::typeText(d.page->findChild<QLineEdit *>(u"librarySearch"_s), u"fizik"_s);
+        QCOMPARE(d.shownIds(), (QStringList{u"meb-dort-dortluk-ayt-fizik"_s, u"meb-dort-dortluk-tyt-fizik"_s}));
+        QCoreApplication::processEvents();
+        QCOMPARE(ui_testing::stalePixels(*d.page), QString());
+        const QList<ResourceLibraryRow *> rows = d.page->rows();
+        const QRgb line = appColors().border.rgb();
+        QVERIFY(rows[0]->grab().toImage().pixel(rows[0]->width() / 2, 0) != line);
+        QCOMPARE(rows[1]->grab().toImage().pixel(rows[1]->width() / 2, 0), line);
     }
 
     void theFiguresAndTheCardBodyComeLater()
