@@ -8,6 +8,7 @@
 #include "widgets/attention_badge.h"
 #include "widgets/background_turns.h"
 #include "widgets/elided_label.h"
+#include "widgets/layout_support.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsDropShadowEffect>
@@ -105,7 +106,13 @@ public:
     // far into the sidebar's margin, so the boxes end where the button and the search field do.
     static constexpr int kOverhang = kRightMargin + kBadgeOverlap;
 
-    explicit TileColumn(QWidget *parent) : QWidget(parent) { setStyleSheet(tileSheet()); }
+    explicit TileColumn(QWidget *parent) : QWidget(parent)
+    {
+        setStyleSheet(tileSheet());
+        // The list grows a few tiles a turn while it fills: only what it gained is painted, the
+        // shadows of the tiles in it included.
+        repaintOnlyGrowth(this);
+    }
 
     // The tiles to show, top to bottom; the others are hidden by the caller.
     void place(QList<StudentTile *> tiles)

@@ -140,6 +140,31 @@ private slots:
         QVERIFY(!sidebar.tiles().at(1)->isSelected());
     }
 
+    // The list grows a few tiles a turn, and the tiles already shown are not all painted again at
+    // every growth (a few are: when the list gets its scroll bar and they a narrower width, when a
+    // tile comes under them), so all the growths together paint them fewer times than there are
+    // tiles; what the window shows at the end is what a fresh paint of it shows.
+    void aFillingListPaintsOnlyTheNewTiles()
+    {
+        StudentSidebar sidebar({});
+        constexpr int kStudents = 120;
+        sidebar.resize(286, 800);
+        sidebar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        sidebar.setInputs(listOf(kStudents, 1));
+        QVERIFY(sidebar.isFillingList());
+        // The first tiles' own first paint.
+        QTest::qWait(20);
+        const QList<StudentTile *> first = sidebar.findChildren<StudentTile *>();
+        QVERIFY(!first.isEmpty());
+        ui_testing::PaintCounter paints(first);
+        QTRY_VERIFY(!sidebar.isFillingList());
+        QCOMPARE(sidebar.tiles().size(), kStudents);
+        QCoreApplication::processEvents();
+        QVERIFY2(paints.count() < kStudents, qPrintable(u"%1 paints of %2 tiles"_s.arg(paints.count()).arg(first.size())));
+        QCOMPARE(ui_testing::stalePixels(sidebar), QString());
+    }
+
     // The list draws what each tile's box and badge would draw on their own: the badge a red pill,
     // the box a soft shadow just under it.
     void aTileShowsARedBadgeAndItsBoxCastsAShadow()
