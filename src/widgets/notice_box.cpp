@@ -1,5 +1,7 @@
 #include "widgets/notice_box.h"
 
+#include "widgets/wrapped_label.h"
+
 #include "theme/app_theme.h"
 
 #include <QLabel>
@@ -12,10 +14,9 @@ NoticeBox::NoticeBox(const QString &text, QWidget *parent) : QFrame(parent)
     setObjectName(u"noticeBox"_s);
     setProperty(kThemeRoleProperty, u"notice"_s);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    m_text = new QLabel(text, this);
+    m_text = new WrappedLabel(text, this);
     m_text->setObjectName(u"noticeText"_s);
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->addWidget(m_text);

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "widgets/layout_support.h"
+#include "widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,16 +22,14 @@ PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *chi
     // Preferred, not Maximum: a card whose text wraps needs more height than its size hint says.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
-    m_title = new QLabel(this);
+    m_title = new WrappedLabel(this);
     m_title->setObjectName(u"panelCardTitle"_s);
     m_title->setProperty(kThemeRoleProperty, u"cardTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
-    m_subtitle = new QLabel(this);
+    m_subtitle = new WrappedLabel(this);
     m_subtitle->setObjectName(u"panelCardSubtitle"_s);
     m_subtitle->setProperty(kThemeRoleProperty, u"cardSubtitle"_s);
     m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setWordWrap(true);
 
     auto *headings = new QVBoxLayout;
     headings->setContentsMargins(0, 0, 0, 0);

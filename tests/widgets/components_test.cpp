@@ -14,6 +14,7 @@
 #include "widgets/scroll_surface.h"
 #include "widgets/snack_bar.h"
 #include "widgets/stat_grid.h"
+#include "widgets/wrapped_label.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -50,6 +51,15 @@ PanelCard *card(const QString &title, const QString &subtitle = {}, QWidget *tra
 {
     auto *body = new QLabel(u"Kart içeriği"_s);
     return new PanelCard(title, subtitle, body, trailing);
+}
+
+// Asks `label` for its height at more widths than a label keeps, each twice, and compares each
+// answer with `fresh` (a label measuring afresh).
+template <class Label, class Fresh> void heightsMatchAtManyWidths(const Label &label, const Fresh &fresh)
+{
+    for (int round = 0; round < 2; ++round)
+        for (int width : {400, 30, 120, 60, 90, 200, 45})
+            QVERIFY2(label.heightForWidth(width) == fresh(width), qPrintable(u"at %1 px"_s.arg(width)));
 }
 
 } // namespace
@@ -346,10 +356,9 @@ private slots:
             measuring.setFont(label.font());
             return measuring.heightForWidth(width);
         };
-        // More widths than it keeps, each asked twice.
-        for (int round = 0; round < 2; ++round)
-            for (int width : {400, 30, 120, 60, 90, 200, 45})
-                QVERIFY2(label.heightForWidth(width) == fresh(width), qPrintable(u"at %1 px"_s.arg(width)));
+        heightsMatchAtManyWidths(label, fresh);
+        if (QTest::currentTestFailed())
+            return;
         // 60 px holds two lines of the long text, one of each change below.
         QCOMPARE(label.heightForWidth(60), fresh(60));
         label.setText(u"Kısa"_s);
@@ -364,6 +373,45 @@ private slots:
         font.setPixelSize(20);
         label.setFont(font);
         QCOMPARE(label.heightForWidth(60), fresh(60));
+    }
+
+    // The same for a wrapped label, against a plain word-wrapped QLabel measuring afresh: also
+    // after its text, its font, its style sheet or its margins changed.
+    void aWrappedLabelsHeightsMatchAFreshLabels()
+    {
+        const QString text = u"Ders bazında tamamlanan ve kalan konular, son kayıtlar, yanlışlar ve boşlar"_s;
+        WrappedLabel label(text);
+        QMargins margins;
+        const auto fresh = [&label, &margins](int width) {
+            QLabel measuring(label.text());
+            measuring.setWordWrap(true);
+            measuring.setStyleSheet(label.styleSheet());
+            measuring.setFont(label.font());
+            measuring.ensurePolished();
+            // Set after the look, as the label's own are.
+            if (!margins.isNull())
+                measuring.setContentsMargins(margins);
+            return measuring.heightForWidth(width);
+        };
+        label.ensurePolished();
+        heightsMatchAtManyWidths(label, fresh);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(label.heightForWidth(120), fresh(120));
+        label.setText(u"Kısa"_s);
+        QCOMPARE(label.heightForWidth(120), fresh(120));
+        label.setText(text);
+        QCOMPARE(label.heightForWidth(120), fresh(120));
+        QFont font = label.font();
+        font.setPixelSize(20);
+        label.setFont(font);
+        QCOMPARE(label.heightForWidth(120), fresh(120));
+        label.setStyleSheet(u"font-size: 9px;"_s);
+        label.ensurePolished();
+        QCOMPARE(label.heightForWidth(120), fresh(120));
+        margins = QMargins(0, 10, 0, 10);
+        label.setContentsMargins(margins);
+        QCOMPARE(label.heightForWidth(120), fresh(120));
     }
 
     void accentedCapitalsArePaintedWhole_data()
