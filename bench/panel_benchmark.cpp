@@ -25,12 +25,12 @@
 #include "store/supabase_coach_store.h"
 #include "platform/platform.h"
 #include "support/seeded_coach.h"
+#include "support/ui_test_support.h"
 #include "theme/app_theme.h"
 #include "widgets/staged_build.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QBackingStore>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QScrollArea>
@@ -151,26 +151,6 @@ public:
         return false;
     }
 };
-
-// The pixels where what the window shows differs from a fresh paint of it: a part left from an
-// earlier state that no paint covered.
-QRect stalePixels(QWidget &window, int &count)
-{
-    auto *shownImage = dynamic_cast<QImage *>(window.backingStore()->paintDevice());
-    if (!shownImage)
-        return {};
-    const QImage shown = shownImage->copy(window.rect());
-    const QImage fresh = window.grab().toImage().convertToFormat(shown.format());
-    QRect box;
-    count = 0;
-    for (int y = 0; y < std::min(fresh.height(), shown.height()); ++y)
-        for (int x = 0; x < std::min(fresh.width(), shown.width()); ++x)
-            if (fresh.pixel(x, y) != shown.pixel(x, y)) {
-                ++count;
-                box |= QRect(x, y, 1, 1);
-            }
-    return box;
-}
 
 // VESTREL_BENCH_TRACE: the events the event loop delivered on the UI thread since the heartbeat's
 // last beat that took more than 0.3 ms, with the processor time each took and when it ended on
@@ -376,11 +356,11 @@ int main(int argc, char **argv)
                     settle(100);
                 while (building());
                 settle(100);
-                int count = 0;
-                const QRect box = stalePixels(*page, count);
-                if (count > 0) {
-                    std::printf("stale after %s: %d pixels in %d,%d %dx%d, under", kind.c_str(), count, box.x(), box.y(),
-                                box.width(), box.height());
+                const std::optional<ui_testing::StalePixels> stale = ui_testing::stalePixelsOf(*page);
+                if (stale && stale->count > 0) {
+                    const QRect box = stale->box;
+                    std::printf("stale after %s: %d pixels in %d,%d %dx%d, under", kind.c_str(), stale->count, box.x(),
+                                box.y(), box.width(), box.height());
                     for (QWidget *w = page->childAt(box.center()); w; w = w->parentWidget())
                         std::printf(" %s:%s", w->metaObject()->className(), qPrintable(w->objectName()));
                     std::printf("\n");

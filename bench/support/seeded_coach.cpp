@@ -96,7 +96,8 @@ CoachStudent fullStudent(int index)
 }
 
 namespace {
-Coach *t_seeded = nullptr;
+// The coach this process seeded, until it is dropped.
+Coach *seeded = nullptr;
 }
 
 Coach &seededCoach()
@@ -145,16 +146,16 @@ Coach &seededCoach()
         run(seed.saveResources(resources));
         return out;
     }();
-    t_seeded = &coach;
+    seeded = &coach;
     return coach;
 }
 
 void dropSeededCoach()
 {
-    if (t_seeded == nullptr)
+    if (seeded == nullptr)
         return;
-    Coach &coach = *t_seeded;
-    t_seeded = nullptr;
+    Coach &coach = *seeded;
+    seeded = nullptr;
     for (const QString &table : {u"students"_s, u"coach_resources"_s}) {
         try {
             run(coach.client->remove(table, TableQuery().eq(u"coach_id"_s, coach.userId)));

@@ -1,8 +1,7 @@
 #include "widgets/notice_box.h"
 
-#include "widgets/wrapped_label.h"
-
 #include "theme/app_theme.h"
+#include "widgets/wrapped_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

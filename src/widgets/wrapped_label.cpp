@@ -34,9 +34,8 @@ int WrappedLabel::heightForWidth(int width) const
 
 void WrappedLabel::changeEvent(QEvent *event)
 {
-    // A new style may give the text another frame or font than the ones compared.
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange ||
-        event->type() == QEvent::ContentsRectChange)
+    // A new style may give the label another frame, which the shape does not hold.
+    if (event->type() == QEvent::StyleChange)
         m_known.fill({});
     QLabel::changeEvent(event);
 }

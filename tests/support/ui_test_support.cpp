@@ -2,6 +2,8 @@
 
 #include "theme/app_theme.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBackingStore>
 #include <QDir>
@@ -35,23 +37,38 @@ void ui_testing::saveScreenshot(QWidget *widget, const QString &name)
     saveImage(widget->grab().toImage(), name);
 }
 
-QString ui_testing::stalePixels(QWidget &window)
+std::optional<ui_testing::StalePixels> ui_testing::stalePixelsOf(QWidget &window)
 {
     auto *image = window.backingStore() ? dynamic_cast<QImage *>(window.backingStore()->paintDevice()) : nullptr;
     if (!image)
-        return QStringLiteral("no image");
+        return std::nullopt;
     const QImage shown = image->copy(window.rect());
     const QImage fresh = window.grab().toImage().convertToFormat(shown.format());
-    if (fresh.size() != shown.size())
-        return QStringLiteral("sizes differ");
-    QRect box;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (fresh.pixel(x, y) != shown.pixel(x, y))
-                box |= QRect(x, y, 1, 1);
-    if (box.isEmpty())
+    StalePixels out;
+    for (int y = 0; y < std::min(fresh.height(), shown.height()); ++y)
+        for (int x = 0; x < std::min(fresh.width(), shown.width()); ++x)
+            if (fresh.pixel(x, y) != shown.pixel(x, y)) {
+                ++out.count;
+                out.box |= QRect(x, y, 1, 1);
+            }
+    // What one image has and the other lacks differs too.
+    if (fresh.size() != shown.size()) {
+        out.box |= QRect(QPoint(), fresh.size().expandedTo(shown.size()));
+        ++out.count;
+    }
+    return out;
+}
+
+QString ui_testing::stalePixels(QWidget &window)
+{
+    const std::optional<StalePixels> stale = stalePixelsOf(window);
+    if (!stale)
+        return QStringLiteral("no image");
+    if (stale->count == 0)
         return QString();
-    return QStringLiteral("differs in %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+    const QRect &box = stale->box;
+    return QStringLiteral("%1 pixels differ in %2,%3 %4x%5")
+        .arg(stale->count).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
 }
 
 ui_testing::PaintCounter::~PaintCounter()

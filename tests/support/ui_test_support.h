@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QImage;
 class QPainter;
@@ -38,8 +39,15 @@ int inkBands(const QImage &image);
 QString partialPaintDifference(QSize size, const QRect &exposed,
                                const std::function<void(QPainter &, const QRectF &)> &paint);
 
-// Where what the window shows now (its backing store) differs from a fresh paint of it, as text:
-// empty when nowhere, "no image" when the platform keeps no image of the window.
+// The pixels where what the window shows now (its backing store) differs from a fresh paint of
+// it: a part left from an earlier state that no paint covered. None when the platform keeps no
+// image of the window.
+struct StalePixels {
+    int count = 0;
+    QRect box;
+};
+std::optional<StalePixels> stalePixelsOf(QWidget &window);
+// The same as text: empty when no pixel differs, "no image" without an image of the window.
 QString stalePixels(QWidget &window);
 
 // Counts the paint events the widgets take while it lives.
