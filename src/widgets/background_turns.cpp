@@ -57,10 +57,10 @@ public:
         return !m_inTurn || (!yielding() && m_pass.nsecsElapsed() + nanoseconds < kTurnBudgetNs);
     }
 
-    bool passHasRoom() const { return !m_pass.isValid() || m_pass.nsecsElapsed() < kTurnBudgetNs; }
+    bool passHasRoom() const { return !m_pass.isValid() || spentInPass() < kTurnBudgetNs; }
     bool passHasRoomFor(qint64 nanoseconds) const
     {
-        return !m_pass.isValid() || m_pass.nsecsElapsed() + nanoseconds + kTurnBudgetNs < kFrameNs;
+        return !m_pass.isValid() || spentInPass() + nanoseconds + kTurnBudgetNs < kFrameNs;
     }
 
     void yieldToRedraw()
@@ -77,6 +77,15 @@ private:
     };
 
     bool yielding() const { return m_passCount < m_noTurnBefore; }
+
+    // What the pass spent so far, and a turn that ended the pass before: the loop delivers the
+    // events posted meanwhile (a redraw) before the timers that fell due during the turn, so
+    // nothing else came between the two.
+    qint64 spentInPass() const
+    {
+        const qint64 carried = m_turnPass + 1 == m_passCount ? m_turnNs : 0;
+        return m_pass.nsecsElapsed() + carried;
+    }
 
     void runTurn()
     {
@@ -96,6 +105,7 @@ private:
         if (!m_pass.isValid())
             m_pass.start();
         m_inTurn = true;
+        const qint64 turnStarted = m_pass.nsecsElapsed();
         // The jobs posted during the turn wait for the next one.
         const std::size_t due = m_jobs.size();
         bool ranOne = false;
@@ -117,6 +127,8 @@ private:
                 m_jobs.push_back(std::move(job));
         }
         m_inTurn = false;
+        m_turnPass = m_passCount;
+        m_turnNs = m_pass.nsecsElapsed() - turnStarted;
         if (!m_jobs.empty())
             m_timer.start();
     }
@@ -129,6 +141,9 @@ private:
     // Passes of the event loop so far, and the first that may run a turn after a yield.
     quint64 m_passCount = 0;
     quint64 m_noTurnBefore = 0;
+    // The pass of the last turn and what the turn took.
+    quint64 m_turnPass = 0;
+    qint64 m_turnNs = 0;
 };
 
 } // namespace

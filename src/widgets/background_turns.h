@@ -29,7 +29,9 @@ bool hasTime();
 bool hasTimeFor(qint64 nanoseconds);
 
 // Whether the current pass of the event loop has spent less than a turn's budget so far: work
-// that fills a frame on its own (a redraw of the panel) waits for the next pass otherwise.
+// that fills a frame on its own (a redraw of the panel) waits for the next pass otherwise. A turn
+// in the pass just before counts as spent in this one: what was posted meanwhile runs before
+// anything else the window waits for, the heartbeat of its timers included.
 bool passHasRoom();
 // Whether the current pass of the event loop still has room within a frame for work that takes
 // about `nanoseconds` and for the paint that follows it (a turn's budget).

@@ -176,6 +176,37 @@ private slots:
         QCOMPARE(room, (QList<bool>{true, true, true}));
     }
 
+    // What a turn posts runs in the next pass, before the timers that fell due during the turn: the
+    // turn's time counts against that pass, so that a redraw posted meanwhile waits for a pass of
+    // its own instead of making one long stretch with the turn.
+    void aTurnInThePassBeforeCountsAgainstThisPass()
+    {
+        PassCounter counter;
+        QObject owner;
+        int turnPass = -1;
+        int postedPass = -1;
+        bool roomAfterTurn = true;
+        bool roomLater = false;
+        background_turns::post(&owner, [&] {
+            turnPass = counter.passes;
+            QMetaObject::invokeMethod(
+                &owner,
+                [&] {
+                    postedPass = counter.passes;
+                    roomAfterTurn = background_turns::passHasRoom();
+                    QMetaObject::invokeMethod(
+                        &owner, [&] { roomLater = background_turns::passHasRoom(); }, Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
+            // Over the budget: the turn alone fills what a pass has for such work.
+            std::this_thread::sleep_for(std::chrono::milliseconds(background_turns::kTurnBudgetMs + 1));
+            return false;
+        });
+        QTRY_VERIFY(roomLater);
+        QCOMPARE(postedPass, turnPass + 1);
+        QVERIFY2(!roomAfterTurn, "the pass after a long turn had room for a redraw");
+    }
+
     void aJobEndsWithItsOwnerAndPostingOutsideATurnRunsLater()
     {
         auto owner = std::make_unique<QObject>();
