@@ -86,6 +86,23 @@ bool repaintOnlyGrowthIfPlain(QWidget *widget)
     return true;
 }
 
+void FullHeightColumn::setGeometry(const QRect &rect)
+{
+    const int wanted = hasHeightForWidth() ? heightForWidth(rect.width()) : sizeHint().height();
+    QRect laid = rect;
+    if (laid.height() < wanted)
+        laid.setHeight(wanted);
+    QVBoxLayout::setGeometry(laid);
+}
+
+FullHeightColumn *pageColumn(QWidget *body, int spacing)
+{
+    auto *column = new FullHeightColumn(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 QVBoxLayout *scrollingDialogBody(QDialog *dialog, QWidget *&content)
 {
     auto *outer = new QVBoxLayout(dialog);

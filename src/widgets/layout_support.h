@@ -2,10 +2,10 @@
 
 #include <QLayout>
 #include <QList>
+#include <QVBoxLayout>
 
 class QDialog;
 class QHBoxLayout;
-class QVBoxLayout;
 
 // For a container that paints nothing of its own that depends on its size (no border, no rounded
 // corners; at most a flat fill) and holds its children where its layout puts them: when it grows,
@@ -20,6 +20,19 @@ void repaintOnlyGrowthWithinEdge(QWidget *container, int edge);
 // The same for `widget` when it is a plain QWidget that paints nothing at all: no style sheet
 // background or border and no filled background. False for any other widget, left as it is.
 bool repaintOnlyGrowthIfPlain(QWidget *widget);
+
+// A top-to-bottom column for what grows as it is filled (a page's body, a card): given less height
+// than its items want, it lays them out at the height they want and lets its bottom run over,
+// out of sight, until its widget has grown to match. A plain column would squeeze the items first
+// and hand them their room back a moment later, repainting all of them and moving all below.
+class FullHeightColumn : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    void setGeometry(const QRect &rect) override;
+};
+
+// The column of a page's body: no margins, `spacing` between its parts.
+FullHeightColumn *pageColumn(QWidget *body, int spacing);
 
 // A row layout on `owner` without margins.
 QHBoxLayout *bareRow(QWidget *owner, int spacing);

@@ -24,7 +24,7 @@ QWidget *wrap(QWidget *child, const QMargins &insets, QWidget *owner)
     content->setObjectName(u"scrollContent"_s);
     // Transparent (the theme's rule for a scroll area's content), its children from the top.
     repaintOnlyGrowth(content);
-    auto *layout = new QVBoxLayout(content);
+    auto *layout = new FullHeightColumn(content);
     layout->setContentsMargins(insets);
     layout->setSpacing(0);
     if (child)

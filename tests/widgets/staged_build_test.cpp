@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -131,6 +132,24 @@ struct GrowingPage {
             build->add([lines, lineColumn, i] { lineColumn->addWidget(new QLabel(u"line %1"_s.arg(i), lines)); });
         window.resize(420, 240);
     }
+};
+
+// A part of a page that a layout may squeeze (no minimum of its own), counting its changes of size.
+class SqueezablePart : public QWidget {
+public:
+    SqueezablePart(int height, QWidget *parent) : QWidget(parent), m_height(height) {}
+    QSize sizeHint() const override { return {200, m_height}; }
+    // As wrapped text is: the height follows the width, which has the scroll surface size the page
+    // by its height at the width it has.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return m_height; }
+    int resizes = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *) override { ++resizes; }
+
+private:
+    int m_height;
 };
 
 } // namespace
@@ -312,6 +331,47 @@ private slots:
         QVERIFY2(page.growing->largestPart < 0.6, qPrintable(QString::number(page.growing->largestPart)));
 
         QCOMPARE(ui_testing::stalePixels(page.window), QString());
+    }
+
+    // A part shown in a page's body while the page is on screen lays out every layout around it at
+    // once, before the body has grown to take it: the parts above keep their size and place all the
+    // while, instead of being squeezed and handed their room back a moment later (each time
+    // repainting them and all below).
+    void aPartShownInAPageBodyMovesNothingAboveIt()
+    {
+        QWidget window;
+        auto *outer = new QVBoxLayout(&window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto *surface = new ScrollSurface(nullptr, &window);
+        outer->addWidget(surface);
+        auto *body = new QWidget(surface->content());
+        QVBoxLayout *column = pageColumn(body, 10);
+        auto *above = new SqueezablePart(150, body);
+        column->addWidget(above);
+        auto *holder = new QWidget(body);
+        auto *inner = new QVBoxLayout(holder);
+        inner->setContentsMargins(0, 0, 0, 0);
+        auto *late = new SqueezablePart(120, holder);
+        late->hide();
+        inner->addWidget(new SqueezablePart(40, holder));
+        inner->addWidget(late);
+        column->addWidget(holder);
+        surface->setChild(body);
+        // The window holds the page before the part comes, not after.
+        window.resize(320, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(20);
+        const QRect before = above->geometry();
+        const int resizesBefore = above->resizes;
+
+        late->show();
+        QTRY_COMPARE(late->height(), 120);
+        QCOMPARE(above->resizes, resizesBefore);
+        QCOMPARE(above->geometry(), before);
+        QCOMPARE(holder->geometry().top(), before.bottom() + 1 + 10);
+        // The surface scrolls to all of it.
+        QTRY_VERIFY(surface->content()->height() >= 22 + 150 + 10 + 40 + 120 + 22);
     }
 
     void aPartThatBuildsInStagesIsFinishedWithThePage()

@@ -12,6 +12,7 @@
 #include "widgets/app_info_banner.h"
 #include "widgets/choice_chip.h"
 #include "widgets/column_grid.h"
+#include "widgets/layout_support.h"
 #include "widgets/notice_box.h"
 #include "widgets/page_pieces.h"
 #include "widgets/panel_card.h"
@@ -145,9 +146,7 @@ PreferenceCounselingPage::PreferenceCounselingPage(const CoachStudent &student, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_surface);
     auto *body = new QWidget(m_surface->content());
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kCardGap);
+    auto *column = pageColumn(body, kCardGap);
     buildLoadCard(body);
     column->addWidget(m_loadCard);
     m_content = new QWidget(body);
@@ -324,9 +323,7 @@ QWidget *PreferenceCounselingPage::buildCatalogCard(QWidget *parent)
     m_catalogCard = new PanelCard(u"Program Kataloğu"_s, QString(), nullptr, nullptr, parent);
     m_catalogCard->setObjectName(u"catalogCard"_s);
     auto *body = new QWidget(m_catalogCard);
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *layout = pageColumn(body, 12);
     m_search = new QLineEdit(body);
     m_search->setObjectName(u"catalogSearch"_s);
     m_search->setPlaceholderText(u"Üniversite, bölüm veya program kodu ara"_s);

@@ -10,6 +10,7 @@
 #include "widgets/choice_dialog.h"
 #include "widgets/dialog_await.h"
 #include "widgets/elided_label.h"
+#include "widgets/layout_support.h"
 #include "widgets/scroll_surface.h"
 #include "widgets/staged_build.h"
 
@@ -130,9 +131,7 @@ CoachNotesPage::CoachNotesPage(const CoachStudent &student, StudentChangedCallba
     outer->addWidget(m_surface);
     auto *body = new QWidget(m_surface->content());
     body->setObjectName(u"coachNotesBody"_s);
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    auto *layout = pageColumn(body, 16);
     layout->addWidget(buildHeader(body));
     layout->addWidget(buildFilterBand(body));
     m_list = new QWidget(body);

@@ -6,6 +6,7 @@
 #include "widgets/app_info_banner.h"
 #include "widgets/choice_chip.h"
 #include "widgets/elided_label.h"
+#include "widgets/layout_support.h"
 #include "widgets/mini_line_chart.h"
 #include "widgets/notice_box.h"
 #include "widgets/panel_card.h"
@@ -159,9 +160,7 @@ NetAnalysisPage::NetAnalysisPage(const CoachStudent &student, OpenModuleCallback
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(surface);
     auto *body = new QWidget(surface->content());
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    auto *column = pageColumn(body, 18);
 
     QPushButton *bannerButton = netEntryButton(u"bannerAction"_s, appColors().primary, body);
     bannerButton->setObjectName(u"bannerNetEntryButton"_s);

@@ -9,6 +9,7 @@
 #include "pages/performance/overview_follow_up.h"
 #include "pages/performance/overview_panels.h"
 #include "performance/overview_service.h"
+#include "widgets/layout_support.h"
 #include "widgets/notice_box.h"
 #include "widgets/page_pieces.h"
 #include "widgets/page_symbols.h"
@@ -76,9 +77,7 @@ OverviewPage::OverviewPage(const CoachStudent &student, StudentChangedCallback o
     outer->addWidget(m_surface);
     auto *body = new QWidget(m_surface->content());
     body->setObjectName(u"overviewBody"_s);
-    auto *blocks = new QVBoxLayout(body);
-    blocks->setContentsMargins(0, 0, 0, 0);
-    blocks->setSpacing(16);
+    auto *blocks = pageColumn(body, 16);
 
     // The header: the student's last update at the right.
     auto *header = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "widgets/app_info_banner.h"
 #include "widgets/choice_chip.h"
 #include "widgets/column_grid.h"
+#include "widgets/layout_support.h"
 #include "widgets/notice_box.h"
 #include "widgets/page_symbols.h"
 #include "widgets/panel_card.h"
@@ -429,9 +430,7 @@ TopicsPage::TopicsPage(const CoachStudent &student, StudentChangedCallback onStu
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(surface);
     auto *body = new QWidget(surface->content());
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    auto *column = pageColumn(body, 18);
 
     m_banner = new AppInfoBanner(u"Konu Takibi"_s, QString(), AppIcon::Checklist, nullptr, body);
     column->addWidget(m_banner);

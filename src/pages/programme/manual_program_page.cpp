@@ -11,6 +11,7 @@
 #include "theme/app_theme.h"
 #include "widgets/column_grid.h"
 #include "widgets/elided_label.h"
+#include "widgets/layout_support.h"
 #include "widgets/panel_card.h"
 #include "widgets/rounded_panel.h"
 #include "widgets/scroll_surface.h"
@@ -170,9 +171,7 @@ ManualProgramPage::ManualProgramPage(const CoachStudent &student, StudentChanged
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(surface);
     auto *body = new QWidget(surface->content());
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    auto *column = pageColumn(body, 18);
 
     auto *formCard = new PanelCard(u"Program Oluştur"_s, u"Koç olarak manuel blok ekle ve haftalık programa kaydet"_s,
                                    nullptr, nullptr, body);

@@ -257,9 +257,7 @@ WeeklyProgramPage::WeeklyProgramPage(const CoachStudent &student, StudentChanged
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_surface);
     auto *body = new QWidget(m_surface->content());
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
+    auto *column = pageColumn(body, 18);
 
     // No plan yet.
     auto *goToAnalysis = actionButton(u"openSmartAnalysisButton"_s, u"Akıllı Analize Git"_s, body, u"primary"_s);

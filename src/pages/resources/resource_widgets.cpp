@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/elided_label.h"
+#include "widgets/layout_support.h"
 #include "widgets/notice_box.h"
 #include "widgets/page_pieces.h"
 #include "widgets/scroll_surface.h"
@@ -152,9 +153,7 @@ ScrollSurface *startResourcePage(QWidget *page, const QString &bodyName, QWidget
     outer->addWidget(surface);
     body = new QWidget(surface->content());
     body->setObjectName(bodyName);
-    layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout = pageColumn(body, 16);
     return surface;
 }
 
