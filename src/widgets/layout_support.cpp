@@ -90,8 +90,7 @@ void FullHeightColumn::setGeometry(const QRect &rect)
 {
     const int wanted = hasHeightForWidth() ? heightForWidth(rect.width()) : sizeHint().height();
     QRect laid = rect;
-    if (laid.height() < wanted)
-        laid.setHeight(wanted);
+    laid.setHeight(wanted);
     QVBoxLayout::setGeometry(laid);
 }
 

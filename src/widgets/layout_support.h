@@ -21,10 +21,12 @@ void repaintOnlyGrowthWithinEdge(QWidget *container, int edge);
 // background or border and no filled background. False for any other widget, left as it is.
 bool repaintOnlyGrowthIfPlain(QWidget *widget);
 
-// A top-to-bottom column for what grows as it is filled (a page's body, a card): given less height
-// than its items want, it lays them out at the height they want and lets its bottom run over,
-// out of sight, until its widget has grown to match. A plain column would squeeze the items first
-// and hand them their room back a moment later, repainting all of them and moving all below.
+// A top-to-bottom column for what is as tall as its parts want and changes as it is filled (a
+// page's body under a scroll surface, the surface's content): it always lays the parts out at the
+// height they want, from the top. Given less, its bottom runs over, out of sight, until its widget
+// has grown to match; given more, the room below stays empty until the widget has shrunk. A plain
+// column would first squeeze the parts or hand them the room, and put them back a moment later,
+// each time repainting them and all below.
 class FullHeightColumn : public QVBoxLayout {
 public:
     using QVBoxLayout::QVBoxLayout;

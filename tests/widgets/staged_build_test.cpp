@@ -334,11 +334,19 @@ private slots:
     }
 
     // A part shown in a page's body while the page is on screen lays out every layout around it at
-    // once, before the body has grown to take it: the parts above keep their size and place all the
-    // while, instead of being squeezed and handed their room back a moment later (each time
-    // repainting them and all below).
-    void aPartShownInAPageBodyMovesNothingAboveIt()
+    // once, before the body has grown to take it; a part hidden leaves the body taller than it needs
+    // until the body shrinks. The parts above keep their size and place all the while, instead of
+    // being squeezed or handed the room and put back a moment later (each time repainting them and
+    // all below).
+    void aPartShownOrHiddenInAPageBodyMovesNothingAboveIt_data()
     {
+        QTest::addColumn<bool>("show");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void aPartShownOrHiddenInAPageBodyMovesNothingAboveIt()
+    {
+        QFETCH(bool, show);
         QWidget window;
         auto *outer = new QVBoxLayout(&window);
         outer->setContentsMargins(0, 0, 0, 0);
@@ -351,13 +359,14 @@ private slots:
         auto *holder = new QWidget(body);
         auto *inner = new QVBoxLayout(holder);
         inner->setContentsMargins(0, 0, 0, 0);
-        auto *late = new SqueezablePart(120, holder);
-        late->hide();
+        inner->setSpacing(0);
+        auto *changing = new SqueezablePart(120, holder);
+        changing->setVisible(!show);
         inner->addWidget(new SqueezablePart(40, holder));
-        inner->addWidget(late);
+        inner->addWidget(changing);
         column->addWidget(holder);
         surface->setChild(body);
-        // The window holds the page before the part comes, not after.
+        // The window holds the page before the change, not after.
         window.resize(320, 300);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -365,13 +374,15 @@ private slots:
         const QRect before = above->geometry();
         const int resizesBefore = above->resizes;
 
-        late->show();
-        QTRY_COMPARE(late->height(), 120);
+        changing->setVisible(show);
+        const int bodyHeight = 150 + 10 + 40 + (show ? 120 : 0);
+        QTRY_COMPARE(body->height(), bodyHeight);
+        QTest::qWait(20);
         QCOMPARE(above->resizes, resizesBefore);
         QCOMPARE(above->geometry(), before);
-        QCOMPARE(holder->geometry().top(), before.bottom() + 1 + 10);
+        QCOMPARE(holder->geometry(), QRect(before.left(), before.bottom() + 1 + 10, before.width(), bodyHeight - 160));
         // The surface scrolls to all of it.
-        QTRY_VERIFY(surface->content()->height() >= 22 + 150 + 10 + 40 + 120 + 22);
+        QCOMPARE(surface->content()->height(), std::max(surface->viewport()->height(), 22 + bodyHeight + 22));
     }
 
     void aPartThatBuildsInStagesIsFinishedWithThePage()

@@ -323,7 +323,9 @@ QWidget *PreferenceCounselingPage::buildCatalogCard(QWidget *parent)
     m_catalogCard = new PanelCard(u"Program Kataloğu"_s, QString(), nullptr, nullptr, parent);
     m_catalogCard->setObjectName(u"catalogCard"_s);
     auto *body = new QWidget(m_catalogCard);
-    auto *layout = pageColumn(body, 12);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
     m_search = new QLineEdit(body);
     m_search->setObjectName(u"catalogSearch"_s);
     m_search->setPlaceholderText(u"Üniversite, bölüm veya program kodu ara"_s);
