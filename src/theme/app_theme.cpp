@@ -122,6 +122,7 @@ QLineEdit { lineedit-password-character: 8226; }
 QLabel[vestrelRole="fieldLabel"] { color: @text; font-weight: 700; font-size: 12px; }
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QComboBox:disabled { color: @outline; border-color: @border; }
 QComboBox { padding-right: 28px; }
+QComboBox#studentFilter { padding: 4px 10px; }
 QComboBox::drop-down, QDateEdit::drop-down, QDateTimeEdit::drop-down {
     subcontrol-origin: border; subcontrol-position: center right; border: none; width: 28px; background: transparent;
 }

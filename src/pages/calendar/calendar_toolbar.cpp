@@ -11,6 +11,8 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 StudentFilter::StudentFilter(QWidget *parent) : QComboBox(parent)
@@ -20,9 +22,6 @@ StudentFilter::StudentFilter(QWidget *parent) : QComboBox(parent)
     setMinimumWidth(170);
     setMaximumWidth(220);
     setFixedHeight(34);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(14);
-    setStyleSheet(u"QComboBox#studentFilter { padding: 4px 10px; }"_s);
     addItem(u"Tüm öğrenciler"_s, QString());
 }
 
@@ -40,6 +39,16 @@ void StudentFilter::setStudents(const QList<CoachStudent> &students, const std::
     }
     const int index = selectedId ? findData(*selectedId) : 0;
     setCurrentIndex(index < 0 ? 0 : index);
+}
+
+QSize StudentFilter::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QSize contents(kContentsLength * metrics.horizontalAdvance(u'X') + iconSize().width() + 4,
+                         std::max({metrics.height(), 14, iconSize().height()}) + 2);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
 }
 
 std::optional<QString> StudentFilter::selectedId() const

@@ -28,6 +28,13 @@ public:
     // The chosen student's id; none for "Tüm öğrenciler".
     std::optional<QString> selectedId() const;
 
+    // As wide as 14 characters and an icon, within the bounds the filter is given: asking a
+    // combo box to size itself so makes its drop-down list at once, long before it is opened.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr int kContentsLength = 14;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 #include "support/ui_test_support.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -455,6 +456,31 @@ private slots:
         QVERIFY(!d.page->studentFilterId());
         QCOMPARE(filter->currentText(), u"Tüm öğrenciler"_s);
         QCOMPARE(filter->count(), 3);
+    }
+
+    // The filter takes the size a combo box sized by its contents length takes, without making
+    // its drop-down list before the coach opens it.
+    void theStudentFilterIsSizedWithoutMakingItsList()
+    {
+        Driver d(busyWeek());
+        auto *filter = d.page->findChild<QComboBox *>(u"studentFilter"_s);
+        QVERIFY(filter);
+        QVERIFY(!filter->findChild<QAbstractItemView *>());
+
+        QComboBox sized(filter->parentWidget());
+        sized.setObjectName(u"studentFilter"_s);
+        sized.setStyleSheet(filter->styleSheet());
+        sized.setMinimumWidth(filter->minimumWidth());
+        sized.setMaximumWidth(filter->maximumWidth());
+        sized.setFixedHeight(filter->height());
+        sized.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        sized.setMinimumContentsLength(StudentFilter::kContentsLength);
+        for (int i = 0; i < filter->count(); ++i)
+            sized.addItem(filter->itemText(i));
+        sized.ensurePolished();
+        QCOMPARE(filter->sizeHint(), sized.sizeHint());
+        QCOMPARE(filter->minimumSizeHint(), sized.minimumSizeHint());
+        QCOMPARE(filter->size(), filter->sizeHint().expandedTo(filter->minimumSize()).boundedTo(filter->maximumSize()));
     }
 
     void aBusyWeekAtTheUsualScreenSizes_data()
