@@ -81,14 +81,17 @@ private:
     static constexpr int kGap = 12;
 };
 
-QWidget *captioned(const QString &caption, QWidget *field, QWidget *parent)
+// A filter under its caption. The filter is made in the box (`makeField` gets the box as the
+// parent): one moved in takes its look again, and a combo box taking its look makes its drop-down
+// list at once, long before it is opened.
+template <class MakeField> QWidget *captioned(const QString &caption, QWidget *parent, MakeField makeField)
 {
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
     layout->addWidget(styledLabel(caption, 12, QFont::DemiBold, appColors().mutedText, box));
-    layout->addWidget(field);
+    layout->addWidget(makeField(box));
     return box;
 }
 
@@ -345,7 +348,7 @@ QWidget *ResourceLibraryPage::buildFilters(QWidget *parent)
         refresh();
     });
     layout->addWidget(m_search);
-    m_exam = new QComboBox(m_filters);
+    layout->addWidget(captioned(u"Sınav"_s, m_filters, [this](QWidget *box) { return m_exam = new QComboBox(box); }));
     m_exam->setObjectName(u"examFilter"_s);
     m_exam->setAccessibleName(u"Sınav"_s);
     m_exam->addItem(kAllResourceExams.toString(), kAllResourceExams.toString());
@@ -353,8 +356,8 @@ QWidget *ResourceLibraryPage::buildFilters(QWidget *parent)
         m_exam->addItem(exam, exam);
     connect(m_exam, &QComboBox::currentIndexChanged, this,
             [this] { selectExam(m_exam->currentData().toString()); });
-    layout->addWidget(captioned(u"Sınav"_s, m_exam, m_filters));
-    m_type = new QComboBox(m_filters);
+    layout->addWidget(
+        captioned(u"Kaynak türü"_s, m_filters, [this](QWidget *box) { return m_type = new QComboBox(box); }));
     m_type->setObjectName(u"typeFilter"_s);
     m_type->setAccessibleName(u"Kaynak türü"_s);
     m_type->addItem(u"Tümü"_s, -1);
@@ -364,7 +367,6 @@ QWidget *ResourceLibraryPage::buildFilters(QWidget *parent)
         const int value = m_type->currentData().toInt();
         selectType(value < 0 ? std::nullopt : std::optional(static_cast<CoachResourceType>(value)));
     });
-    layout->addWidget(captioned(u"Kaynak türü"_s, m_type, m_filters));
     return m_filters;
 }
 

@@ -11,6 +11,7 @@
 #include "support/resource_fixtures.h"
 #include "support/ui_test_support.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,29 @@ private slots:
         QCOMPARE(page.metric(u"totalMetric"_s)->value(), QString::number(fewer.size()));
         QCOMPARE(page.listCard()->subtitle(), QString::number(page.visibleResources().size()) + u" kaynak gösteriliyor"_s);
         QCOMPARE(page.rows().size(), page.visibleResources().size());
+    }
+
+    // Under a widget with a style sheet of its own, as the panel is, a combo box made elsewhere and
+    // moved into its place takes its look again and makes its drop-down list with it: the filters
+    // are made in place and have no list until the coach opens one.
+    void theFiltersMakeNoDropDownListBeforeOpened()
+    {
+        QWidget panel;
+        panel.setStyleSheet(u"QWidget#panel { background: #F1F5F9; }"_s);
+        panel.setObjectName(u"panel"_s);
+        auto *page = new ResourceLibraryPage(fixtures::library(), {}, &panel);
+        panel.resize(1366, 768);
+        page->resize(panel.size());
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        StagedBuild::finishAll(page);
+        const QList<QComboBox *> filters = page->findChildren<QComboBox *>();
+        QCOMPARE(filters.size(), 2);
+        for (QComboBox *filter : filters)
+            QVERIFY2(!filter->findChild<QAbstractItemView *>(), qPrintable(filter->objectName()));
+        // Opened, it lists every choice.
+        QComboBox *exam = page->findChild<QComboBox *>(u"examFilter"_s);
+        QCOMPARE(exam->view()->model()->rowCount(), exam->count());
     }
 
     void archivingAPersonalTrialSetAsksFirst()
