@@ -90,7 +90,8 @@ void FullHeightColumn::setGeometry(const QRect &rect)
 {
     const int wanted = hasHeightForWidth() ? heightForWidth(rect.width()) : sizeHint().height();
     QRect laid = rect;
-    laid.setHeight(wanted);
+    if (laid.height() < wanted || m_spare == SpareRoom::leftBelow)
+        laid.setHeight(wanted);
     QVBoxLayout::setGeometry(laid);
 }
 

@@ -21,16 +21,24 @@ void repaintOnlyGrowthWithinEdge(QWidget *container, int edge);
 // background or border and no filled background. False for any other widget, left as it is.
 bool repaintOnlyGrowthIfPlain(QWidget *widget);
 
-// A top-to-bottom column for what is as tall as its parts want and changes as it is filled (a
-// page's body under a scroll surface, the surface's content): it always lays the parts out at the
-// height they want, from the top. Given less, its bottom runs over, out of sight, until its widget
-// has grown to match; given more, the room below stays empty until the widget has shrunk. A plain
-// column would first squeeze the parts or hand them the room, and put them back a moment later,
-// each time repainting them and all below.
+// A top-to-bottom column for what changes as it is filled on screen (a page's body under a scroll
+// surface, the surface's content, a card): given less height than its parts want, it lays them out
+// at the height they want and lets its bottom run over, out of sight, until its widget has grown to
+// match. A plain column would squeeze the parts first and hand their room back a moment later,
+// each time repainting them and all below. Given more, a page's column leaves the room below empty
+// until its widget has shrunk (its widget is never meant to be taller than its parts); a card's
+// column shares it out as a plain column does (a card may be stretched beside its neighbour).
 class FullHeightColumn : public QVBoxLayout {
 public:
-    using QVBoxLayout::QVBoxLayout;
+    enum class SpareRoom { leftBelow, shared };
+    explicit FullHeightColumn(QWidget *parent = nullptr, SpareRoom spare = SpareRoom::leftBelow)
+        : QVBoxLayout(parent), m_spare(spare)
+    {
+    }
     void setGeometry(const QRect &rect) override;
+
+private:
+    SpareRoom m_spare;
 };
 
 // The column of a page's body: no margins, `spacing` between its parts.

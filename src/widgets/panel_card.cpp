@@ -44,7 +44,7 @@ PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *chi
     if (m_trailing)
         header->addWidget(m_trailing, 0, Qt::AlignTop | Qt::AlignRight);
 
-    m_layout = new QVBoxLayout(this);
+    m_layout = new FullHeightColumn(this, FullHeightColumn::SpareRoom::shared);
     m_layout->setContentsMargins(18, 16, 18, 18);
     m_layout->setSpacing(14);
     m_layout->addLayout(header);

@@ -289,7 +289,10 @@ WeeklyProgramPage::WeeklyProgramPage(const CoachStudent &student, StudentChanged
     viewRow->addWidget(print);
     viewRow->addWidget(edit);
     viewRow->addWidget(regenerate);
+    // Hidden from the start, as the page opens in view mode: counted beside the view's actions
+    // when the page first shows, they would give the card's header a width it loses a turn later.
     m_editActions = new QWidget(actions);
+    m_editActions->hide();
     auto *editRow = new QHBoxLayout(m_editActions);
     editRow->setContentsMargins(0, 0, 0, 0);
     editRow->setSpacing(8);

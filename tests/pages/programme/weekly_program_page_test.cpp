@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +46,28 @@ WeeklyStudyPlan samplePlan()
                   {block(u"14:00"_s, 210, u"Fizik - Konu tekrarı"_s, u"Konu tekrarı"_s),
                    block(u"19:00"_s, 50, u"Kimya - Soru çözümü"_s, u"Soru çözümü"_s)}}});
 }
+
+// Calls `seen` for each event of `type` the widget takes while it lives.
+class EventWatch final : public QObject {
+public:
+    EventWatch(QWidget *widget, QEvent::Type type, std::function<void()> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
 
 struct Fixture {
     QList<CoachStudent> changed;
@@ -541,6 +564,23 @@ private slots:
         factory.refresh(page, inputs);
         QVERIFY(page->state().isEditing());
         QCOMPARE(page->student().note, u"Yeni not"_s);
+    }
+
+    // The week's actions take their size once, when the page first shows: sized with the editing
+    // actions beside them at first, they shrank in a later turn and moved the whole week up.
+    void theWeeksActionsTakeTheirSizeOnceWhileThePageIsBuilt()
+    {
+        WeeklyProgramPage page(studentWith(samplePlan()), {}, {});
+        QWidget *viewActions = page.findChild<QAbstractButton *>(u"editButton"_s)->parentWidget();
+        QList<QSize> sizes;
+        EventWatch watch(viewActions, QEvent::Resize, [&] { sizes.append(viewActions->size()); });
+        page.resize(1500, 1000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        StagedBuild::finishAll(&page);
+        QTest::qWait(30);
+        QCOMPARE(sizes.size(), 1);
+        QCOMPARE(sizes.first(), viewActions->sizeHint());
     }
 
     void aGeneratedWeekLooksFinished()
