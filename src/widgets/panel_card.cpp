@@ -38,6 +38,7 @@ PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *chi
     headings->addWidget(m_subtitle);
 
     auto *header = new QHBoxLayout;
+    m_header = header;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(12);
     header->addLayout(headings, 1);
@@ -61,6 +62,14 @@ void PanelCard::setChild(QWidget *child)
     m_child = child;
     if (m_child)
         m_layout->addWidget(m_child);
+}
+
+void PanelCard::setTrailing(QWidget *trailing)
+{
+    Q_ASSERT(!m_trailing);
+    m_trailing = trailing;
+    if (m_trailing)
+        m_header->addWidget(m_trailing, 0, Qt::AlignTop | Qt::AlignRight);
 }
 
 void PanelCard::setTitle(const QString &title)

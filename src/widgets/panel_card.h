@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -29,11 +30,15 @@ public:
     // once, where one made elsewhere and moved in takes it again.
     void setChild(QWidget *child);
     QWidget *trailing() const { return m_trailing; }
+    // The trailing element of a card made without one, made with the card as its parent (one made
+    // elsewhere and moved in takes its look again).
+    void setTrailing(QWidget *trailing);
 
 private:
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
     QWidget *m_child = nullptr;
     QWidget *m_trailing = nullptr;
+    QHBoxLayout *m_header = nullptr;
     QVBoxLayout *m_layout = nullptr;
 };

@@ -380,7 +380,8 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(above->resizes, resizesBefore);
         QCOMPARE(above->geometry(), before);
-        QCOMPARE(holder->geometry(), QRect(before.left(), before.bottom() + 1 + 10, before.width(), bodyHeight - 160));
+        QCOMPARE(holder->geometry(),
+                 QRect(before.left(), before.bottom() + 1 + 10, before.width(), bodyHeight - 160));
         // The surface scrolls to all of it.
         QCOMPARE(surface->content()->height(), std::max(surface->viewport()->height(), 22 + bodyHeight + 22));
     }

@@ -1,10 +1,10 @@
 #include "pages/notes/coach_notes_page.h"
 
+#include "notes/coach_note_service.h"
 #include "pages/notes/coach_note_dialog.h"
 #include "pages/notes/coach_note_symbols.h"
 #include "pages/notes/coach_note_widgets.h"
 #include "pages/notes/reminder_pickers.h"
-#include "notes/coach_note_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "widgets/choice_dialog.h"

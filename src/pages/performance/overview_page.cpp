@@ -29,16 +29,26 @@ namespace {
 const QColor kLink(0x25, 0x63, 0xEB);
 
 // A text button of a card's title row.
-QPushButton *cardTextButton(const QString &text, PageSymbol symbol, const char *name)
+// A link-like button in a card's header, made in the card (see PanelCard::setTrailing).
+QPushButton *cardTextButton(const QString &text, PageSymbol symbol, const char *name, PanelCard *card)
 {
-    auto *button = new QPushButton(pageSymbolIcon(symbol, kLink, 16), text);
+    auto *button = new QPushButton(pageSymbolIcon(symbol, kLink, 16), text, card);
     button->setObjectName(QString::fromLatin1(name));
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(16, 16));
     button->setLayoutDirection(Qt::RightToLeft); // the symbol after the text
     button->setStyleSheet(u"QPushButton { background: transparent; color: #2563EB; border: none; border-radius: 8px;"
                           " padding: 6px 10px; font-weight: 700; } QPushButton:hover { background: #EFF6FF; }"_s);
+    card->setTrailing(button);
     return button;
+}
+
+// A card of a dashboard row, made in the row.
+PanelCard *rowCard(const QString &title, const QString &subtitle, const QString &name, QWidget *row)
+{
+    auto *card = new PanelCard(title, subtitle, nullptr, nullptr, row);
+    card->setObjectName(name);
+    return card;
 }
 
 // A column of the widgets made inside it by `make`.
@@ -95,23 +105,30 @@ OverviewPage::OverviewPage(const CoachStudent &student, StudentChangedCallback o
     header->addLayout(updated);
     blocks->addLayout(header);
 
-    // The four cards with their titles at once, their bodies a stage each.
-    QPushButton *detail = cardTextButton(u"Detay"_s, PageSymbol::OpenInNew, "trendDetailButton");
-    connect(detail, &QPushButton::clicked, this, [this] { openModule(CoachModule::netAnalysis); });
-    m_trendCard = new PanelCard(u"Net Gelişimi"_s, QString(), nullptr, detail);
-    m_trendCard->setObjectName(u"netTrendCard"_s);
-    auto *topicCard = new PanelCard(u"Konu İlerlemesi"_s, u"Ders bazında tamamlanan ve kalan konular"_s, nullptr);
-    topicCard->setObjectName(u"topicProgressCard"_s);
-    blocks->addWidget(dashboardRow(m_trendCard, topicCard, body));
+    // The four cards with their titles at once, their bodies a stage each; each made in its place.
+    PanelCard *topicCard = nullptr;
+    blocks->addWidget(dashboardRow(body, [this, &topicCard](QWidget *row) {
+        m_trendCard = rowCard(u"Net Gelişimi"_s, QString(), u"netTrendCard"_s, row);
+        QPushButton *detail =
+            cardTextButton(u"Detay"_s, PageSymbol::OpenInNew, "trendDetailButton", m_trendCard);
+        connect(detail, &QPushButton::clicked, this, [this] { openModule(CoachModule::netAnalysis); });
+        topicCard = rowCard(u"Konu İlerlemesi"_s, u"Ders bazında tamamlanan ve kalan konular"_s,
+                            u"topicProgressCard"_s, row);
+        return std::pair<QWidget *, QWidget *>(m_trendCard, topicCard);
+    }));
 
-    QPushButton *nets = cardTextButton(u"Netler"_s, PageSymbol::NotePencil, "openNetsButton");
-    connect(nets, &QPushButton::clicked, this, [this] { openModule(CoachModule::nets); });
-    auto *performanceCard = new PanelCard(u"Ders Performansı"_s, u"Güncel netlerin ders maksimumlarına oranı"_s,
-                                          nullptr, nets);
-    performanceCard->setObjectName(u"lessonPerformanceCard"_s);
-    auto *analysisCard = new PanelCard(u"Deneme Analizi"_s, u"Son kayıtlar, yanlışlar ve boşlar"_s, nullptr);
-    analysisCard->setObjectName(u"examAnalysisCard"_s);
-    blocks->addWidget(dashboardRow(performanceCard, analysisCard, body));
+    PanelCard *performanceCard = nullptr;
+    PanelCard *analysisCard = nullptr;
+    blocks->addWidget(dashboardRow(body, [this, &performanceCard, &analysisCard](QWidget *row) {
+        performanceCard = rowCard(u"Ders Performansı"_s, u"Güncel netlerin ders maksimumlarına oranı"_s,
+                                  u"lessonPerformanceCard"_s, row);
+        QPushButton *nets =
+            cardTextButton(u"Netler"_s, PageSymbol::NotePencil, "openNetsButton", performanceCard);
+        connect(nets, &QPushButton::clicked, this, [this] { openModule(CoachModule::nets); });
+        analysisCard =
+            rowCard(u"Deneme Analizi"_s, u"Son kayıtlar, yanlışlar ve boşlar"_s, u"examAnalysisCard"_s, row);
+        return std::pair<QWidget *, QWidget *>(performanceCard, analysisCard);
+    }));
 
     m_build = new StagedBuild(this);
     m_build->add(

@@ -164,12 +164,14 @@ ResponsiveColumnsGeometry dashboardRowGeometry(int width)
     return g;
 }
 
-QWidget *dashboardRow(QWidget *first, QWidget *second, QWidget *parent)
+QWidget *dashboardRow(QWidget *parent,
+                      const std::function<std::pair<QWidget *, QWidget *>(QWidget *row)> &makeCards)
 {
     auto *row = new QWidget(parent);
     row->setObjectName(u"dashboardRow"_s);
     auto *layout = new TwoColumnLayout(&dashboardRowGeometry, kDashboardRowThreshold, row);
     layout->setContentsMargins(0, 0, 0, 0);
+    const auto [first, second] = makeCards(row);
     layout->addWidget(first);
     layout->addWidget(second);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 class ElidedLabel;
 class NoticeBox;
 class ProgressRing;
@@ -49,7 +52,10 @@ inline constexpr int kDashboardRowGap = kResponsiveColumnsGap;
 ResponsiveColumnsGeometry dashboardRowGeometry(int width);
 
 // Two cards of the overview: side by side and top-aligned from 980, else the first above the second.
-QWidget *dashboardRow(QWidget *first, QWidget *second, QWidget *parent);
+// `makeCards` makes the two with the row as their parent: a card made elsewhere and moved in takes
+// its look again, every widget in it with it.
+QWidget *dashboardRow(QWidget *parent,
+                      const std::function<std::pair<QWidget *, QWidget *>(QWidget *row)> &makeCards);
 
 // A box that keeps the notice a little below the table header above it; show or hide the box
 // (the notice's parent), so that the room goes with the notice.

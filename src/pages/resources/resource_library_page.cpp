@@ -348,7 +348,8 @@ QWidget *ResourceLibraryPage::buildFilters(QWidget *parent)
         refresh();
     });
     layout->addWidget(m_search);
-    layout->addWidget(captioned(u"Sınav"_s, m_filters, [this](QWidget *box) { return m_exam = new QComboBox(box); }));
+    layout->addWidget(
+        captioned(u"Sınav"_s, m_filters, [this](QWidget *box) { return m_exam = new QComboBox(box); }));
     m_exam->setObjectName(u"examFilter"_s);
     m_exam->setAccessibleName(u"Sınav"_s);
     m_exam->addItem(kAllResourceExams.toString(), kAllResourceExams.toString());

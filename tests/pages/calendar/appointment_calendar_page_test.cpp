@@ -480,7 +480,8 @@ private slots:
         sized.ensurePolished();
         QCOMPARE(filter->sizeHint(), sized.sizeHint());
         QCOMPARE(filter->minimumSizeHint(), sized.minimumSizeHint());
-        QCOMPARE(filter->size(), filter->sizeHint().expandedTo(filter->minimumSize()).boundedTo(filter->maximumSize()));
+        QCOMPARE(filter->size(),
+                 filter->sizeHint().expandedTo(filter->minimumSize()).boundedTo(filter->maximumSize()));
     }
 
     void aBusyWeekAtTheUsualScreenSizes_data()

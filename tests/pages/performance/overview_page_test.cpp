@@ -17,6 +17,7 @@
 #include "support/ui_test_support.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollBar>
@@ -152,9 +153,9 @@ struct Driver {
     }
 };
 
-QWidget *fixedBox(int height)
+QWidget *fixedBox(int height, QWidget *parent)
 {
-    auto *box = new QWidget;
+    auto *box = new QWidget(parent);
     box->setFixedHeight(height);
     return box;
 }
@@ -364,14 +365,44 @@ private slots:
         QVERIFY(d.panel->opened.isEmpty());
     }
 
+    // Each card and its header's button are made in their places: under a parent with a style
+    // sheet of its own, as the panel is, a widget moved in after being made takes its look again
+    // (a style change for it and everything inside it), which was a third of choosing a student.
+    void theCardsAreMadeWhereTheyStay()
+    {
+        QWidget panel;
+        panel.setObjectName(u"panel"_s);
+        panel.setStyleSheet(u"QWidget#panel { background: #F1F5F9; }"_s);
+        struct StyleChanges final : QObject {
+            QMap<QString, int> byName;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::StyleChange && !watched->objectName().isEmpty())
+                    ++byName[watched->objectName()];
+                return false;
+            }
+        } changes;
+        qApp->installEventFilter(&changes);
+        OverviewPage page(fullStudent(), {}, {}, &panel);
+        qApp->removeEventFilter(&changes);
+        for (const QString &name : {u"netTrendCard"_s, u"topicProgressCard"_s, u"lessonPerformanceCard"_s,
+                                    u"examAnalysisCard"_s, u"trendDetailButton"_s, u"openNetsButton"_s})
+            QVERIFY2(changes.byName.value(name) <= 1,
+                     qPrintable(name + u": "_s + QString::number(changes.byName.value(name))));
+    }
+
     void dashboardRowsBreakAt980()
     {
         QWidget host;
         auto *layout = new QVBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);
-        QWidget *first = fixedBox(100);
-        QWidget *second = fixedBox(60);
-        layout->addWidget(dashboardRow(first, second, &host));
+        QWidget *first = nullptr;
+        QWidget *second = nullptr;
+        layout->addWidget(dashboardRow(&host, [&](QWidget *row) {
+            first = fixedBox(100, row);
+            second = fixedBox(60, row);
+            return std::pair(first, second);
+        }));
         layout->addStretch(1);
         host.resize(980, 400);
         host.show();
