@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *child, QWidget *trailing,
                      QWidget *parent)
-    : QFrame(parent), m_child(child), m_trailing(trailing)
+    : QFrame(parent), m_child(child)
 {
     setObjectName(u"panelCard"_s);
     setProperty(kThemeRoleProperty, u"card"_s);
@@ -37,18 +37,16 @@ PanelCard::PanelCard(const QString &title, const QString &subtitle, QWidget *chi
     headings->addWidget(m_title);
     headings->addWidget(m_subtitle);
 
-    auto *header = new QHBoxLayout;
-    m_header = header;
-    header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(12);
-    header->addLayout(headings, 1);
-    if (m_trailing)
-        header->addWidget(m_trailing, 0, Qt::AlignTop | Qt::AlignRight);
+    m_header = new QHBoxLayout;
+    m_header->setContentsMargins(0, 0, 0, 0);
+    m_header->setSpacing(12);
+    m_header->addLayout(headings, 1);
+    setTrailing(trailing);
 
     m_layout = new FullHeightColumn(this, FullHeightColumn::SpareRoom::shared);
     m_layout->setContentsMargins(18, 16, 18, 18);
     m_layout->setSpacing(14);
-    m_layout->addLayout(header);
+    m_layout->addLayout(m_header);
     if (m_child)
         m_layout->addWidget(m_child);
 

@@ -28,7 +28,6 @@ namespace {
 
 const QColor kLink(0x25, 0x63, 0xEB);
 
-// A text button of a card's title row.
 // A link-like button in a card's header, made in the card (see PanelCard::setTrailing).
 QPushButton *cardTextButton(const QString &text, PageSymbol symbol, const char *name, PanelCard *card)
 {
