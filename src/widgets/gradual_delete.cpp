@@ -54,6 +54,11 @@ private:
         }
         if (m_next < m_parts.size() && m_root)
             return true;
+        // A child widget taken down marks its place in its parent for drawing anew, hidden or
+        // not: the widget that stands there now (the page that replaced this one) would be drawn
+        // whole again for nothing. With no size, the place is empty.
+        if (m_root && !m_root->isWindow())
+            m_root->setGeometry(QRect(m_root->pos(), QSize()));
         delete m_root.data();
         deleteLater();
         return false;

@@ -8,6 +8,25 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+class CountingPage : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
 class GradualDeleteTest : public QObject {
     Q_OBJECT
 
@@ -44,6 +63,41 @@ private slots:
         }
         QVERIFY(!root);
         QVERIFY2(turns > 1, "deleted in one turn");
+    }
+
+    // A page replaced by another in the same place, already drawn, goes: the page standing there
+    // now is not drawn again.
+    void thePageInItsPlaceIsNotDrawnAgain()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *old = new QWidget(&window);
+        auto *rows = new QVBoxLayout(old);
+        for (int i = 0; i < 20; ++i)
+            rows->addWidget(new QLabel(u"Satır %1"_s.arg(i), old));
+        layout->addWidget(old);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        settle();
+
+        old->hide();
+        layout->removeWidget(old);
+        auto *now = new CountingPage(&window);
+        layout->addWidget(now);
+        now->show();
+        QTRY_VERIFY(now->paints > 0);
+        settle();
+        QVERIFY(now->geometry().intersects(old->geometry()));
+
+        now->paints = 0;
+        const QPointer<QWidget> root = old;
+        deleteGradually(old);
+        for (int turns = 0; root && turns < 1000; ++turns)
+            QCoreApplication::processEvents();
+        QVERIFY(!root);
+        settle();
+        QCOMPARE(now->paints, 0);
     }
 };
 
