@@ -22,11 +22,16 @@ void drainEvents() { QCoreApplication::processEvents(); }
 std::unique_ptr<BackendClient> impatientClient(const Clock &clock = Clock::system())
 {
     BackendClientOptions options = liveClientOptions();
-    options.transferTimeout = std::chrono::milliseconds(300);
+    // Long enough for the requests that are answered (a sign-in checks a password) on a busy
+    // machine, and well short of the answer held back.
+    options.transferTimeout = std::chrono::milliseconds(1500);
     return makeLiveClient(nullptr, clock, options);
 }
 
-void loseNextAuthAnswer(const TestCoach &coach) { injectFault(coach.userId, FaultMode::drop, 1, QStringLiteral("auth"), 0, 1000); }
+void loseNextAuthAnswer(const TestCoach &coach)
+{
+    injectFault(coach.userId, FaultMode::drop, 1, QStringLiteral("auth"), 0, 4000);
+}
 
 AuthEvent eventAt(const QSignalSpy &spy, int index) { return spy.at(index).at(0).value<AuthStateChange>().event; }
 

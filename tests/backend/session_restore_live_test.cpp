@@ -169,17 +169,19 @@ void SessionRestoreLiveTest::expiredSessionWithoutConnectionStays()
     const FirstRun run = previousRun();
     FixedClock clock(DateTime::fromEpochMillis((run.session.expiresAt + 60) * 1000));
     BackendClientOptions options = liveClientOptions();
-    options.transferTimeout = std::chrono::milliseconds(300);
-    injectFault(run.coach.userId, FaultMode::drop, 1, QStringLiteral("auth"), 0, 1000);
+    // Long enough for the requests that are answered on a busy machine, and well short of the
+    // answer held back.
+    options.transferTimeout = std::chrono::milliseconds(1500);
+    injectFault(run.coach.userId, FaultMode::drop, 1, QStringLiteral("auth"), 0, 4000);
     auto client = makeLiveClient(run.store, clock, options);
     QSignalSpy events(client.get(), &BackendClient::authStateChanged);
     awaitTask(client->initialize());
-    QTest::qWait(600);
+    QTest::qWait(2000);
     QCOMPARE(client->currentSession(), std::optional<BackendSession>(run.session));
     QCOMPARE(events.count(), 1);
     QVERIFY(run.store->value(entryKey()));
     // Its table requests fail until a refresh succeeds.
-    injectFault(run.coach.userId, FaultMode::drop, 1, QStringLiteral("auth"), 0, 1000);
+    injectFault(run.coach.userId, FaultMode::drop, 1, QStringLiteral("auth"), 0, 4000);
     QVERIFY_THROWS_EXCEPTION(BackendConnectionError, awaitTask(client->select(QStringLiteral("students"))));
     QVERIFY(awaitTask(client->select(QStringLiteral("students"))).empty());
 }
