@@ -125,7 +125,8 @@ void firstLoad(benchmark::State &state)
         store.reset();
     };
     // VESTREL_BENCH_TRACE=1 prints each measured load's start and end, and when each answer ended
-    // (with its path and size), on the monotonic clock, for keeping a profile to the loads alone.
+    // (with its path and size), on the monotonic clock, for keeping a profile to the loads alone;
+    // and each load's own figures, which the counters only give as a mean.
     const bool tracing = qEnvironmentVariableIntValue("VESTREL_BENCH_TRACE") == 1;
     const auto seconds = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -136,7 +137,8 @@ void firstLoad(benchmark::State &state)
         const double start = seconds();
         const Figures figures = measure(coach, load);
         if (tracing)
-            std::fprintf(stderr, "load %.6f %.6f\n", start, seconds());
+            std::fprintf(stderr, "load %.6f %.6f wall %.1f ms client %.1f ms share %.3f\n", start, seconds(),
+                         figures.wallMs, figures.cpuMs, figures.cpuMs / figures.wallMs);
         report(state, figures);
         state.counters["answers_mb"] = double(answerBytes) / 1e6;
     }
