@@ -57,7 +57,11 @@ public:
         return !m_inTurn || (!yielding() && m_pass.nsecsElapsed() + nanoseconds < kTurnBudgetNs);
     }
 
-    bool passHasRoom() const { return !m_pass.isValid() || spentInPass() < kTurnBudgetNs; }
+    bool passHasRoom() const
+    {
+        const bool turnJustRan = m_turnsRun > 0 && m_passCount - m_turnPass <= 1;
+        return !m_pass.isValid() || (!turnJustRan && spentInPass() < kTurnBudgetNs);
+    }
     bool passHasRoomFor(qint64 nanoseconds) const
     {
         return !m_pass.isValid() || spentInPass() + nanoseconds + kTurnBudgetNs < kFrameNs;
@@ -127,6 +131,7 @@ private:
                 m_jobs.push_back(std::move(job));
         }
         m_inTurn = false;
+        ++m_turnsRun;
         m_turnPass = m_passCount;
         m_turnNs = m_pass.nsecsElapsed() - turnStarted;
         if (!m_jobs.empty())
@@ -141,7 +146,8 @@ private:
     // Passes of the event loop so far, and the first that may run a turn after a yield.
     quint64 m_passCount = 0;
     quint64 m_noTurnBefore = 0;
-    // The pass of the last turn and what the turn took.
+    // The turns run so far, the pass of the last one and what it took.
+    quint64 m_turnsRun = 0;
     quint64 m_turnPass = 0;
     qint64 m_turnNs = 0;
 };

@@ -28,10 +28,11 @@ bool hasTime();
 // the same work took): a turn that stops before a piece would run over is shorter.
 bool hasTimeFor(qint64 nanoseconds);
 
-// Whether the current pass of the event loop has spent less than a turn's budget so far: work
-// that fills a frame on its own (a redraw of the panel) waits for the next pass otherwise. A turn
-// in the pass just before counts as spent in this one: what was posted meanwhile runs before
-// anything else the window waits for, the heartbeat of its timers included.
+// Whether the current pass of the event loop has spent less than a turn's budget so far and ran
+// no turn, nor did the pass just before: work that fills a frame on its own (a redraw of the
+// panel) waits for the next pass otherwise. What was posted during a turn runs before anything
+// else the window waits for, the heartbeat of its timers included, so that even a short turn and
+// such work would make one stretch.
 bool passHasRoom();
 // Whether the current pass of the event loop still has room within a frame for work that takes
 // about `nanoseconds` and for the paint that follows it (a turn's budget).

@@ -176,11 +176,19 @@ private slots:
         QCOMPARE(room, (QList<bool>{true, true, true}));
     }
 
-    // What a turn posts runs in the next pass, before the timers that fell due during the turn: the
-    // turn's time counts against that pass, so that a redraw posted meanwhile waits for a pass of
-    // its own instead of making one long stretch with the turn.
-    void aTurnInThePassBeforeCountsAgainstThisPass()
+    // What a turn posts runs in the next pass, before the timers that fell due during the turn: a
+    // redraw posted meanwhile waits for a pass of its own instead of making one long stretch with
+    // the turn, however short the turn was.
+    void aTurnInThePassBeforeLeavesThisPassNoRoom_data()
     {
+        QTest::addColumn<int>("turnUs");
+        QTest::newRow("a short turn") << 300;
+        QTest::newRow("a turn over the budget") << (background_turns::kTurnBudgetMs + 1) * 1000;
+    }
+
+    void aTurnInThePassBeforeLeavesThisPassNoRoom()
+    {
+        QFETCH(int, turnUs);
         PassCounter counter;
         QObject owner;
         int turnPass = -1;
@@ -198,13 +206,15 @@ private slots:
                         &owner, [&] { roomLater = background_turns::passHasRoom(); }, Qt::QueuedConnection);
                 },
                 Qt::QueuedConnection);
-            // Over the budget: the turn alone fills what a pass has for such work.
-            std::this_thread::sleep_for(std::chrono::milliseconds(background_turns::kTurnBudgetMs + 1));
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.nsecsElapsed() < qint64(turnUs) * 1000)
+                std::this_thread::yield();
             return false;
         });
         QTRY_VERIFY(roomLater);
         QCOMPARE(postedPass, turnPass + 1);
-        QVERIFY2(!roomAfterTurn, "the pass after a long turn had room for a redraw");
+        QVERIFY2(!roomAfterTurn, "the pass after a turn had room for a redraw");
     }
 
     void aJobEndsWithItsOwnerAndPostingOutsideATurnRunsLater()
