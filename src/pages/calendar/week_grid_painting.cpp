@@ -9,6 +9,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <array>
@@ -89,17 +91,40 @@ void paintDayColumns(QPainter &p, const WeekGridScene &scene)
         }
         p.setPen(QPen(kLine, 1));
         p.drawLine(QPointF(x, 0), QPointF(x, height));
+    }
+}
 
-        const DateTime now = scene.now.toLocal();
-        if (today && now.hour() >= calendar_rules::kFirstHour && now.hour() < calendar_rules::kLastHour) {
-            const double y = week_grid::yForMinute(now.hour() * 60 + now.minute() + now.second() / 60.0, hour);
-            p.setPen(QPen(kRed, 1.4));
-            p.drawLine(QPointF(x + 3.5, y), QPointF(x + l.dayWidth, y));
-            p.setPen(Qt::NoPen);
-            p.setBrush(kRed);
-            p.drawEllipse(QPointF(x + 3.5, y), 3.5, 3.5);
-            p.setBrush(Qt::NoBrush);
-        }
+// The place of today in the week shown, or none.
+std::optional<int> todayIndex(const WeekGridScene &scene)
+{
+    for (int i = 0; i < 7; ++i)
+        if (calendar_rules::sameDay(scene.weekStart.addDays(i), scene.now))
+            return i;
+    return std::nullopt;
+}
+
+// The line of the present moment across today's column, over the columns' lines.
+void paintNowLine(QPainter &p, const WeekGridScene &scene)
+{
+    const std::optional<int> today = todayIndex(scene);
+    const DateTime now = scene.now.toLocal();
+    if (!today || now.hour() < calendar_rules::kFirstHour || now.hour() >= calendar_rules::kLastHour)
+        return;
+    const week_grid::Layout &l = scene.layout;
+    const double x = week_grid::kTimeColumnWidth + *today * l.dayWidth;
+    const double y =
+        week_grid::yForMinute(now.hour() * 60 + now.minute() + now.second() / 60.0, l.hourHeight);
+    // The line ends under the border of the next day, which stays whole over it.
+    const double end = x + l.dayWidth;
+    p.setPen(QPen(kRed, 1.4));
+    p.drawLine(QPointF(x + 3.5, y), QPointF(*today < 6 ? end - 0.5 : end, y));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawEllipse(QPointF(x + 3.5, y), 3.5, 3.5);
+    p.setBrush(Qt::NoBrush);
+    if (*today < 6) {
+        p.setPen(QPen(kLine, 1));
+        p.drawLine(QPointF(end, y - 1), QPointF(end, y + 1));
     }
 }
 
@@ -369,27 +394,88 @@ QString blockToolTip(const std::optional<QString> &studentName, const CoachAppoi
            calendar_rules::clock(appointment.startAt) + u'–' + calendar_rules::clock(appointment.endAt);
 }
 
-void paintWeekGrid(QPainter &painter, const WeekGridScene &scene)
+namespace {
+
+// What moves with the scroll offset (the time labels and the day columns below the header) is
+// drawn with the painter clipped to the body and moved by the offset; the header row is moved
+// only sideways.
+template <class Paint> void inBody(QPainter &painter, const WeekGridScene &scene, Paint paint)
 {
     const week_grid::Layout &l = scene.layout;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
-    painter.save();
     painter.setClipRect(QRectF(0, week_grid::kHeaderHeight, l.visibleWidth(), l.visibleBodyHeight()));
     painter.translate(-scene.scroll.x(), week_grid::kHeaderHeight - scene.scroll.y());
-    paintTimeLabels(painter, scene);
-    paintDayColumns(painter, scene);
-    for (const PlacedBlock &block : scene.blocks)
-        paintBlock(painter, scene, block);
+    paint();
     painter.restore();
+}
 
+// Everything but the blocks and the line of the present moment: the time labels, the day columns
+// and the header row.
+void paintBackdrop(QPainter &painter, const WeekGridScene &scene)
+{
+    const week_grid::Layout &l = scene.layout;
+    inBody(painter, scene, [&] {
+        paintTimeLabels(painter, scene);
+        paintDayColumns(painter, scene);
+    });
     painter.save();
     painter.setClipRect(QRectF(0, 0, l.visibleWidth(), week_grid::kHeaderHeight));
     painter.translate(-scene.scroll.x(), 0);
     paintDayHeaders(painter, scene);
     painter.restore();
+}
 
+// Draws the backdrop of a grid on screen from the one made last for the same week, size and
+// scroll offset, making it first where there is none: most of a grid's drawing is its backdrop,
+// which a newly opened calendar draws just as the one before did. False where the painter does
+// not draw a widget as it stands (a picture of the grid), which gets the backdrop drawn directly.
+bool paintStoredBackdrop(QPainter &painter, const WeekGridScene &scene)
+{
+    const QPaintDevice *device = painter.device();
+    if (device == nullptr || device->devType() != QInternal::Widget || !painter.worldTransform().isIdentity())
+        return false;
+    const QSize size = scene.layout.viewport.toSize();
+    if (size.isEmpty())
+        return false;
+    const qreal ratio = device->devicePixelRatioF();
+    const QString key = u"weekGridBackdrop:%1x%2@%3:%4,%5:%6:%7:%8"_s.arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(scene.scroll.x())
+                            .arg(scene.scroll.y())
+                            .arg(scene.weekStart.epochMillis())
+                            .arg(todayIndex(scene).value_or(-1))
+                            .arg(painter.font().key());
+    QPixmap backdrop;
+    if (!QPixmapCache::find(key, &backdrop)) {
+        backdrop = QPixmap(size * ratio);
+        backdrop.setDevicePixelRatio(ratio);
+        QPainter layer(&backdrop);
+        layer.setRenderHints(painter.renderHints());
+        layer.setFont(painter.font());
+        // The widget's own ground, which the backdrop covers whole.
+        layer.fillRect(QRect(QPoint(), size), Qt::white);
+        paintBackdrop(layer, scene);
+        layer.end();
+        QPixmapCache::insert(key, backdrop);
+    }
+    painter.drawPixmap(0, 0, backdrop);
+    return true;
+}
+
+} // namespace
+
+void paintWeekGrid(QPainter &painter, const WeekGridScene &scene)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (!paintStoredBackdrop(painter, scene))
+        paintBackdrop(painter, scene);
+    inBody(painter, scene, [&] {
+        paintNowLine(painter, scene);
+        for (const PlacedBlock &block : scene.blocks)
+            paintBlock(painter, scene, block);
+    });
     painter.restore();
 }

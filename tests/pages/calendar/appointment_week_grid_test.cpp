@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
@@ -187,6 +188,49 @@ private slots:
         d.grid->setWeek(kMonday.addDays(7), {}, {}, at(2026, 3, 4, 11));
         QVERIFY(d.grid->scene().hoveredId.isEmpty());
         QVERIFY(d.grid->scene().blocks.isEmpty());
+    }
+
+    // The grid on screen draws its backdrop from the one it made last for the same week, size and
+    // scroll offset: what it shows is, every time, what drawing its scene afresh gives.
+    void whatTheGridShowsIsItsSceneDrawnAfresh()
+    {
+        GridDriver d(QSize(700, 360));
+        const auto same = [&d](const char *state) {
+            const QImage shown = d.grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage fresh(d.grid->size(), QImage::Format_RGB32);
+            fresh.fill(Qt::white);
+            QPainter painter(&fresh);
+            painter.setFont(d.grid->font());
+            paintWeekGrid(painter, d.grid->scene());
+            painter.end();
+            const week_grid::Layout &layout = d.grid->gridLayout();
+            // Without the scroll bars, which are widgets of their own.
+            const QRect grid(0, 0, int(layout.visibleWidth()),
+                             int(week_grid::kHeaderHeight + layout.visibleBodyHeight()));
+            if (shown.copy(grid) != fresh.copy(grid))
+                QFAIL(qPrintable(u"the grid shows another picture: "_s + QString::fromLatin1(state)));
+        };
+        same("first drawn");
+        same("drawn again");
+        d.grid->verticalBar()->setValue(d.grid->verticalBar()->maximum() / 2);
+        same("scrolled down");
+        d.grid->horizontalBar()->setValue(d.grid->horizontalBar()->maximum());
+        same("scrolled sideways");
+        d.grid->verticalBar()->setValue(0);
+        d.grid->horizontalBar()->setValue(0);
+        same("scrolled back");
+        QTest::mouseMove(d.grid.get(), d.centreOf(u"a"_s));
+        QTRY_COMPARE(d.grid->scene().hoveredId, u"a"_s);
+        same("a block hovered");
+        const QList<CoachAppointment> shownWeek = {appointment(u"a"_s, u"ada"_s, at(2026, 3, 2, 9), 60)};
+        d.grid->setWeek(kMonday, shownWeek, {{u"ada"_s, u"Ada Yıldız"_s}}, at(2026, 3, 4, 11, 40));
+        same("the moment moved on");
+        d.grid->setWeek(kMonday, shownWeek, {{u"ada"_s, u"Ada Yıldız"_s}}, at(2026, 3, 5, 11));
+        same("the next day");
+        d.grid->setWeek(kMonday.addDays(7), {}, {}, at(2026, 3, 5, 11));
+        same("the next week");
+        d.grid->resize(900, 500);
+        same("larger");
     }
 };
 
